@@ -1,0 +1,687 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <deque>
+#include <map>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
+
+namespace engine {
+namespace {
+
+struct RoutineSlot {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    WaitKind kind = WaitKind::None;
+    int64_t startTicks = 0;
+    int64_t durationTicks = 0;
+    std::function<bool()> condition;
+    std::shared_ptr<AsyncOperation> load;
+    int registeredFrame = 0;
+    bool alive = true;
+    bool running = false;
+    bool stopRequested = false;
+};
+
+struct Timer {
+    Component* owner = nullptr;
+    std::function<void()> fn;
+    int64_t due = 0;
+    int64_t period = 0;
+    bool repeating = false;
+    bool alive = true;
+};
+
+struct SceneListener {
+    int id;
+    std::function<void(const std::string&)> fn;
+};
+
+int64_t SecondsToTicks(double seconds) {
+    if (!(seconds > 0)) return 0;  // negative and NaN waits end at the first chance
+    double t = seconds * static_cast<double>(Engine::TicksPerSecond);
+    if (t > 9.0e18) return INT64_MAX / 2;
+    return static_cast<int64_t>(std::llround(t));
+}
+
+struct Runtime {
+    std::vector<std::unique_ptr<GameObject>> owned;  // creation order
+    std::vector<GameObject*> objects;                // the same, as plain pointers
+    std::vector<Component*> pendingStart;
+    std::vector<Component*> startingNow;
+    std::vector<RoutineSlot> routines;
+    int deadRoutines = 0;
+    std::deque<Timer> timers;  // a deque: a call may add calls while the pass runs
+    int deadTimers = 0;
+    std::vector<GameObject*> destroyObjects;
+    std::vector<Component*> destroyComponents;
+    int buildDepth = 0;
+    std::vector<GameObject*> built;
+
+    std::string activeScene;
+    std::optional<std::string> pendingLoad;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;
+    std::vector<SceneListener> sceneListeners;
+    int nextListenerId = 1;
+
+    int64_t stepTicks = Engine::TicksPerSecond / 60;
+    int64_t gameTicks = 0;
+    int64_t realTicks = 0;
+    int64_t deltaTicks = 0;
+    int frame = 0;
+    bool inFrame = false;
+    float timeScale = 1.0f;
+};
+
+Runtime& R() {
+    static Runtime runtime;
+    return runtime;
+}
+
+std::vector<UpdateBatch*>& Batches() {
+    static std::vector<UpdateBatch*> batches;
+    return batches;
+}
+
+std::map<std::string, std::function<void()>, std::less<>>& Scenes() {
+    static std::map<std::string, std::function<void()>, std::less<>> scenes;
+    return scenes;
+}
+
+std::map<std::string, std::function<GameObject*()>, std::less<>>& Prefabs() {
+    static std::map<std::string, std::function<GameObject*()>, std::less<>> prefabs;
+    return prefabs;
+}
+
+std::function<void()>& ContactPhase() {
+    static std::function<void()> phase;
+    return phase;
+}
+
+void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
+    out.push_back(o);
+    for (GameObject* child : o->children()) CollectSubtree(child, out);
+}
+
+bool RoutineDue(const RoutineSlot& s, const Runtime& r) {
+    if (r.frame <= s.registeredFrame) return false;  // a wait never ends in the frame it began
+    switch (s.kind) {
+        case WaitKind::None: return false;
+        case WaitKind::NextFrame: return true;
+        case WaitKind::GameSeconds: return r.gameTicks - s.startTicks >= s.durationTicks;
+        case WaitKind::RealSeconds: return r.realTicks - s.startTicks >= s.durationTicks;
+        case WaitKind::Until: return !s.condition || s.condition();
+        case WaitKind::Load: return !s.load || s.load->isDone();
+    }
+    return false;
+}
+
+void DestroyRoutineFrame(RoutineSlot& s) {
+    if (s.handle) s.handle.destroy();
+    s.handle = {};
+    s.condition = nullptr;
+    s.load.reset();
+}
+
+}  // namespace
+
+ZT_ON_PROCESS_RESET(EngineRuntime) { Engine::Reset(); }
+
+// ---------------------------------------------------------------- routines
+
+void Routine::promise_type::unhandled_exception() {
+    Debug::LogError("A routine ended with an exception; it was stopped.");
+}
+
+void SuspendRoutine(Routine::Handle h, WaitRecord wait) {
+    Runtime& r = R();
+    int slot = h.promise().slot;
+    assert(slot >= 0 && slot < static_cast<int>(r.routines.size()) && "routine awaited outside the engine");
+    RoutineSlot& s = r.routines[static_cast<size_t>(slot)];
+    s.kind = wait.kind;
+    s.registeredFrame = r.frame;
+    s.condition = std::move(wait.condition);
+    s.load = std::move(wait.load);
+    s.startTicks = wait.kind == WaitKind::RealSeconds ? r.realTicks : r.gameTicks;
+    s.durationTicks = SecondsToTicks(wait.seconds);
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+    WaitRecord w;
+    w.kind = WaitKind::NextFrame;
+    SuspendRoutine(h, std::move(w));
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+    WaitRecord w;
+    w.kind = WaitKind::GameSeconds;
+    w.seconds = seconds;
+    SuspendRoutine(h, std::move(w));
+}
+
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+    WaitRecord w;
+    w.kind = WaitKind::RealSeconds;
+    w.seconds = seconds;
+    SuspendRoutine(h, std::move(w));
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) {
+    WaitRecord w;
+    w.kind = WaitKind::Until;
+    w.condition = std::move(condition);
+    SuspendRoutine(h, std::move(w));
+}
+
+void WaitForLoad::await_suspend(Routine::Handle h) {
+    WaitRecord w;
+    w.kind = WaitKind::Load;
+    w.load = std::move(load);
+    SuspendRoutine(h, std::move(w));
+}
+
+void Engine::StartRoutineFor(Component* owner, Routine routine) {
+    Runtime& r = R();
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    if (!owner->isActiveAndEnabled() && !(owner->gameObject() && owner->gameObject()->activeInHierarchy())) {
+        Debug::LogError("A routine could not be started because its object is inactive.");
+        h.destroy();
+        return;
+    }
+    size_t index = r.routines.size();
+    RoutineSlot slot;
+    slot.handle = h;
+    slot.owner = owner;
+    slot.registeredFrame = r.frame;
+    r.routines.push_back(std::move(slot));
+    h.promise().slot = static_cast<int>(index);
+    r.routines[index].running = true;
+    h.resume();  // runs at once up to its first wait
+    RoutineSlot& s = r.routines[index];
+    s.running = false;
+    if (h.done() || s.stopRequested) {
+        DestroyRoutineFrame(s);
+        if (s.alive) {
+            s.alive = false;
+        }
+        ++r.deadRoutines;
+    }
+}
+
+void Engine::StopRoutinesOf(Component* owner) {
+    for (RoutineSlot& s : R().routines) {
+        if (!s.alive || s.owner != owner) continue;
+        s.alive = false;
+        if (s.running) {
+            s.stopRequested = true;  // its frame goes once it suspends
+        } else {
+            DestroyRoutineFrame(s);
+            ++R().deadRoutines;
+        }
+    }
+}
+
+void Engine::RunRoutines() {
+    Runtime& r = R();
+    const size_t n = r.routines.size();
+    for (size_t i = 0; i < n; ++i) {
+        {
+            RoutineSlot& s = r.routines[i];
+            if (!s.alive || !RoutineDue(s, r)) continue;
+            s.kind = WaitKind::None;
+            s.condition = nullptr;
+            s.load.reset();
+            s.running = true;
+        }
+        Routine::Handle h = r.routines[i].handle;
+        h.resume();  // may start routines: the table may grow, so look the slot up again
+        RoutineSlot& s = r.routines[i];
+        s.running = false;
+        if (h.done() || s.stopRequested) {
+            s.alive = false;
+            DestroyRoutineFrame(s);
+            ++r.deadRoutines;
+        }
+    }
+    if (r.deadRoutines > 64 && r.deadRoutines * 2 > static_cast<int>(r.routines.size())) {
+        std::vector<RoutineSlot> kept;
+        kept.reserve(r.routines.size() - static_cast<size_t>(r.deadRoutines));
+        for (RoutineSlot& s : r.routines) {
+            if (!s.alive) continue;
+            s.handle.promise().slot = static_cast<int>(kept.size());
+            kept.push_back(std::move(s));
+        }
+        r.routines = std::move(kept);
+        r.deadRoutines = 0;
+    }
+}
+
+// ---------------------------------------------------------------- timers
+
+void Engine::AddTimer(Component* owner, std::function<void()> fn, double delay, double period) {
+    Runtime& r = R();
+    Timer t;
+    t.owner = owner;
+    t.fn = std::move(fn);
+    t.due = r.gameTicks + SecondsToTicks(delay);
+    t.period = SecondsToTicks(period);
+    t.repeating = period > 0;
+    r.timers.push_back(std::move(t));
+}
+
+void Engine::CancelTimersOf(Component* owner) {
+    for (Timer& t : R().timers) {
+        if (t.alive && t.owner == owner) {
+            t.alive = false;
+            ++R().deadTimers;
+        }
+    }
+}
+
+void Engine::RunTimers() {
+    Runtime& r = R();
+    const size_t n = r.timers.size();
+    for (size_t i = 0; i < n; ++i) {
+        Timer& t = r.timers[i];
+        if (!t.alive || r.gameTicks < t.due) continue;
+        if (t.repeating) {
+            t.due += t.period;  // keep the remainder: a one-second timer never drifts
+        } else {
+            t.alive = false;
+            ++r.deadTimers;
+        }
+        t.fn();  // the deque keeps t where it is even if fn schedules more calls
+    }
+    if (r.deadTimers > 32 && r.deadTimers * 2 > static_cast<int>(r.timers.size())) {
+        std::erase_if(r.timers, [](const Timer& t) { return !t.alive; });
+        r.deadTimers = 0;
+    }
+}
+
+// ---------------------------------------------------------------- component life
+
+UpdateBatch* Engine::NewBatch(void (*run)(std::vector<Component*>&)) {
+    auto* batch = new UpdateBatch;  // lives for the process, like the type it serves
+    batch->run = run;
+    Batches().push_back(batch);
+    return batch;
+}
+
+bool Engine::InBuild() { return R().buildDepth > 0; }
+
+void Engine::NoteCreated(GameObject* object) { R().built.push_back(object); }
+
+void Engine::ComponentBecameLive(Component* c) {
+    c->live_ = true;
+    c->OnEnable();
+    if (!c->started_ && !c->startQueued_ && !c->dead_) {
+        c->startQueued_ = true;
+        R().pendingStart.push_back(c);
+    }
+}
+
+void Engine::ComponentLeftLive(Component* c, bool stopRoutines) {
+    c->live_ = false;
+    c->OnDisable();
+    if (stopRoutines) StopRoutinesOf(c);
+}
+
+void Engine::Wake(GameObject* o) {
+    // Index loop: an Awake may add components to its own object.
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        if (!o->activeInHierarchy_) return;
+        Component* c = o->components_[i].get();
+        if (c->dead_ || c->destroyQueued_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->live_ && !c->dead_ && o->activeInHierarchy_) ComponentBecameLive(c);
+    }
+}
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (!gameObject_ || dead_) return;
+    if (value) {
+        if (!gameObject_->activeInHierarchy() || Engine::InBuild()) {
+            if (Engine::InBuild()) Engine::NoteCreated(gameObject_);
+            return;
+        }
+        if (!awoken_) {
+            awoken_ = true;
+            Awake();
+        }
+        if (enabled_ && !live_) Engine::ComponentBecameLive(this);
+    } else if (live_) {
+        Engine::ComponentLeftLive(this, false);  // disabling alone leaves routines running
+    }
+}
+
+void Component::StartRoutine(Routine routine) { Engine::StartRoutineFor(this, std::move(routine)); }
+void Component::StopAllRoutines() { Engine::StopRoutinesOf(this); }
+void Component::Invoke(std::function<void()> fn, double delaySeconds) {
+    Engine::AddTimer(this, std::move(fn), delaySeconds, 0);
+}
+void Component::InvokeRepeating(std::function<void()> fn, double delaySeconds, double periodSeconds) {
+    if (!(periodSeconds > 0)) {
+        Debug::LogError("InvokeRepeating needs a period above 0; the call was scheduled once.");
+        periodSeconds = 0;
+    }
+    Engine::AddTimer(this, std::move(fn), delaySeconds, periodSeconds);
+}
+void Component::CancelInvoke() { Engine::CancelTimersOf(this); }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+    Runtime& r = R();
+    std::unique_ptr<GameObject> owned(new GameObject);
+    GameObject* o = owned.get();
+    o->name = std::move(name);
+    r.owned.push_back(std::move(owned));
+    r.objects.push_back(o);
+    if (parent) o->SetParent(parent, false);
+    if (InBuild()) r.built.push_back(o);
+    return o;
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || object->destroyQueued_) return;
+    object->destroyQueued_ = true;
+    R().destroyObjects.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroyQueued_) return;
+    component->destroyQueued_ = true;
+    R().destroyComponents.push_back(component);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    while (object->parent_) object = object->parent_;
+    object->dontDestroy_ = true;
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent) {
+    if (!prefab) {
+        Debug::LogError("The object you want to instantiate is null.");
+        return nullptr;
+    }
+    BeginBuild();
+    GameObject* root = prefab.build();
+    if (root) {
+        if (parent) root->SetParent(parent, false);
+        root->SetPosition(position);
+        root->SetRotation(rotation);
+    } else {
+        Debug::LogError("Template '" + prefab.name + "' built no object.");
+    }
+    EndBuild();
+    return root;
+}
+
+void Engine::BeginBuild() { ++R().buildDepth; }
+
+void Engine::EndBuild() {
+    Runtime& r = R();
+    assert(r.buildDepth > 0 && "EndBuild without BeginBuild");
+    if (--r.buildDepth > 0) return;
+    std::vector<GameObject*> woken;
+    woken.swap(r.built);
+    for (GameObject* o : woken) {
+        if (o->destroyQueued_ && o->components_.empty()) continue;
+        if (o->activeInHierarchy_) Wake(o);
+    }
+}
+
+const std::vector<GameObject*>& Engine::Objects() { return R().objects; }
+
+GameObject* Engine::FindWithTag(std::string_view tag) {
+    for (GameObject* o : R().objects)
+        if (o->activeInHierarchy() && o->tag == tag) return o;
+    return nullptr;
+}
+
+GameObject* Engine::Find(std::string_view name) {
+    for (GameObject* o : R().objects)
+        if (o->activeInHierarchy() && o->name == name) return o;
+    return nullptr;
+}
+
+void Engine::FlushDestroyed() {
+    Runtime& r = R();
+    if (r.destroyObjects.empty() && r.destroyComponents.empty()) return;
+    std::vector<GameObject*> deadObjects;
+    std::vector<Component*> deadComponents;
+    // Callbacks may destroy more; keep going until the queues stay empty.
+    while (!r.destroyObjects.empty() || !r.destroyComponents.empty()) {
+        std::vector<GameObject*> objs;
+        objs.swap(r.destroyObjects);
+        std::vector<Component*> comps;
+        comps.swap(r.destroyComponents);
+        std::vector<GameObject*> victims;
+        for (GameObject* o : objs) CollectSubtree(o, victims);
+        for (GameObject* o : victims) {
+            if (std::find(deadObjects.begin(), deadObjects.end(), o) != deadObjects.end()) continue;
+            deadObjects.push_back(o);
+            for (size_t i = 0; i < o->components().size(); ++i) comps.push_back(o->components()[i].get());
+        }
+        for (Component* c : comps) {
+            if (c->dead_) continue;
+            c->dead_ = true;
+            c->destroyQueued_ = true;
+            if (c->live_) {
+                c->live_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            StopRoutinesOf(c);
+            CancelTimersOf(c);
+            deadComponents.push_back(c);
+        }
+    }
+    for (GameObject* o : deadObjects) o->destroyQueued_ = true;
+    auto isDead = [](Component* c) { return c->dead_; };
+    for (UpdateBatch* b : Batches()) std::erase_if(b->items, isDead);
+    std::erase_if(r.pendingStart, isDead);
+    for (Timer& t : r.timers)
+        if (t.owner && t.owner->dead_) t.owner = nullptr;
+    // Components destroyed alone leave their (living) object now.
+    for (Component* c : deadComponents) {
+        GameObject* o = c->gameObject();
+        if (o->destroyQueued_ && std::find(deadObjects.begin(), deadObjects.end(), o) != deadObjects.end()) continue;
+        std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    for (GameObject* o : deadObjects) {
+        GameObject* p = o->parent_;
+        if (p && std::find(deadObjects.begin(), deadObjects.end(), p) == deadObjects.end())
+            std::erase(p->children_, o);
+    }
+    std::erase_if(r.objects, [](GameObject* o) { return o->destroyQueued_; });
+    std::erase_if(r.owned, [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued_; });
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(std::string name, std::function<void()> builder) {
+    Scenes()[std::move(name)] = std::move(builder);
+}
+
+bool Engine::HasScene(std::string_view name) { return Scenes().find(name) != Scenes().end(); }
+
+void Engine::SwitchScene(const std::string& name) {
+    Runtime& r = R();
+    auto it = Scenes().find(name);
+    if (it == Scenes().end()) return;
+    for (GameObject* o : r.objects)
+        if (!o->parent() && !o->dontDestroyOnLoad()) Engine::Destroy(o);
+    FlushDestroyed();
+    r.activeScene = name;
+    // A switch answers every load still pending: the scene they waited for is here.
+    for (auto& op : r.asyncLoads) {
+        op->progress_ = 1.0f;
+        op->done_ = true;
+    }
+    r.asyncLoads.clear();
+    Engine::BeginBuild();
+    it->second();
+    Engine::EndBuild();
+    auto listeners = r.sceneListeners;
+    for (auto& l : listeners) l.fn(name);
+}
+
+void Engine::ProcessSceneLoads() {
+    Runtime& r = R();
+    std::optional<std::string> target;
+    if (r.pendingLoad) {
+        target = std::move(r.pendingLoad);
+        r.pendingLoad.reset();
+    }
+    for (auto& op : r.asyncLoads) {
+        ++op->steps_;
+        op->progress_ = static_cast<float>(std::min(0.9, 0.225 * op->steps_));
+        if (!target && op->steps_ >= 5) target = op->sceneName;
+    }
+    if (target) SwitchScene(*target);
+}
+
+bool Engine::LoadScene(std::string_view name) {
+    Runtime& r = R();
+    if (!HasScene(name)) {
+        Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered.");
+        return false;
+    }
+    if (!r.inFrame) {
+        SwitchScene(std::string(name));  // between frames (start-up): at once
+        return true;
+    }
+    r.pendingLoad = std::string(name);
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
+    auto op = std::make_shared<AsyncOperation>(std::string(name));
+    if (!HasScene(name)) {
+        Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered.");
+        return op;  // never finishes: nothing to switch to
+    }
+    R().asyncLoads.push_back(op);
+    return op;
+}
+
+const std::string& Engine::ActiveScene() { return R().activeScene; }
+
+int Engine::AddSceneListener(std::function<void(const std::string&)> listener) {
+    int id = R().nextListenerId++;
+    R().sceneListeners.push_back({id, std::move(listener)});
+    return id;
+}
+
+void Engine::RemoveSceneListener(int id) {
+    std::erase_if(R().sceneListeners, [id](const SceneListener& l) { return l.id == id; });
+}
+
+void Engine::RegisterPrefab(std::string name, std::function<GameObject*()> builder) {
+    Prefabs()[std::move(name)] = std::move(builder);
+}
+
+std::optional<Prefab> Engine::LoadResource(std::string_view name) {
+    auto it = Prefabs().find(name);
+    if (it == Prefabs().end()) return std::nullopt;
+    return Prefab(it->first, it->second);
+}
+
+// ---------------------------------------------------------------- the loop
+
+void Engine::SetFixedStep(double seconds) {
+    int64_t ticks = SecondsToTicks(seconds);
+    R().stepTicks = ticks > 0 ? ticks : 1;
+}
+
+double Engine::FixedStep() { return static_cast<double>(R().stepTicks) / TicksPerSecond; }
+
+void Engine::SetContactPhase(std::function<void()> phase) { ContactPhase() = std::move(phase); }
+
+void Engine::Step() {
+    Runtime& r = R();
+    // Time at the start of frame k is (k - 1) steps: the first frame runs at 0.
+    int64_t gameStep = static_cast<int64_t>(std::llround(static_cast<double>(r.stepTicks) * r.timeScale));
+    if (r.frame > 0) {
+        r.realTicks += r.stepTicks;
+        r.gameTicks += gameStep;
+    }
+    r.deltaTicks = gameStep;
+    ++r.frame;
+    r.inFrame = true;
+
+    r.startingNow.swap(r.pendingStart);
+    for (Component* c : r.startingNow) {
+        c->startQueued_ = false;
+        if (c->dead_ || c->started_ || !c->live_) continue;
+        c->started_ = true;
+        c->Start();
+        if (c->batch_ && !c->dead_) c->batch_->items.push_back(c);
+    }
+    r.startingNow.clear();
+
+    for (UpdateBatch* b : Batches())
+        if (!b->items.empty()) b->run(b->items);
+
+    RunRoutines();
+    RunTimers();
+    if (ContactPhase()) ContactPhase()();
+
+    FlushDestroyed();
+    ProcessSceneLoads();
+    r.inFrame = false;
+}
+
+void Engine::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) Step();
+}
+
+int64_t Engine::GameTicks() { return R().gameTicks; }
+int64_t Engine::RealTicks() { return R().realTicks; }
+int64_t Engine::DeltaTicks() { return R().deltaTicks; }
+int Engine::Frame() { return R().frame; }
+float Engine::TimeScale() { return R().timeScale; }
+void Engine::SetTimeScale(float scale) { R().timeScale = std::isfinite(scale) && scale > 0 ? scale : 0.0f; }
+
+void Engine::Reset() {
+    Runtime& r = R();
+    for (RoutineSlot& s : r.routines)
+        if (s.handle) s.handle.destroy();
+    r.routines.clear();
+    r.deadRoutines = 0;
+    r.timers.clear();
+    r.deadTimers = 0;
+    r.pendingStart.clear();
+    r.startingNow.clear();
+    for (UpdateBatch* b : Batches()) b->items.clear();
+    r.destroyObjects.clear();
+    r.destroyComponents.clear();
+    r.built.clear();
+    r.buildDepth = 0;
+    r.objects.clear();
+    // Children first, so no object outlives the one that holds it.
+    while (!r.owned.empty()) r.owned.pop_back();
+    r.activeScene.clear();
+    r.pendingLoad.reset();
+    r.asyncLoads.clear();
+    r.sceneListeners.clear();
+    r.stepTicks = TicksPerSecond / 60;
+    r.gameTicks = r.realTicks = r.deltaTicks = 0;
+    r.frame = 0;
+    r.inFrame = false;
+    r.timeScale = 1.0f;
+}
+
+}  // namespace engine

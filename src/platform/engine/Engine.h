@@ -1,0 +1,194 @@
+#pragma once
+// The engine runtime: scene objects, the frame loop, scenes and templates,
+// look-ups, game and real time. One runtime per process; its state is reset
+// with the process state (ProcessState::ResetAll).
+//
+// A frame: pending Starts -> Update of every enabled component on an active
+// object (batched by type) -> routines that are due -> repeating calls that are
+// due -> contacts -> end of frame: destructions, then a requested scene switch.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// All components of one type that have started, updated in one tight loop.
+struct UpdateBatch {
+    void (*run)(std::vector<Component*>& items) = nullptr;
+    std::vector<Component*> items;
+};
+
+// A pending asynchronous scene load. Progress starts at 0, rises every frame,
+// reads 0.9 once the scene is ready, and the switch follows at the next frame's end.
+class AsyncOperation {
+public:
+    explicit AsyncOperation(std::string scene) : sceneName(std::move(scene)) {}
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    const std::string sceneName;
+
+private:
+    friend class Engine;
+    int steps_ = 0;
+    float progress_ = 0;
+    bool done_ = false;
+};
+
+// A template: a builder that creates one root object (with children and
+// components) inside a build scope. Copies are placed by Engine::Instantiate.
+struct Prefab {
+    std::string name;
+    std::function<GameObject*()> build;
+    Prefab() = default;
+    Prefab(std::string n, std::function<GameObject*()> b) : name(std::move(n)), build(std::move(b)) {}
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+class Engine {
+public:
+    static constexpr int64_t TicksPerSecond = 7'257'600'000;  // 1/60, 1/50, 1/144 ... are whole ticks
+
+    // Objects. Created active; inside a build scope their components wake when the scope closes.
+    static GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    static void Destroy(GameObject* object);
+    static void Destroy(Component* component);
+    static void DontDestroyOnLoad(GameObject* object);
+    // Null (and an error line) when the template is empty.
+    static GameObject* Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+
+    // Build scopes nest; the outermost one wakes every object created in it, in creation order.
+    static void BeginBuild();
+    static void EndBuild();
+
+    // Look-ups over the active objects, in creation order.
+    static GameObject* FindWithTag(std::string_view tag);
+    static GameObject* Find(std::string_view name);
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false);
+    template <class T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    static const std::vector<GameObject*>& Objects();
+
+    // Scenes registered by name. A plain load switches at the end of the frame.
+    static void RegisterScene(std::string name, std::function<void()> builder);
+    static bool HasScene(std::string_view name);
+    static bool LoadScene(std::string_view name);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    static const std::string& ActiveScene();
+    static int AddSceneListener(std::function<void(const std::string&)> listener);
+    static void RemoveSceneListener(int id);
+
+    // Templates loadable by name.
+    static void RegisterPrefab(std::string name, std::function<GameObject*()> builder);
+    static std::optional<Prefab> LoadResource(std::string_view name);
+
+    // The loop. Headless runs use a fixed step.
+    static void SetFixedStep(double seconds);
+    static double FixedStep();
+    static void Step();
+    static void RunFrames(int count);
+    static void SetContactPhase(std::function<void()> phase);
+
+    // Time. Ticks are exact; the game sees float seconds converted from them.
+    static int64_t GameTicks();
+    static int64_t RealTicks();
+    static int64_t DeltaTicks();
+    static int Frame();  // frames stepped so far; 1 during the first frame
+    static float TimeScale();
+    static void SetTimeScale(float scale);
+
+    template <class T>
+    static UpdateBatch* BatchFor();
+
+    // Drops every object, routine, call and pending load without running game
+    // callbacks; time, frame count and time scale go back to a fresh process's.
+    static void Reset();
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend void SuspendRoutine(Routine::Handle, WaitRecord);
+    static UpdateBatch* NewBatch(void (*run)(std::vector<Component*>&));
+    static void Wake(GameObject* object);
+    static void ComponentBecameLive(Component* c);
+    static void ComponentLeftLive(Component* c, bool stopRoutines);
+    static void StartRoutineFor(Component* owner, Routine routine);
+    static void StopRoutinesOf(Component* owner);
+    static void AddTimer(Component* owner, std::function<void()> fn, double delay, double period);
+    static void CancelTimersOf(Component* owner);
+    static bool InBuild();
+    static void NoteCreated(GameObject* object);
+    static void RunRoutines();
+    static void RunTimers();
+    static void FlushDestroyed();
+    static void SwitchScene(const std::string& name);
+    static void ProcessSceneLoads();
+};
+
+class BuildScope {
+public:
+    BuildScope() { Engine::BeginBuild(); }
+    ~BuildScope() { Engine::EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+};
+
+template <class T>
+void RunBatchOf(std::vector<Component*>& items) {
+    // The list does not change during the pass: components that start later join
+    // at the next frame's start, and destroyed ones leave at the frame's end.
+    const size_t n = items.size();
+    Component** data = items.data();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = data[i];
+        if (c->isActiveAndEnabled()) static_cast<T*>(c)->T::Update();
+    }
+}
+
+template <class T>
+UpdateBatch* Engine::BatchFor() {
+    if constexpr (std::is_same_v<decltype(&T::Update), void (Component::*)()>) {
+        return nullptr;  // no Update of its own: never visited by the Update pass
+    } else {
+        static UpdateBatch* batch = NewBatch(&RunBatchOf<T>);
+        return batch;
+    }
+}
+
+}  // namespace engine
+
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) {
+    for (GameObject* o : Objects()) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> found;
+    for (GameObject* o : Objects()) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        for (auto& c : o->components())
+            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    }
+    return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+// A scene object: name, tag, active flag, parent and children, a transform
+// (children relative to their parent) and an ordered list of components.
+// Objects are created and owned by the engine; keep a Ref<GameObject>, never a
+// raw pointer, across frames.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class GameObject : public Object {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+
+    // Transform. Local values are relative to the parent.
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 GetPosition() const;
+    Quat GetRotation() const;
+    void SetPosition(Vec3 world);
+    void SetRotation(Quat world);
+    Vec3 Forward() const { return GetRotation().Forward(); }
+    Vec3 TransformPoint(Vec3 local) const { return GetPosition() + GetRotation().Rotate(local); }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool value);
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    GameObject* GetChild(int index) const;  // null when out of range
+    void SetParent(GameObject* newParent, bool keepWorldPose = true);
+    GameObject* FindChild(std::string_view childName) const;  // direct children only
+
+    bool destroyed() const { return destroyQueued_; }
+    bool dontDestroyOnLoad() const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Engine;
+    friend class Component;
+    GameObject() = default;
+    void AttachComponent(Component* c, UpdateBatch* batch);
+    void RefreshHierarchy();
+
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyQueued_ = false;
+    bool dontDestroy_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* c = owned.get();
+    components_.push_back(std::move(owned));
+    AttachComponent(c, Engine::BatchFor<T>());
+    return c;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dead_) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (GameObject* child : children_)
+        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> found;
+    if (!includeInactive && !activeInHierarchy_) return found;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dead_) found.push_back(t);
+    for (GameObject* child : children_) {
+        auto sub = child->GetComponentsInChildren<T>(includeInactive);
+        found.insert(found.end(), sub.begin(), sub.end());
+    }
+    return found;
+}
+
+}  // namespace engine

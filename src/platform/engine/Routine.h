@@ -1,0 +1,109 @@
+#pragma once
+// Resumable routines: C++20 coroutines owned by a component. A routine runs at
+// once up to its first wait; the engine resumes it in the routine phase of a
+// later frame when its wait is over. Deactivating or destroying the owner's
+// object ends it (its frame is destroyed, it never resumes).
+//
+// g++ 12 mis-compiles some coroutine forms, so: never co_await inside an if,
+// while or switch condition (await into a named local first), never capture in
+// a lambda coroutine, and every awaiter has a constructor.
+#include <coroutine>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class AsyncOperation;
+
+enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, Until, Load };
+
+class Routine {
+public:
+    struct promise_type {
+        int slot = -1;  // index into the engine's routine table, set when started
+        promise_type() = default;
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = o.handle_;
+            o.handle_ = {};
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+    Handle Release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
+
+private:
+    Handle handle_{};
+};
+
+// The awaitables. Each records its wait in the routine's slot.
+struct WaitRecord {
+    WaitKind kind = WaitKind::None;
+    double seconds = 0;
+    std::function<bool()> condition;
+    std::shared_ptr<AsyncOperation> load;
+    WaitRecord() = default;
+};
+
+void SuspendRoutine(Routine::Handle h, WaitRecord wait);
+
+struct NextFrame {
+    NextFrame() {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitForSeconds {
+    explicit WaitForSeconds(double s) : seconds(s) {}
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(double s) : seconds(s) {}
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    std::function<bool()> condition;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+
+struct WaitForLoad {
+    explicit WaitForLoad(std::shared_ptr<AsyncOperation> op) : load(std::move(op)) {}
+    std::shared_ptr<AsyncOperation> load;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "platform/engine/Widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Image::SetFillAmount(float value) { fill_ = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
+
+void Slider::SetValue(float v) {
+    if (!std::isfinite(v)) v = minValue;
+    value_ = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+}
+
+OpResult Button::Press() {
+    if (!interactable) return OpResult::Fail("not interactable");
+    if (operation.empty()) return OpResult::Ok();
+    return Operations::Call(operation, arguments);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// UI widgets as components. Each has a rectangle on the 1280 x 720 canvas; the
+// window front end draws them, headless keeps every value.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Operations.h"
+
+namespace engine {
+
+constexpr float kCanvasWidth = 1280.0f;
+constexpr float kCanvasHeight = 720.0f;
+
+struct CanvasRect {
+    float x = 0, y = 0, width = 0, height = 0;  // top-left origin, canvas units
+    bool operator==(const CanvasRect&) const = default;
+};
+
+class Widget : public Component {
+public:
+    CanvasRect rect;
+};
+
+class Text : public Widget {
+public:
+    std::string text;
+    Color color = Color::White();
+    int fontSize = 28;
+};
+
+class Image : public Widget {
+public:
+    std::string sprite;
+    Color color = Color::White();
+    float fillAmount() const { return fill_; }
+    void SetFillAmount(float value);  // the bar shows 0..1 whatever it is given
+
+private:
+    float fill_ = 1.0f;
+};
+
+class Slider : public Widget {
+public:
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    float value() const { return value_; }
+    void SetValue(float v);  // clamped to minValue..maxValue
+
+private:
+    float value_ = 0.0f;
+};
+
+// Pressing calls the bound public operation ("MainMenu.PlayBtn") with its arguments.
+class Button : public Widget {
+public:
+    bool interactable = true;
+    std::string operation;
+    std::vector<OpValue> arguments;
+    Color color = Color::White();
+    // False (and nothing happens) when the button is not interactable.
+    OpResult Press();
+};
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+// A drawable primitive for an object of the 3D scene.
+class Shape : public Component {
+public:
+    enum class Kind { Box, Sphere, Capsule, Plane };
+    Kind kind = Kind::Box;
+    Vec3 size{1, 1, 1};
+    Color color = Color::White();
+    bool visible = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,347 @@
+// The engine's timing rules, frame by frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+struct Recorder : Component {
+    std::string label;
+    explicit Recorder(std::string l) : label(std::move(l)) {}
+    void Note(const char* what) { journal.push_back(label + "." + what + "@" + std::to_string(Engine::Frame())); }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+struct Other : Recorder {
+    using Recorder::Recorder;
+    void Update() override { Note("Update"); }
+};
+
+class EngineRules : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+};
+
+Routine AppendAB(std::string* text) {
+    *text += 'a';
+    co_await NextFrame();
+    co_await WaitForSeconds(1.0);
+    *text += 'b';
+}
+
+struct RoutineInStart : Component {
+    std::string text;
+    int bAt = -1;
+    void Start() override { StartRoutine(AppendAB(&text)); }
+    void Update() override {
+        if (bAt < 0 && text == "ab") bAt = Engine::Frame() - 1;  // appended in the previous frame's routine phase
+    }
+};
+
+Routine WaitGame(int* doneAt, double s) {
+    co_await WaitForSeconds(s);
+    *doneAt = Engine::Frame();
+}
+Routine WaitReal(int* doneAt, double s) {
+    co_await WaitForSecondsRealtime(s);
+    *doneAt = Engine::Frame();
+}
+Routine CountFrames(int* count) {
+    for (;;) {
+        co_await NextFrame();
+        ++*count;
+    }
+}
+
+struct Host : Component {};
+
+}  // namespace
+
+TEST_F(EngineRules, FreshSceneWakesEverythingBeforeAnyStart) {
+    Engine::RegisterScene("Fresh", [] {
+        GameObject* a = Engine::CreateObject("A");
+        a->AddComponent<Recorder>("A1");
+        a->AddComponent<Other>("A2");
+        Engine::CreateObject("B")->AddComponent<Recorder>("B1");
+    });
+    Engine::LoadScene("Fresh");
+    EXPECT_EQ(journal, (std::vector<std::string>{"A1.Awake@0", "A1.OnEnable@0", "A2.Awake@0", "A2.OnEnable@0",
+                                                 "B1.Awake@0", "B1.OnEnable@0"}));
+    journal.clear();
+    Engine::Step();
+    ASSERT_EQ(journal.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 3),
+              (std::vector<std::string>{"A1.Start@1", "A2.Start@1", "B1.Start@1"}));
+    for (size_t i = 3; i < 6; ++i) EXPECT_NE(journal[i].find(".Update@1"), std::string::npos) << journal[i];
+}
+
+TEST_F(EngineRules, ObjectMadeActiveLaterWakesInsideSetActiveAndStartsNextFrame) {
+    Engine::RegisterScene("Later", [] {
+        GameObject* b = Engine::CreateObject("B");
+        b->AddComponent<Recorder>("B1");
+        b->SetActive(false);
+    });
+    Engine::LoadScene("Later");
+    Engine::RunFrames(2);
+    EXPECT_TRUE(journal.empty());
+    Engine::Step();  // frame 3
+    Engine::Find("B");
+    GameObject* b = nullptr;
+    for (GameObject* o : Engine::Objects())
+        if (o->name == "B") b = o;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Engine::Find("B"), nullptr) << "inactive objects are not found";
+    b->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"B1.Awake@3", "B1.OnEnable@3"}));
+    Engine::Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"B1.Awake@3", "B1.OnEnable@3", "B1.Start@4", "B1.Update@4"}));
+}
+
+TEST_F(EngineRules, ObjectCreatedDuringUpdateStartsOnTheNextFrame) {
+    struct Spawner : Component {
+        void Update() override {
+            if (Engine::Frame() != 5) return;
+            Engine::Instantiate(Prefab("T", [] {
+                                    GameObject* t = Engine::CreateObject("T");
+                                    t->AddComponent<Recorder>("T1");
+                                    return t;
+                                }),
+                                {}, {});
+            journal.push_back("copied@5");
+        }
+    };
+    Engine::RegisterScene("Spawn", [] { Engine::CreateObject("B")->AddComponent<Spawner>(); });
+    Engine::LoadScene("Spawn");
+    Engine::RunFrames(6);
+    EXPECT_EQ(journal, (std::vector<std::string>{"T1.Awake@5", "T1.OnEnable@5", "copied@5", "T1.Start@6",
+                                                 "T1.Update@6"}));
+}
+
+TEST_F(EngineRules, RoutineRunsToItsFirstWaitAtOnceAndResumesOneFramePlusOneSecondLater) {
+    Engine::RegisterScene("R", [] { Engine::CreateObject("R")->AddComponent<RoutineInStart>(); });
+    Engine::LoadScene("R");
+    Engine::Step();
+    auto* r = Engine::FindObjectOfType<RoutineInStart>();
+    EXPECT_EQ(r->text, "a");
+    Engine::RunFrames(60);  // frame 61
+    EXPECT_EQ(r->text, "a");
+    Engine::Step();  // frame 62: t(62) - t(2) = 1 s
+    EXPECT_EQ(r->text, "ab");
+    Engine::Step();
+    EXPECT_EQ(r->bAt, 62);
+}
+
+TEST_F(EngineRules, GameTimeWaitsStopAtTimeScaleZeroRealTimeWaitsDoNot) {
+    Engine::RegisterScene("W", [] { Engine::CreateObject("H")->AddComponent<Host>(); });
+    Engine::LoadScene("W");
+    auto* host = Engine::FindObjectOfType<Host>();
+    int gameDone = -1, realDone = -1;
+    host->StartRoutine(WaitGame(&gameDone, 0.5));
+    host->StartRoutine(WaitReal(&realDone, 0.5));
+    Engine::SetTimeScale(0);
+    Engine::RunFrames(300);
+    EXPECT_EQ(gameDone, -1);
+    EXPECT_EQ(realDone, 31);  // started before frame 1 at t = 0: due when t(k) = 30 steps
+    Engine::SetTimeScale(1);
+    Engine::RunFrames(30);
+    EXPECT_EQ(gameDone, 330);  // the step into frame 301 already runs at scale 1
+}
+
+TEST_F(EngineRules, RepeatingCallRunsAtOnceThenEveryPeriodUntilCancelled) {
+    struct Ticker : Component {
+        std::vector<int> frames;
+        void Start() override {
+            InvokeRepeating([this] { frames.push_back(Engine::Frame()); }, 0, 1.0);
+        }
+    };
+    Engine::RegisterScene("T", [] { Engine::CreateObject("T")->AddComponent<Ticker>(); });
+    Engine::LoadScene("T");
+    Engine::RunFrames(121);
+    auto* t = Engine::FindObjectOfType<Ticker>();
+    EXPECT_EQ(t->frames, (std::vector<int>{1, 61, 121}));
+    Engine::SetTimeScale(0);
+    Engine::RunFrames(200);
+    EXPECT_EQ(t->frames.size(), 3u) << "time scale 0 holds the call";
+    Engine::SetTimeScale(1);
+    Engine::RunFrames(60);
+    EXPECT_EQ(t->frames.back(), 381);
+    t->CancelInvoke();
+    Engine::RunFrames(200);
+    EXPECT_EQ(t->frames.back(), 381);
+}
+
+TEST_F(EngineRules, DestroyedObjectReadsNullFromTheNextFrameAndItsRoutinesNeverRunAgain) {
+    Engine::RegisterScene("D", [] {
+        GameObject* x = Engine::CreateObject("X");
+        x->AddComponent<Recorder>("X1");
+        Engine::CreateObject("Child", x)->AddComponent<Recorder>("C1");
+    });
+    Engine::LoadScene("D");
+    Engine::RunFrames(6);
+    GameObject* x = Engine::Find("X");
+    Ref<GameObject> ref(x);
+    Ref<Recorder> childRec(Engine::Find("Child")->GetComponent<Recorder>());
+    int count = 0;
+    x->GetComponent<Recorder>()->StartRoutine(CountFrames(&count));
+    journal.clear();
+    struct Killer : Component {
+        Ref<GameObject> target;
+        bool sawAfterDestroy = false;
+        void Update() override {
+            if (Engine::Frame() == 7 && target) {
+                Engine::Destroy(target.Get());
+                sawAfterDestroy = Engine::Find("X") != nullptr && static_cast<bool>(target);
+            }
+        }
+    };
+    auto* killer = Engine::CreateObject("K")->AddComponent<Killer>();
+    killer->target = ref;
+    Engine::Step();  // frame 7: the killer starts and destroys X
+    EXPECT_TRUE(killer->sawAfterDestroy);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRec) << "children go with their parent";
+    int countAtDeath = count;
+    Engine::RunFrames(10);
+    EXPECT_EQ(count, countAtDeath);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "X1.OnDestroy@7"), journal.end());
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "C1.OnDestroy@7"), journal.end());
+}
+
+TEST_F(EngineRules, DeactivatingStopsRoutinesForGoodDisablingDoesNot) {
+    Engine::RegisterScene("S", [] {
+        Engine::CreateObject("A")->AddComponent<Host>();
+        Engine::CreateObject("B")->AddComponent<Host>();
+    });
+    Engine::LoadScene("S");
+    Engine::Step();
+    auto* a = Engine::Find("A")->GetComponent<Host>();
+    auto* b = Engine::Find("B")->GetComponent<Host>();
+    int aCount = 0, bCount = 0;
+    a->StartRoutine(CountFrames(&aCount));
+    b->StartRoutine(CountFrames(&bCount));
+    Engine::RunFrames(3);
+    a->gameObject()->SetActive(false);
+    b->SetEnabled(false);
+    Engine::RunFrames(3);
+    a->gameObject()->SetActive(true);
+    Engine::RunFrames(3);
+    EXPECT_EQ(aCount, 3);
+    EXPECT_EQ(bCount, 9);
+}
+
+TEST_F(EngineRules, PlainLoadSwitchesAtTheEndOfTheFrameAndKeepsSurvivors) {
+    Engine::RegisterScene("One", [] {
+        Engine::CreateObject("Keep")->AddComponent<Recorder>("K");
+        Engine::CreateObject("Drop")->AddComponent<Recorder>("D");
+    });
+    Engine::RegisterScene("Two", [] { Engine::CreateObject("New")->AddComponent<Recorder>("N"); });
+    std::vector<std::string> switches;
+    Engine::AddSceneListener([&](const std::string& s) { switches.push_back(s + "@" + std::to_string(Engine::Frame())); });
+    Engine::LoadScene("One");
+    Engine::DontDestroyOnLoad(Engine::Find("Keep"));
+    Engine::RunFrames(8);
+    struct Loader : Component {
+        bool stillOldAfterRequest = false;
+        void Update() override {
+            if (Engine::Frame() != 9) return;
+            Engine::LoadScene("Two");
+            stillOldAfterRequest = Engine::ActiveScene() == "One" && Engine::Find("Drop") != nullptr;
+        }
+    };
+    auto* loader = Engine::Find("Keep")->AddComponent<Loader>();
+    journal.clear();
+    Engine::Step();  // frame 9: the loader starts, requests the load, the rest of the frame runs
+    EXPECT_TRUE(loader->stillOldAfterRequest);
+    EXPECT_EQ(Engine::ActiveScene(), "Two");
+    EXPECT_NE(Engine::Find("Keep"), nullptr);
+    EXPECT_EQ(Engine::Find("Drop"), nullptr);
+    EXPECT_NE(Engine::Find("New"), nullptr);
+    EXPECT_EQ(switches.back(), "Two@9");
+    auto dropDestroyed = std::find(journal.begin(), journal.end(), "D.OnDestroy@9");
+    auto newAwake = std::find(journal.begin(), journal.end(), "N.Awake@9");
+    ASSERT_NE(dropDestroyed, journal.end());
+    ASSERT_NE(newAwake, journal.end());
+    EXPECT_LT(dropDestroyed, newAwake) << "the old scene goes before the new one is built";
+    Engine::Step();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "N.Start@10"), journal.end());
+}
+
+TEST_F(EngineRules, AsyncLoadReportsRisingProgressThenNinetyThenSwitches) {
+    Engine::RegisterScene("From", [] { Engine::CreateObject("Old"); });
+    Engine::RegisterScene("To", [] { Engine::CreateObject("Fresh"); });
+    Engine::LoadScene("From");
+    Engine::RunFrames(8);
+    struct Requester : Component {
+        std::shared_ptr<AsyncOperation> op;
+        std::vector<float> seen;
+        void Update() override {
+            if (!op) op = Engine::LoadSceneAsync("To");
+            seen.push_back(op->progress());
+        }
+    };
+    auto* requester = Engine::Find("Old")->AddComponent<Requester>();
+    Engine::DontDestroyOnLoad(requester->gameObject());
+    for (int i = 0; i < 20 && Engine::ActiveScene() == "From"; ++i) Engine::Step();
+    ASSERT_EQ(Engine::ActiveScene(), "To");
+    EXPECT_EQ(requester->seen, (std::vector<float>{0.0f, 0.225f, 0.45f, 0.675f, 0.9f}));
+    EXPECT_TRUE(requester->op->isDone());
+}
+
+TEST_F(EngineRules, TimeIsKeptInExactTicks) {
+    Engine::RunFrames(541);  // frame 541 starts at 540 steps
+    EXPECT_EQ(Engine::GameTicks(), 9 * Engine::TicksPerSecond);
+    EXPECT_EQ(Time::time(), 9.0f);
+    Engine::SetTimeScale(0.5f);
+    Engine::RunFrames(540);
+    EXPECT_EQ(Engine::GameTicks(), 9 * Engine::TicksPerSecond + 9 * Engine::TicksPerSecond / 2);
+    EXPECT_EQ(Engine::RealTicks(), 18 * Engine::TicksPerSecond);
+}
+
+TEST_F(EngineRules, LookUpsSearchActiveObjectsInCreationOrder) {
+    Engine::RegisterScene("L", [] {
+        GameObject* hidden = Engine::CreateObject("Twin");
+        hidden->tag = "GameController";
+        hidden->AddComponent<Host>();
+        hidden->SetActive(false);
+        GameObject* shown = Engine::CreateObject("Twin");
+        shown->tag = "GameController";
+        shown->AddComponent<Host>();
+        Engine::CreateObject("Twin")->tag = "GameController";
+    });
+    Engine::LoadScene("L");
+    GameObject* first = Engine::FindWithTag("GameController");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->activeInHierarchy());
+    EXPECT_EQ(Engine::Find("Twin"), first);
+    EXPECT_EQ(Engine::FindObjectOfType<Host>()->gameObject(), first);
+    EXPECT_EQ(Engine::FindObjectsOfType<Host>(true).size(), 2u);
+    EXPECT_EQ(Engine::FindWithTag("nothing"), nullptr);
+}
+
+TEST_F(EngineRules, ResetLeavesAFreshRuntime) {
+    Engine::RegisterScene("X", [] { Engine::CreateObject("Y")->AddComponent<Host>(); });
+    Engine::LoadScene("X");
+    Ref<Host> host(Engine::FindObjectOfType<Host>());
+    Engine::SetTimeScale(0.25f);
+    Engine::RunFrames(10);
+    Engine::Reset();
+    EXPECT_FALSE(host);
+    EXPECT_EQ(Engine::Frame(), 0);
+    EXPECT_EQ(Engine::GameTicks(), 0);
+    EXPECT_EQ(Engine::TimeScale(), 1.0f);
+    EXPECT_TRUE(Engine::Objects().empty());
+    EXPECT_TRUE(Engine::HasScene("X")) << "registered scenes are content, not process state";
+}
