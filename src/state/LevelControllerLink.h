@@ -1,0 +1,11 @@
+#pragma once
+// What the shared game state forwards to the level controller of the GamePlay
+// scene (the component on the object tagged "GameController"). The controller
+// implements it; GameManager never holds a reference to it.
+class ILevelController {
+public:
+    virtual ~ILevelController() = default;
+    virtual void OnLevelCheck(int reasonIndex) = 0;
+    virtual void SwitchPlayer(int playerIndex, bool isActive) = 0;
+    virtual void SetTimerPaused(bool paused) = 0;
+};
