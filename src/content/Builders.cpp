@@ -1,0 +1,75 @@
+#include "content/Builders.h"
+
+#include "platform/engine/Engine.h"
+
+namespace content {
+
+GameObject* Object(std::string name, GameObject* parent, Vec3 localPosition) {
+    GameObject* o = engine::Engine::CreateObject(std::move(name), parent);
+    o->localPosition = localPosition;
+    return o;
+}
+
+GameObject* Solid(std::string name, engine::Shape::Kind kind, Vec3 size, Color color, Vec3 localPosition,
+                  GameObject* parent) {
+    GameObject* o = Object(std::move(name), parent, localPosition);
+    auto* shape = o->AddComponent<engine::Shape>();
+    shape->kind = kind;
+    shape->size = size;
+    shape->color = color;
+    return o;
+}
+
+engine::Text* Label(std::string name, GameObject* parent, CanvasRect rect, std::string text, Color color,
+                    int fontSize) {
+    auto* t = Object(std::move(name), parent)->AddComponent<engine::Text>();
+    t->rect = rect;
+    t->text = std::move(text);
+    t->color = color;
+    t->fontSize = fontSize;
+    return t;
+}
+
+engine::Image* Picture(std::string name, GameObject* parent, CanvasRect rect, std::string sprite, Color color) {
+    auto* i = Object(std::move(name), parent)->AddComponent<engine::Image>();
+    i->rect = rect;
+    i->sprite = std::move(sprite);
+    i->color = color;
+    return i;
+}
+
+engine::Slider* Bar(std::string name, GameObject* parent, CanvasRect rect, float minValue, float maxValue,
+                    float value) {
+    auto* s = Object(std::move(name), parent)->AddComponent<engine::Slider>();
+    s->rect = rect;
+    s->minValue = minValue;
+    s->maxValue = maxValue;
+    s->SetValue(value);
+    return s;
+}
+
+engine::Button* PushButton(std::string name, GameObject* parent, CanvasRect rect, std::string operation,
+                           std::vector<engine::OpValue> arguments, std::string caption) {
+    GameObject* o = Object(std::move(name), parent);
+    auto* b = o->AddComponent<engine::Button>();
+    b->rect = rect;
+    b->operation = std::move(operation);
+    b->arguments = std::move(arguments);
+    if (!caption.empty()) {
+        auto* t = o->AddComponent<engine::Text>();
+        t->rect = rect;
+        t->text = std::move(caption);
+    }
+    return b;
+}
+
+GameObject* Panel(std::string name, GameObject* parent, Color backdrop, std::string title) {
+    GameObject* o = Object(name, parent);
+    auto* back = o->AddComponent<engine::Image>();
+    back->rect = kFullCanvas;
+    back->color = backdrop;
+    if (!title.empty()) Label(name + "Title", o, {340, 120, 600, 80}, std::move(title), Color::White(), 48);
+    return o;
+}
+
+}  // namespace content
