@@ -1,1 +1,81 @@
-int main() { return 0; }
+// zombietown: the game. Until the window front end exists every run is the
+// headless console (see README: "The console").
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/Console.h"
+#include "platform/engine/Engine.h"
+#include "app/GameSetup.h"
+
+namespace {
+
+int RunScript(app::Console& console, std::istream& in) {
+    std::string line;
+    while (std::getline(in, line))
+        if (!console.Execute(line)) break;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"zombietown: a first-person zombie-survival shooter"};
+    cli.set_version_flag("--version", "zombietown 0.1.0");
+    bool headless = false;
+    std::string dataDir, scene = "SplashScreen", platformName = "desktop", script;
+    std::optional<uint32_t> seed;
+    double dt = 1.0 / 60.0;
+    std::optional<int64_t> frames;
+    cli.add_flag("--headless", headless, "run without a window, speaking the console protocol");
+    cli.add_option("--data-dir", dataDir, "folder of the player's data");
+    cli.add_option("--scene", scene, "first scene");
+    cli.add_option("--seed", seed, "seed of the shared random generator (default: from the clock)");
+    cli.add_option("--dt", dt, "fixed step in seconds")->check(CLI::Range(1e-4, 1.0));
+    cli.add_option("--platform", platformName, "platform the game reports")->check(CLI::IsMember({"desktop", "android"}));
+    cli.add_option("--script", script, "commands from FILE, - for standard input");
+    cli.add_option("--frames", frames, "with no script: run N frames, then end")->check(CLI::NonNegativeNumber);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "usage: zombietown [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--dt SECONDS] "
+                     "[--platform desktop|android] [--script FILE|-] [--frames N]\n"
+                  << "error: " << e.what() << "\n";
+        return 2;
+    }
+
+    app::ConsoleOptions options;
+    if (!dataDir.empty()) options.dataDir = dataDir;
+    options.scene = scene;
+    options.dt = dt;
+    options.android = platformName == "android";
+    options.seed = seed ? *seed
+                        : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    app::RegisterGameContent();
+    if (!engine::Engine::HasScene(scene)) {
+        std::cerr << "error: unknown scene " << scene << "\n";
+        return 2;
+    }
+    if (!headless) std::cerr << "zombietown: no window front end yet; running headless.\n";
+
+    std::ifstream file;
+    if (!script.empty() && script != "-") {
+        file.open(script);
+        if (!file) {
+            std::cerr << "error: cannot read script " << script << "\n";
+            return 2;
+        }
+    }
+    app::Console console(options, std::cout);
+    if (frames) console.RunFrames(*frames);
+    if (script.empty()) return frames ? 0 : RunScript(console, std::cin);
+    return RunScript(console, script == "-" ? static_cast<std::istream&>(std::cin) : file);
+}

@@ -1,0 +1,121 @@
+// Per-frame dispatch and routine resumes of the engine runtime, beside a plain
+// loop over a contiguous array doing the same work.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+constexpr int kComponents = 10'000;
+float sink = 0;
+
+template <int K>
+struct Worker : Component {
+    float value = static_cast<float>(K);
+    void Update() override { sink += value * 0.5f + 1.0f; }
+};
+
+void BuildMixed() {
+    ProcessState::ResetAll();
+    Engine::RegisterScene("Bench", [] {
+        for (int i = 0; i < kComponents; ++i) {
+            GameObject* o = Engine::CreateObject("W");
+            switch (i % 4) {
+                case 0: o->AddComponent<Worker<0>>(); break;
+                case 1: o->AddComponent<Worker<1>>(); break;
+                case 2: o->AddComponent<Worker<2>>(); break;
+                default: o->AddComponent<Worker<3>>(); break;
+            }
+        }
+    });
+    Engine::LoadScene("Bench");
+    Engine::RunFrames(2);  // past the Start calls: every frame from here is steady
+}
+
+void BM_DispatchFourTypesInterleaved(benchmark::State& state) {
+    BuildMixed();
+    long before = allocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        Engine::Step();
+        ++frames;
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["per_component"] =
+        benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    ProcessState::ResetAll();
+}
+BENCHMARK(BM_DispatchFourTypesInterleaved);
+
+void BM_PlainLoopSameWork(benchmark::State& state) {
+    struct Item {
+        float value;
+        int kind;
+    };
+    std::vector<Item> items(kComponents);
+    for (int i = 0; i < kComponents; ++i) items[static_cast<size_t>(i)] = {static_cast<float>(i % 4), i % 4};
+    for (auto _ : state) {
+        for (const Item& it : items) sink += it.value * 0.5f + 1.0f;
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["per_component"] =
+        benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainLoopSameWork);
+
+long resumed = 0;
+Routine Waiter() {
+    for (;;) {
+        co_await NextFrame();
+        ++resumed;
+    }
+}
+
+struct Owner : Component {};
+
+void BM_ResumeWaitingRoutines(benchmark::State& state) {
+    ProcessState::ResetAll();
+    Engine::RegisterScene("Routines", [] { Engine::CreateObject("Owner")->AddComponent<Owner>(); });
+    Engine::LoadScene("Routines");
+    Owner* owner = Engine::FindObjectOfType<Owner>();
+    for (int i = 0; i < kComponents; ++i) owner->StartRoutine(Waiter());
+    Engine::RunFrames(2);
+    long before = allocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        Engine::Step();
+        ++frames;
+    }
+    benchmark::DoNotOptimize(resumed);
+    state.counters["per_resume"] =
+        benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    ProcessState::ResetAll();
+}
+BENCHMARK(BM_ResumeWaitingRoutines);
+
+}  // namespace

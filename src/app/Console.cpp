@@ -1,0 +1,317 @@
+#include "app/Console.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSetup.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Events.h"
+#include "platform/engine/Inspector.h"
+#include "platform/engine/Operations.h"
+#include "platform/engine/ProcessState.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Widgets.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace app {
+namespace {
+
+std::map<std::string, Console::Command>& ExtraCommands() {
+    static std::map<std::string, Console::Command> commands;
+    return commands;
+}
+
+// One event a line: a newline inside a text would break the protocol.
+std::string OneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else out += c;
+    }
+    return out;
+}
+
+std::optional<long long> ParseInteger(const std::string& word) {
+    long long value = 0;
+    const char* end = word.data() + word.size();
+    auto res = std::from_chars(word.data(), end, value);
+    if (res.ec != std::errc() || res.ptr != end || word.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseDecimal(const std::string& word) {
+    double value = 0;
+    const char* end = word.data() + word.size();
+    auto res = std::from_chars(word.data(), end, value);
+    if (res.ec != std::errc() || res.ptr != end || word.empty() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// Integers, decimals, true/false or "quoted text".
+std::optional<engine::OpValue> ParseValue(const std::string& word) {
+    if (word == "true") return engine::OpValue(true);
+    if (word == "false") return engine::OpValue(false);
+    if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
+        std::string text;
+        for (size_t i = 1; i + 1 < word.size(); ++i) {
+            if (word[i] == '\\' && i + 2 < word.size()) ++i;
+            text += word[i];
+        }
+        return engine::OpValue(std::move(text));
+    }
+    if (auto i = ParseInteger(word)) return engine::OpValue(*i);
+    if (word.find_first_of(".eE") != std::string::npos)
+        if (auto d = ParseDecimal(word)) return engine::OpValue(*d);
+    return std::nullopt;
+}
+
+nlohmann::ordered_json ToJson(const engine::FieldValue& v) {
+    struct {
+        nlohmann::ordered_json operator()(std::monostate) const { return nullptr; }
+        nlohmann::ordered_json operator()(bool b) const { return b; }
+        nlohmann::ordered_json operator()(long long i) const { return i; }
+        nlohmann::ordered_json operator()(double d) const { return d; }
+        nlohmann::ordered_json operator()(const std::string& s) const { return s; }
+    } convert;
+    return std::visit(convert, v);
+}
+
+engine::GameObject* FindAnyByName(const std::string& name) {
+    engine::GameObject* inactive = nullptr;
+    for (engine::GameObject* o : engine::Engine::Objects()) {
+        if (o->name != name) continue;
+        if (o->activeInHierarchy()) return o;
+        if (!inactive) inactive = o;
+    }
+    return inactive;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::string word;
+        if (line[i] == '"') {
+            word += line[i++];
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                word += c;
+                if (c == '\\' && i < line.size()) {
+                    word += line[i++];
+                    continue;
+                }
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+            }
+            if (!closed) return std::nullopt;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+void Console::AddCommand(std::string name, Command command) { ExtraCommands()[std::move(name)] = std::move(command); }
+
+Console::Console(const ConsoleOptions& options, std::ostream& out) : out_(out), options_(options) {
+    engine::ProcessState::ResetAll();
+    engine::Random::Seed(options.seed);
+    Emit("seed " + std::to_string(options.seed));
+    logSink_ = engine::Debug::AddSink([this](engine::LogLevel level, std::string_view text) {
+        Emit("log " + std::string(engine::LogLevelName(level)) + " " + OneLine(text));
+    });
+    eventListener_ = engine::Events::AddListener([this](std::string_view kind, std::string_view detail) {
+        Emit("event " + std::string(kind) + " " + OneLine(detail));
+    });
+    engine::Engine::SetFixedStep(options.dt);
+    platform::Device::SetPlatform(options.android ? platform::PlatformKind::Android : platform::PlatformKind::Desktop);
+    OpenPlayerData(options.dataDir);
+    RegisterGameContent();
+    sceneListener_ = engine::Engine::AddSceneListener([this](const std::string& name) { Emit("scene " + name); });
+    engine::Engine::LoadScene(options.scene);
+}
+
+Console::~Console() {
+    engine::Debug::RemoveSink(logSink_);
+    engine::Events::RemoveListener(eventListener_);
+    engine::Engine::RemoveSceneListener(sceneListener_);
+}
+
+void Console::Emit(const std::string& line) {
+    out_ << line << '\n';
+    out_.flush();  // another program may be reading us through a pipe, a line at a time
+}
+
+void Console::Answer(const std::string& value) { Emit("= " + OneLine(value)); }
+void Console::Refuse(const std::string& why) { Emit("! " + OneLine(why)); }
+
+void Console::StepFrame() {
+    platform::Input::Edit().backKey = backKeyNext_;
+    backKeyNext_ = false;
+    engine::Engine::Step();
+    platform::Input::Edit().backKey = false;
+}
+
+void Console::RunFrames(int64_t count) {
+    for (int64_t i = 0; i < count; ++i) StepFrame();
+}
+
+bool Console::Execute(const std::string& line) {
+    size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos || line[start] == '#') return true;
+    size_t end = line.find_last_not_of(" \t\r");
+    std::string trimmed = line.substr(start, end - start + 1);
+    size_t space = trimmed.find_first_of(" \t");
+    std::string verb = trimmed.substr(0, space);
+    std::string rest = space == std::string::npos ? "" : trimmed.substr(space + 1);
+    if (verb == "quit") return false;
+    Dispatch(verb, rest);
+    return true;
+}
+
+void Console::Dispatch(const std::string& verb, const std::string& rest) {
+    auto split = SplitWords(rest);
+    if (!split) return Refuse("unclosed quote");
+    const std::vector<std::string>& args = *split;
+    auto expectArgs = [&](size_t n, const char* usage) {
+        if (args.size() == n) return true;
+        Refuse(std::string("usage: ") + usage);
+        return false;
+    };
+
+    if (verb == "frames") {
+        if (!expectArgs(1, "frames N")) return;
+        auto n = ParseInteger(args[0]);
+        if (!n || *n < 0 || *n > 100'000'000) return Refuse("frames needs a whole number from 0 to 100000000");
+        return RunFrames(*n);
+    }
+    if (verb == "wait") {
+        if (!expectArgs(1, "wait SECONDS")) return;
+        auto s = ParseDecimal(args[0]);
+        if (!s || *s < 0 || *s > 1.0e6) return Refuse("wait needs seconds from 0 to 1000000");
+        double frames = std::ceil(*s / engine::Engine::FixedStep() - 1e-9);
+        return RunFrames(static_cast<int64_t>(frames));
+    }
+    if (verb == "tap") {
+        if (!expectArgs(1, "tap NAME")) return;
+        engine::GameObject* o = engine::Engine::Find(args[0]);
+        engine::Button* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (!button) return Refuse("no active button " + args[0]);
+        engine::OpResult r = button->Press();
+        if (!r.ok) Refuse(r.error);
+        return;
+    }
+    if (verb == "call") {
+        if (args.empty() || args[0].find('.') == std::string::npos) return Refuse("usage: call TYPE.OPERATION [ARG]...");
+        std::vector<engine::OpValue> values;
+        for (size_t i = 1; i < args.size(); ++i) {
+            auto v = ParseValue(args[i]);
+            if (!v) return Refuse("bad argument " + args[i] + " (integers, decimals, true/false or \"quoted text\")");
+            values.push_back(std::move(*v));
+        }
+        engine::OpResult r = engine::Operations::Call(args[0], values);
+        if (!r.ok) return Refuse(r.error);
+        if (r.value) Answer(engine::DescribeOpValue(*r.value));
+        return;
+    }
+    if (verb == "key") {
+        if (!expectArgs(1, "key back") || args[0] != "back") return args.size() == 1 ? Refuse("unknown key " + args[0]) : void();
+        backKeyNext_ = true;
+        return;
+    }
+    if (verb == "scene") {
+        if (!expectArgs(0, "scene")) return;
+        return Answer(engine::Engine::ActiveScene());
+    }
+    if (verb == "state") {
+        if (!expectArgs(0, "state")) return;
+        return Answer(StateJson());
+    }
+    if (verb == "text") {
+        if (!expectArgs(1, "text NAME")) return;
+        engine::GameObject* o = engine::Engine::Find(args[0]);
+        engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
+        if (!t) return Refuse("no active text " + args[0]);
+        return Answer(t->text);
+    }
+    if (verb == "active") {
+        if (!expectArgs(1, "active NAME")) return;
+        engine::GameObject* o = FindAnyByName(args[0]);
+        if (!o) return Refuse("no object " + args[0]);
+        return Answer(o->activeInHierarchy() ? "true" : "false");
+    }
+    if (verb == "pref") {
+        if (!expectArgs(1, "pref KEY")) return;
+        return Answer(std::to_string(platform::PlayerPrefs::GetInt(args[0])));
+    }
+    if (verb == "setpref") {
+        if (!expectArgs(2, "setpref KEY VALUE")) return;
+        auto v = ParseInteger(args[1]);
+        if (!v || *v < INT32_MIN || *v > INT32_MAX) return Refuse("setpref needs a 32-bit integer value");
+        platform::PlayerPrefs::SetInt(args[0], static_cast<int32_t>(*v));
+        return;
+    }
+    if (verb == "set") {
+        if (!expectArgs(2, "set SECTION.FIELD VALUE")) return;
+        size_t dot = args[0].find('.');
+        if (dot == std::string::npos) return Refuse("usage: set SECTION.FIELD VALUE");
+        std::optional<engine::OpValue> v = args[1] == "null" ? std::nullopt : ParseValue(args[1]);
+        if (!v && args[1] != "null") return Refuse("bad value " + args[1]);
+        auto err = engine::Inspector::Set(args[0].substr(0, dot), args[0].substr(dot + 1),
+                                          v ? *v : engine::OpValue(std::string()));
+        if (err) Refuse(*err);
+        return;
+    }
+    if (verb == "load") {
+        if (!expectArgs(1, "load NAME")) return;
+        if (!engine::Engine::HasScene(args[0])) return Refuse("unknown scene " + args[0]);
+        engine::Engine::LoadScene(args[0]);
+        return;
+    }
+    auto extra = ExtraCommands().find(verb);
+    if (extra != ExtraCommands().end()) return extra->second(*this, args);
+    Refuse("unknown command " + verb);
+}
+
+std::string Console::StateJson() const {
+    nlohmann::ordered_json j;
+    j["scene"] = engine::Engine::ActiveScene();
+    j["frame"] = engine::Engine::Frame();
+    j["time"] = engine::FloatForDisplay(engine::Time::time());
+    j["realtime"] = engine::FloatForDisplay(engine::Time::realtimeSinceStartup());
+    j["timeScale"] = engine::FloatForDisplay(engine::Time::timeScale());
+    j["audioPaused"] = engine::AudioListener::Paused();
+    j["listenerVolume"] = engine::FloatForDisplay(engine::AudioListener::Volume());
+    for (const engine::InspectSection* s : engine::Inspector::Sections()) {
+        if (s->present && !s->present()) {
+            j[s->name] = nullptr;
+            continue;
+        }
+        nlohmann::ordered_json section = nlohmann::ordered_json::object();
+        for (const engine::InspectField& f : s->fields) section[f.name] = ToJson(f.get());
+        j[s->name] = std::move(section);
+    }
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace app

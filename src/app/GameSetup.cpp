@@ -1,0 +1,19 @@
+#include "app/GameSetup.h"
+
+#include <memory>
+
+#include "content/Content.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/storage/DataFolder.h"
+
+namespace app {
+
+void OpenPlayerData(const std::optional<std::string>& dataDir) {
+    if (dataDir) platform::DataFolder::SetOverride(*dataDir);
+    platform::PlayerPrefs::Use(std::make_unique<platform::SqlitePreferenceStore>(platform::DataFolder::Get()));
+}
+
+void RegisterGameContent() { content::RegisterAllScenes(); }
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#include "content/Content.h"
+
+#include "content/SplashScene.h"
+#include "menus/SceneInitializer.h"
+#include "platform/engine/Engine.h"
+#include "state/Scenes.h"
+
+namespace content {
+
+void RegisterAllScenes() {
+    // Scenes not built yet hold only the start-up step every menu scene runs,
+    // so every scene name can be loaded and a run opened in any of them starts alike.
+    for (Scenes s : kAllScenes)
+        engine::Engine::RegisterScene(std::string(SceneName(s)), [] {
+            engine::Engine::CreateObject("SceneInitializer")->AddComponent<SceneInitializer>();
+        });
+    RegisterSplashScene();
+}
+
+}  // namespace content

@@ -1,0 +1,17 @@
+#include "state/GameInitializer.h"
+
+#include <memory>
+
+#include "state/GameManager.h"
+#include "state/SaveData.h"
+#include "state/SaveLoad.h"
+
+namespace {
+const bool viewRegistered = (RegisterSaveDataConsoleView(), true);
+}
+
+void InitializeGameState() {
+    SaveData::Instance = std::make_unique<SaveData>();
+    SaveLoad::LoadProgress();
+    GameManager::Instance().Initialized = true;
+}

@@ -1,0 +1,244 @@
+// The console protocol, driven in-process a command at a time, and the
+// zombietown binary itself for what only a process shows (options, exit codes).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Console.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Run {
+    std::ostringstream out;
+    std::unique_ptr<app::Console> console;
+    Run(const std::string& dataDir, const std::string& scene = "SplashScreen", uint32_t seed = 7) {
+        app::ConsoleOptions options;
+        options.dataDir = dataDir;
+        options.scene = scene;
+        options.seed = seed;
+        console = std::make_unique<app::Console>(options, out);
+    }
+    // Runs the commands and returns only the lines they produced.
+    std::vector<std::string> Do(std::initializer_list<std::string> commands) {
+        size_t before = out.str().size();
+        for (const std::string& c : commands) console->Execute(c);
+        return LinesOf(out.str().substr(before));
+    }
+    std::vector<std::string> All() const { return LinesOf(out.str()); }
+    nlohmann::json State() {
+        auto lines = Do({"state"});
+        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("= ", 0), 0u);
+        return nlohmann::json::parse(lines[0].substr(2));
+    }
+};
+
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(Console, FreshDataFolderCreatesTheSaveThenTheSplashMovesOnToTheMainMenu) {
+    testsupport::TempFolder dir;
+    Run run(dir.Path().string());
+    run.console->RunFrames(600);
+    auto lines = run.All();
+    std::string savePath = (dir.Path() / "SavedGame.json").string();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "seed 7");
+    EXPECT_EQ(lines[1], "scene SplashScreen");
+    EXPECT_EQ(lines[2], "log info New Game Creation Successful --> " + savePath);
+    EXPECT_EQ(lines[3], "scene MainMenu");
+    EXPECT_EQ(lines.size(), 4u) << "nothing else happens in a quiet start";
+
+    auto saved = nlohmann::ordered_json::parse(Slurp(savePath));
+    std::vector<std::string> members;
+    for (auto& [k, v] : saved.items()) members.push_back(k);
+    EXPECT_EQ(members, (std::vector<std::string>{"Level", "Level2", "level3", "level4", "level5", "Coins", "Modes",
+                                                 "hashOfSaveData", "Notified"}));
+    EXPECT_EQ(saved["Modes"], 2);
+    EXPECT_EQ(saved["hashOfSaveData"].get<std::string>().size(), 64u);
+}
+
+TEST(Console, SecondRunLoadsCleanlyAndAnEditedFileIsReset) {
+    testsupport::TempFolder dir;
+    std::string savePath = (dir.Path() / "SavedGame.json").string();
+    { Run(dir.Path().string()).console->RunFrames(1); }
+    {
+        Run second(dir.Path().string());
+        second.console->RunFrames(1);
+        auto lines = second.All();
+        EXPECT_EQ(lines[2], "log info Game Load Successful --> " + savePath);
+        for (auto& l : lines) EXPECT_EQ(l.find("log warning"), std::string::npos) << l;
+    }
+    std::string text = Slurp(savePath);
+    auto at = text.find("\"Level2\": 1");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 11, "\"Level2\": 9");
+    std::ofstream(savePath, std::ios::binary | std::ios::trunc) << text;
+    Run third(dir.Path().string());
+    third.console->RunFrames(1);
+    auto lines = third.All();
+    EXPECT_EQ(lines[2], "log warning Save file modification detected, Resetting your progress !");
+    EXPECT_EQ(lines[3], "log info Game Load Successful --> " + savePath);
+    EXPECT_EQ(nlohmann::json::parse(Slurp(savePath))["Level2"], 1);
+}
+
+TEST(Console, AnyFirstSceneInitializesTheSharedStateOnce) {
+    for (const char* scene : {"MainMenu", "LevelSelection", "PlayerSelection", "CutScenZombie"}) {
+        testsupport::TempFolder dir;
+        Run run(dir.Path().string(), scene);
+        EXPECT_TRUE(run.State()["SaveData"].is_null()) << "nothing is loaded before the first frame";
+        run.console->Execute("frames 3");
+        run.console->Execute("load SplashScreen");
+        run.console->Execute("frames 2");
+        int created = 0;
+        for (auto& l : run.All()) created += l.rfind("log info New Game Creation Successful --> ", 0) == 0;
+        EXPECT_EQ(created, 1) << scene;
+        auto state = run.State();
+        EXPECT_EQ(state["GameManager"]["Initialized"], true) << scene;
+        EXPECT_EQ(state["SaveData"]["Modes"], 2);
+    }
+}
+
+TEST(Console, StateIsOneLineOfJsonWithTheEngineAndSharedState) {
+    testsupport::TempFolder dir;
+    Run run(dir.Path().string());
+    run.Do({"wait 1"});
+    auto state = run.State();
+    std::vector<std::string> members;
+    for (auto& [k, v] : state.items()) members.push_back(k);
+    for (const char* m : {"scene", "frame", "time", "realtime", "timeScale", "audioPaused", "listenerVolume",
+                          "GameManager", "SaveData"})
+        EXPECT_NE(std::find(members.begin(), members.end(), m), members.end()) << m;
+    EXPECT_EQ(state["scene"], "SplashScreen");
+    EXPECT_EQ(state["frame"], 60);
+    EXPECT_NEAR(state["time"].get<double>(), 59.0 / 60.0, 1e-6) << "frame 60 starts 59 steps in";
+    EXPECT_EQ(state["timeScale"], 1);
+    EXPECT_EQ(state["GameManager"]["CurrentLevel"], 1);
+    EXPECT_TRUE(state["GameManager"]["GameStatus"].is_null());
+    EXPECT_EQ(state["SaveData"]["hashOfSaveData"].get<std::string>().size(), 64u);
+}
+
+TEST(Console, QueriesAndSettersAnswerWithEqualsOrRefuseWithBang) {
+    testsupport::TempFolder dir;
+    Run run(dir.Path().string());
+    run.Do({"frames 1"});
+    struct Case {
+        std::string command;
+        std::string answer;
+    };
+    std::vector<Case> cases = {
+        {"scene", "= SplashScreen"},
+        {"text Title", "= ZOMBIE TOWN"},
+        {"active Logo", "= true"},
+        {"pref coins", "= 0"},
+        {"setpref coins 1250", ""},
+        {"pref coins", "= 1250"},
+        {"set GameManager.CurrentLevel 7", ""},
+        {"set GameManager.GameStatus \"Loose\"", ""},
+        {"call GameManager.GameLoose 0", "log warning Game loose being called multiple times !"},
+        {"# a comment", ""},
+        {"   ", ""},
+        {"bogus", "! unknown command bogus"},
+        {"frames x", "! frames needs a whole number from 0 to 100000000"},
+        {"frames -3", "! frames needs a whole number from 0 to 100000000"},
+        {"wait", "! usage: wait SECONDS"},
+        {"tap Nothing", "! no active button Nothing"},
+        {"text Nothing", "! no active text Nothing"},
+        {"active Nothing", "! no object Nothing"},
+        {"call Nobody.Nothing", "! unknown operation Nobody.Nothing"},
+        {"call GameManager.GameLoose zero", "! bad argument zero (integers, decimals, true/false or \"quoted text\")"},
+        {"call GameManager.GameLoose 1.5", "! argument 1 (1.500000) has the wrong type"},
+        {"call GameManager.TaskComplete 3", "! expects 0 arguments, got 1"},
+        {"setpref coins 99999999999", "! setpref needs a 32-bit integer value"},
+        {"set GameManager.Nope 1", "! unknown field GameManager.Nope"},
+        {"set GameManager.CurrentLevel true", "! expects a 32-bit integer, got true"},
+        {"load Nowhere", "! unknown scene Nowhere"},
+        {"key left", "! unknown key left"},
+        {"text \"unclosed", "! unclosed quote"},
+    };
+    for (const Case& c : cases) {
+        auto lines = run.Do({c.command});
+        if (c.answer.empty()) {
+            EXPECT_TRUE(lines.empty()) << c.command << " -> " << (lines.empty() ? "" : lines[0]);
+        } else {
+            ASSERT_FALSE(lines.empty()) << c.command;
+            EXPECT_EQ(lines.back(), c.answer) << c.command;
+        }
+    }
+    EXPECT_EQ(run.State()["GameManager"]["CurrentLevel"], 7);
+    EXPECT_FALSE(run.console->Execute("quit"));
+}
+
+TEST(Console, HostileLinesNeverCrashTheRun) {
+    testsupport::TempFolder dir;
+    Run run(dir.Path().string());
+    // Every corpus file, a line at a time, as if typed at the console.
+    size_t fed = 0;
+    for (auto& entry : std::filesystem::directory_iterator(ZT_JSON_SUITE_DIR)) {
+        std::string text = Slurp(entry.path());
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line) && fed < 5000; ++fed)
+            if (line.rfind("quit", 0) != 0) run.console->Execute(line);
+    }
+    for (const char* line : {"call", "call .", "call GameManager.", "set .", "set a.b c d", "tap", "frames 1 2",
+                             "wait 1e300", "wait nan", "setpref", "pref", "\"", "call GameManager.GameLoose \"\\\""})
+        run.console->Execute(line);
+    EXPECT_GT(fed, 100u);
+    EXPECT_EQ(run.Do({"scene"}).back(), "= SplashScreen");
+}
+
+namespace {
+std::string Shell(const std::string& command, int& status) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) output.append(buf, n);
+    status = pclose(pipe);
+    return output;
+}
+const std::string kGame = std::string(ZT_BINARY_DIR) + "/src/zombietown";
+}  // namespace
+
+TEST(ConsoleBinary, BadOptionsPrintUsageOnStandardErrorAndExitTwo) {
+    for (const char* args : {"--nonsense", "--dt 0", "--dt abc", "--platform ios", "--frames -1", "--scene Nowhere",
+                             "--seed x", "--script /nonexistent/script"}) {
+        int status = 0;
+        std::string out = Shell(kGame + " --headless " + args + " 2>/dev/null", status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args;
+        EXPECT_TRUE(out.empty()) << args << ": " << out;
+    }
+}
+
+TEST(ConsoleBinary, ScriptFromStandardInputEndsAfterTheLastCommand) {
+    testsupport::TempFolder dir;
+    int status = 0;
+    std::string out = Shell("printf 'frames 2\\nscene\\nactive Logo\\n' | " + kGame + " --headless --seed 3 --data-dir " +
+                                dir.Path().string() + " --script - 2>/dev/null",
+                            status);
+    auto lines = LinesOf(out);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "seed 3");
+    EXPECT_EQ(lines[lines.size() - 2], "= SplashScreen");
+    EXPECT_EQ(lines.back(), "= true");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
