@@ -1,0 +1,27 @@
+#pragma once
+// The game's one preference store, reached the way every component reads it:
+// PlayerPrefs::GetInt("coins"). A fresh process state starts with an empty
+// in-memory store; the entry point installs the on-disk one with Use().
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/prefs/IPreferenceStore.h"
+
+namespace platform {
+
+class PlayerPrefs {
+public:
+    PlayerPrefs() = delete;
+
+    static int32_t GetInt(std::string_view key);
+    static int32_t GetInt(std::string_view key, int32_t defaultValue);
+    static void SetInt(std::string_view key, int32_t value);
+    static bool HasKey(std::string_view key);
+
+    // Replaces the current store; a null store means a fresh in-memory one.
+    static void Use(std::unique_ptr<IPreferenceStore> store);
+    static IPreferenceStore& Store();
+};
+
+}  // namespace platform

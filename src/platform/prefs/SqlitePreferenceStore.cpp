@@ -1,0 +1,258 @@
+#include "platform/prefs/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+
+#include "platform/engine/Debug.h"
+#include "platform/storage/FileStore.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kFileName = "prefs.sqlite3";
+// SQLite's companions of a database file; a moved-aside database takes them
+// along under its new name, so it still opens as the database it was.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// Finalizes on every path out of the checks below.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    int PrepareResult() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_;
+};
+
+// Codes that say the bytes on disk are not a sound database of ours, as opposed
+// to the disk, the folder or another process being in the way.
+bool IsDamage(int extendedCode) {
+    int primary = extendedCode & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || extendedCode == SQLITE_IOERR_SHORT_READ;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& folder)
+    : path_((folder / kFileName).string()) {
+    Attempt first = TryOpen();
+    if (first.outcome == Outcome::Opened) return;
+    if (first.outcome == Outcome::Failed) {
+        engine::Debug::LogError("Could not open the stored preferences " + path_ + ": " + first.reason +
+                                "; keeping preferences in memory for this run");
+        return;
+    }
+    std::string aside, reason;
+    if (!MoveAside(aside, reason)) {
+        engine::Debug::LogError("Stored preferences " + path_ + " are damaged (" + first.reason +
+                                ") and could not be moved aside: " + reason +
+                                "; keeping preferences in memory for this run");
+        return;
+    }
+    engine::Debug::LogError("Stored preferences " + path_ + " were damaged (" + first.reason + "); moved them to " +
+                            aside + " and started afresh");
+    Attempt fresh = TryOpen();
+    if (fresh.outcome != Outcome::Opened)
+        engine::Debug::LogError("Could not start fresh stored preferences " + path_ + ": " + fresh.reason +
+                                "; keeping preferences in memory for this run");
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
+
+int32_t SqlitePreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    return cache_.GetInt(key, defaultValue);
+}
+
+bool SqlitePreferenceStore::HasKey(std::string_view key) const { return cache_.HasKey(key); }
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
+    // Memory first: the game goes on with the new value even when the disk refuses it.
+    cache_.SetInt(key, value);
+    if (!upsert_) return;
+    // A null pointer would bind SQL NULL; an empty view may carry one.
+    sqlite3_bind_text(upsert_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, value);
+    int rc = sqlite3_step(upsert_);
+    if (rc != SQLITE_DONE)
+        engine::Debug::LogError("Could not store preference \"" + std::string(key) + "\" in " + path_ + ": " +
+                                sqlite3_errmsg(db_));
+    // The key's buffer only lives for this call; nothing may point at it afterwards.
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+}
+
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen() {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        Attempt failed{Outcome::Failed, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
+        Close();
+        return failed;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // Another copy of the game may hold a write lock for a moment; wait for it
+    // rather than mistake it for a broken file.
+    sqlite3_busy_timeout(db_, 2000);
+    // Closing a connection normally deletes the -wal and -shm files; a file we
+    // reject must keep them, as they may hold the player's latest sets.
+    int persist = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    Attempt result = Check();
+    if (result.outcome != Outcome::Opened) {
+        Close();
+        return result;
+    }
+    persist = 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    return result;
+}
+
+// Sets the database up, proves it is ours and sound, and loads every row.
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::Check() {
+    auto sqlFailure = [this](int rc) {
+        return Attempt{IsDamage(rc) ? Outcome::Damaged : Outcome::Failed, sqlite3_errmsg(db_)};
+    };
+    auto runAll = [&](const char* sql) -> int {
+        Statement stmt(db_, sql);
+        if (stmt.PrepareResult() != SQLITE_OK) return stmt.PrepareResult();
+        int rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        }
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+
+    // Everything is checked before anything is written, so a damaged file is
+    // moved aside exactly as it was found.
+    {
+        Statement check(db_, "PRAGMA quick_check");
+        if (check.PrepareResult() != SQLITE_OK) return sqlFailure(check.PrepareResult());
+        int rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return sqlFailure(rc);
+        auto first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (!first || std::strcmp(first, "ok") != 0)
+            return {Outcome::Damaged, std::string("integrity check failed: ") + (first ? first : "no answer")};
+    }
+    bool haveTable = false;
+    MemoryPreferenceStore loaded;
+    {
+        Statement exists(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+        if (exists.PrepareResult() != SQLITE_OK) return sqlFailure(exists.PrepareResult());
+        int rc = sqlite3_step(exists.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqlFailure(rc);
+        haveTable = rc == SQLITE_ROW;
+    }
+    if (haveTable) {
+        // A table of the same name with other columns or affinities would turn
+        // integers into text on the way in; accept exactly our two columns.
+        Statement columns(db_, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid");
+        if (columns.PrepareResult() != SQLITE_OK) return sqlFailure(columns.PrepareResult());
+        struct Column {
+            const char* name;
+            const char* type;
+            int pk;
+        };
+        constexpr Column expected[] = {{"key", "TEXT", 1}, {"value", "INTEGER", 0}};
+        std::size_t count = 0;
+        int rc;
+        bool matches = true;
+        while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+            auto name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
+            auto type = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1));
+            if (count >= std::size(expected) || !name || !type || std::strcmp(name, expected[count].name) != 0 ||
+                sqlite3_stricmp(type, expected[count].type) != 0 ||
+                sqlite3_column_int(columns.get(), 2) != expected[count].pk)
+                matches = false;
+            ++count;
+        }
+        if (rc != SQLITE_DONE) return sqlFailure(rc);
+        if (!matches || count != std::size(expected))
+            return {Outcome::Damaged, "the prefs table is not (key TEXT PRIMARY KEY, value INTEGER)"};
+
+        Statement rows(db_, "SELECT key, value FROM prefs");
+        if (rows.PrepareResult() != SQLITE_OK) return sqlFailure(rows.PrepareResult());
+        while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT)
+                return {Outcome::Damaged, "a key that is not text"};
+            auto key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
+            std::string_view keyView(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 0)));
+            sqlite3_int64 value = sqlite3_column_int64(rows.get(), 1);
+            if (sqlite3_column_type(rows.get(), 1) != SQLITE_INTEGER || value < std::numeric_limits<int32_t>::min() ||
+                value > std::numeric_limits<int32_t>::max())
+                return {Outcome::Damaged, "the value of \"" + std::string(keyView) + "\" is not a 32-bit integer"};
+            loaded.SetInt(keyView, static_cast<int32_t>(value));
+        }
+        if (rc != SQLITE_DONE) return sqlFailure(rc);
+    }
+    // WAL with synchronous NORMAL: a set costs a write, not an fsync, and only a
+    // power cut (never a crash of the game) can lose the last few.
+    if (int rc = runAll("PRAGMA journal_mode=WAL"); rc != SQLITE_OK) return sqlFailure(rc);
+    if (int rc = runAll("PRAGMA synchronous=NORMAL"); rc != SQLITE_OK) return sqlFailure(rc);
+    if (int rc = runAll("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+        rc != SQLITE_OK)
+        return sqlFailure(rc);
+    int rc = sqlite3_prepare_v3(db_,
+                                "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                                -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc != SQLITE_OK) return sqlFailure(rc);
+    cache_ = std::move(loaded);
+    return {Outcome::Opened, {}};
+}
+
+void SqlitePreferenceStore::Close() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    // close_v2 never refuses: a statement left open would only defer the close.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+// Renames the database and its companions to "<name>.damaged-YYYYMMDD-HHMMSS"
+// (with "-2", "-3"... when that is taken), so nothing the player had is lost.
+bool SqlitePreferenceStore::MoveAside(std::string& aside, std::string& reason) {
+    const std::string base = path_ + ".damaged-" + Timestamp();
+    auto taken = [](const std::string& name) {
+        if (Exists(name)) return true;
+        for (const char* companion : kCompanions)
+            if (Exists(name + companion)) return true;
+        return false;
+    };
+    aside = base;
+    for (int n = 2; taken(aside); ++n) aside = base + "-" + std::to_string(n);
+
+    if (Exists(path_) && std::rename(path_.c_str(), aside.c_str()) != 0) {
+        reason = "cannot rename it to " + aside + ": " + std::strerror(errno);
+        return false;
+    }
+    // A stale journal or WAL beside the fresh database would be replayed into it.
+    for (const char* companion : kCompanions) {
+        const std::string from = path_ + companion;
+        if (!Exists(from)) continue;
+        if (std::rename(from.c_str(), (aside + companion).c_str()) != 0) {
+            reason = "moved the database to " + aside + " but cannot move " + from + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// The game's per-player data folder: the console's --data-dir override, else
+// $ZOMBIETOWN_DATA_DIR, else $XDG_DATA_HOME/zombietown, else
+// ~/.local/share/zombietown. Created on first use.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class DataFolder {
+public:
+    // An empty path drops the override. Takes effect on the next Get().
+    static void SetOverride(const std::filesystem::path& path);
+
+    // The resolved folder; the first call after a (re)resolution creates it and
+    // logs an error line when that fails (the path is returned all the same, so
+    // the reads and writes that follow report their own errors).
+    static const std::filesystem::path& Get();
+
+    // A file name inside the folder, joined with the platform's path rule.
+    static std::string Join(std::string_view name);
+};
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#include "state/SaveData.h"
+
+#include "platform/engine/ProcessState.h"
+
+std::unique_ptr<SaveData> SaveData::Instance;
+
+ZT_ON_PROCESS_RESET(SaveData) { SaveData::Instance.reset(); }
+
+SaveData::SaveData(int32_t levels, int32_t coins, int32_t modes, int32_t levels2, int32_t levels3, int32_t levels4,
+                   int32_t levels5, bool notified)
+    : Level(levels),
+      Level2(levels2),
+      level3(levels3),
+      level4(levels4),
+      level5(levels5),
+      Coins(coins),
+      Modes(modes),
+      Notified(notified) {}

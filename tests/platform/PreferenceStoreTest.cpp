@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::LogLevel;
+using platform::IPreferenceStore;
+using platform::SqlitePreferenceStore;
+using testsupport::ReadText;
+using testsupport::WriteText;
+
+// Keys a careless store would mangle: quotes and SQL text must be stored literally.
+const std::vector<std::string> kAwkwardKeys = {
+    "it's",
+    "\"quoted\"",
+    "x'); DROP TABLE prefs; --",
+    "coins' OR '1'='1",
+    "",
+    "ключ",
+    "%s%n",
+    std::string("nul\0inside", 10),
+    "coins ",
+    "Coins",
+};
+
+// A database built directly, to stand in for one left by another program or a broken disk.
+void MakeDatabase(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+std::vector<std::string> AsideNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const std::string& name : testsupport::FolderEntries(folder))
+        if (name.rfind("prefs.sqlite3.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos)
+            names.push_back(name);
+    return names;
+}
+
+class PreferenceStoreContract : public ::testing::TestWithParam<bool> {
+protected:
+    std::unique_ptr<IPreferenceStore> Open() {
+        if (GetParam()) return std::make_unique<SqlitePreferenceStore>(folder.Path());
+        return std::make_unique<platform::MemoryPreferenceStore>();
+    }
+    testsupport::TempFolder folder;
+};
+
+TEST_P(PreferenceStoreContract, SetGetAbsentAndDefault) {
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("coins"), 0);
+    EXPECT_EQ(store->GetInt("Muted", 7), 7);
+    EXPECT_FALSE(store->HasKey("coins"));
+
+    store->SetInt("coins", 150);
+    store->SetInt("coins", -25);
+    store->SetInt("min", INT32_MIN);
+    store->SetInt("max", INT32_MAX);
+    store->SetInt("zero", 0);
+    EXPECT_EQ(store->GetInt("coins"), -25);
+    EXPECT_EQ(store->GetInt("coins", 7), -25);
+    EXPECT_EQ(store->GetInt("min"), INT32_MIN);
+    EXPECT_EQ(store->GetInt("max"), INT32_MAX);
+    EXPECT_TRUE(store->HasKey("zero"));
+    EXPECT_EQ(store->GetInt("zero", 7), 0) << "a stored 0 is not an absent key";
+
+    for (std::size_t i = 0; i < kAwkwardKeys.size(); ++i) store->SetInt(kAwkwardKeys[i], static_cast<int32_t>(i + 1));
+    for (std::size_t i = 0; i < kAwkwardKeys.size(); ++i)
+        EXPECT_EQ(store->GetInt(kAwkwardKeys[i]), static_cast<int32_t>(i + 1)) << kAwkwardKeys[i];
+    EXPECT_EQ(store->GetInt("coins"), -25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PreferenceStoreContract, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Sqlite" : "Memory"; });
+
+class SqlitePreferenceStoreTest : public ::testing::Test {
+protected:
+    std::string DbPath() const { return folder.File("prefs.sqlite3"); }
+    testsupport::TempFolder folder;
+    engine::LogCapture log;
+};
+
+TEST_F(SqlitePreferenceStoreTest, ValuesSurviveReopening) {
+    {
+        SqlitePreferenceStore store(folder.Path());
+        ASSERT_TRUE(store.IsPersistent());
+        store.SetInt("coins", 1);
+        store.SetInt("coins", 350);
+        store.SetInt("Gun3", 1);
+        store.SetInt("max", INT32_MAX);
+        store.SetInt("min", INT32_MIN);
+        for (std::size_t i = 0; i < kAwkwardKeys.size(); ++i) store.SetInt(kAwkwardKeys[i], static_cast<int32_t>(100 + i));
+    }
+    SqlitePreferenceStore reopened(folder.Path());
+    EXPECT_EQ(reopened.GetInt("coins"), 350);
+    EXPECT_EQ(reopened.GetInt("Gun3"), 1);
+    EXPECT_EQ(reopened.GetInt("max"), INT32_MAX);
+    EXPECT_EQ(reopened.GetInt("min"), INT32_MIN);
+    EXPECT_FALSE(reopened.HasKey("Gun4"));
+    for (std::size_t i = 0; i < kAwkwardKeys.size(); ++i)
+        EXPECT_EQ(reopened.GetInt(kAwkwardKeys[i]), static_cast<int32_t>(100 + i)) << kAwkwardKeys[i];
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SqlitePreferenceStoreTest, ADamagedDatabaseIsMovedAsideAndAFreshOneStarted) {
+    std::string garbage;
+    for (int i = 0; i < 8192; ++i) garbage.push_back(static_cast<char>((i * 131 + 7) % 256));
+    const std::string scratch = folder.File("scratch.db");
+
+    struct Case {
+        const char* name;
+        std::function<void()> plant;  // leaves the damaged file at prefs.sqlite3
+    };
+    const Case cases[] = {
+        {"garbage bytes", [&] { WriteText(DbPath(), garbage); }},
+        {"a text file", [&] { WriteText(DbPath(), "coins=100\n"); }},
+        {"garbage with companions",
+         [&] {
+             WriteText(DbPath(), garbage);
+             WriteText(DbPath() + "-wal", garbage.substr(0, 4000));
+             WriteText(DbPath() + "-shm", garbage.substr(100, 3000));
+         }},
+        {"other columns", [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (name TEXT, amount INTEGER);"); }},
+        {"text values by schema",
+         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs VALUES ('coins', '5');"); }},
+        {"no primary key",
+         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT, value INTEGER);"); }},
+        {"value beyond 32 bits",
+         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES ('coins', 4294967296);"); }},
+        {"text value",
+         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES ('coins', 'lots');"); }},
+        {"real value",
+         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES ('coins', 1.5);"); }},
+        {"null key",
+         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES (NULL, 1);"); }},
+        {"corrupted page",
+         [&] {
+             // Enough rows for several pages; then the second page is overwritten.
+             fs::remove(scratch);
+             MakeDatabase(scratch,
+                          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                          " INSERT INTO prefs SELECT 'key' || i, i FROM n;");
+             std::string bytes = ReadText(scratch);
+             ASSERT_GT(bytes.size(), 3u * 4096);
+             bytes.replace(4096, 4096, garbage.substr(0, 4096));
+             WriteText(DbPath(), bytes);
+         }},
+    };
+
+    struct Moved {
+        std::string aside, bytes, walBytes;
+    };
+    std::vector<Moved> moved;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(DbPath() + suffix);
+        c.plant();
+        const std::string bytes = ReadText(DbPath());
+        const std::string walBytes = fs::exists(DbPath() + "-wal") ? ReadText(DbPath() + "-wal") : "";
+        const auto before = AsideNames(folder.Path());
+        log.Clear();
+        {
+            SqlitePreferenceStore store(folder.Path());
+            auto after = AsideNames(folder.Path());
+            ASSERT_EQ(after.size(), before.size() + 1) << "moved aside, not deleted";
+            std::string aside;
+            for (const std::string& name : after)
+                if (std::find(before.begin(), before.end(), name) == before.end()) aside = folder.File(name);
+            EXPECT_TRUE(std::regex_match(fs::path(aside).filename().string(),
+                                         std::regex(R"(prefs\.sqlite3\.damaged-\d{8}-\d{6}(-\d+)?)")))
+                << aside;
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+            EXPECT_NE(log.Lines()[0].text.find(DbPath()), std::string::npos) << log.Lines()[0].text;
+            EXPECT_NE(log.Lines()[0].text.find(aside), std::string::npos) << log.Lines()[0].text;
+            moved.push_back({aside, bytes, walBytes});
+
+            ASSERT_TRUE(store.IsPersistent());
+            EXPECT_FALSE(store.HasKey("coins"));
+            store.SetInt("coins", 77);
+        }
+        SqlitePreferenceStore reopened(folder.Path());
+        EXPECT_EQ(reopened.GetInt("coins"), 77);
+        EXPECT_EQ(log.Lines().size(), 1u) << "the fresh database opens cleanly";
+    }
+    // Every damaged file is still there as it was found, none overwritten by a later one.
+    for (const Moved& m : moved) {
+        SCOPED_TRACE(m.aside);
+        EXPECT_TRUE(ReadText(m.aside) == m.bytes) << "changed after it was found";
+        EXPECT_TRUE(ReadText(m.aside + "-wal") == m.walBytes) << "companion lost or changed";
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, AnUnopenableDatabaseFallsBackToMemory) {
+    WriteText(folder.File("file"), "");
+    struct Case {
+        const char* name;
+        fs::path folder;
+    };
+    fs::create_directory(DbPath());  // a folder where the database should be
+    const Case cases[] = {
+        {"folder cannot exist", folder.Path() / "file" / "data"},
+        {"database path is a folder", folder.Path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        SqlitePreferenceStore store(c.folder);
+        EXPECT_FALSE(store.IsPersistent());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_NE(log.Lines()[0].text.find(store.Path()), std::string::npos) << log.Lines()[0].text;
+        store.SetInt("coins", 5);
+        EXPECT_EQ(store.GetInt("coins"), 5);
+    }
+    EXPECT_TRUE(fs::is_directory(DbPath())) << "not ours to move";
+    EXPECT_TRUE(AsideNames(folder.Path()).empty());
+}
+
+TEST_F(SqlitePreferenceStoreTest, AFailedWriteIsAnErrorLineAndKeepsTheValue) {
+    SqlitePreferenceStore store(folder.Path());
+    store.SetInt("coins", 10);
+    {
+        testsupport::FileSizeLimit limit(1);
+        store.SetInt("coins", 20);
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find("\"coins\""), std::string::npos) << log.Lines()[0].text;
+    EXPECT_EQ(store.GetInt("coins"), 20);
+
+    // The disk is back: writes go through again.
+    store.SetInt("Muted", 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    SqlitePreferenceStore reopened(folder.Path());
+    EXPECT_EQ(reopened.GetInt("Muted"), 1);
+    EXPECT_EQ(reopened.GetInt("coins"), 10);
+}
+
+TEST(PlayerPrefsTest, ServesTheInstalledStoreAndAFreshProcessStartsEmpty) {
+    testsupport::TempFolder folder;
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), 0);
+    platform::PlayerPrefs::SetInt("coins", 50);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), 50);
+    engine::ProcessState::ResetAll();
+    EXPECT_FALSE(platform::PlayerPrefs::HasKey("coins"));
+
+    platform::PlayerPrefs::Use(std::make_unique<SqlitePreferenceStore>(folder.Path()));
+    platform::PlayerPrefs::SetInt("SelectedGun", 3);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("SelectedGun", 9), 3);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("Muted", 9), 9);
+    platform::PlayerPrefs::Use(nullptr);  // closes the database
+    EXPECT_FALSE(platform::PlayerPrefs::HasKey("SelectedGun"));
+    EXPECT_EQ(SqlitePreferenceStore(folder.Path()).GetInt("SelectedGun"), 3);
+}
+
+}  // namespace
