@@ -28,8 +28,9 @@ public:
     void Start() override;
     void Update() override;
 
-    // Set by the game: how the player's death is reported.
-    static std::function<void()> ReportDeath;
+    // Set by the game: how the player's death is reported. A function-local
+    // static, so a hook installed from another file's static initializer is safe.
+    static std::function<void()>& ReportDeath();
 
 private:
     engine::Routine Die();
