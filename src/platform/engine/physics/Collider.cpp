@@ -1,0 +1,77 @@
+#include "platform/engine/physics/Collider.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/physics/PhysicsRegistry.h"
+#include "platform/engine/physics/Rigidbody.h"
+
+namespace engine {
+
+Collider::~Collider() { LeaveWorld(); }
+
+bool Collider::inWorld() const { return epoch_ == PhysicsRegistry::Get().epoch && PhysicsRegistry::Get().world->IsValid(id_); }
+
+Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponent<Rigidbody>() : nullptr; }
+
+Vec3 Collider::WorldCenter() const {
+    const GameObject* o = gameObject();
+    return o->GetPosition() + o->GetRotation().Rotate(center);
+}
+
+void Collider::OnEnable() {
+    if (!inWorld()) {
+        EnterWorld();
+        return;
+    }
+    PhysicsRegistry& r = PhysicsRegistry::Get();
+    r.world->SetEnabled(id_, true);
+    r.Sync(this);  // it may have moved while it was out
+}
+
+void Collider::OnDisable() {
+    if (inWorld()) PhysicsRegistry::Get().world->SetEnabled(id_, false);
+}
+
+void Collider::OnDestroy() { LeaveWorld(); }
+
+void Collider::EnterWorld() {
+    PhysicsRegistry& r = PhysicsRegistry::Get();
+    ColliderDesc desc;
+    switch (shape) {
+        case ShapeKind::Box: desc.shape = ColliderShape::Box(size * 0.5f); break;
+        case ShapeKind::Sphere: desc.shape = ColliderShape::Sphere(radius); break;
+        case ShapeKind::Capsule: desc.shape = ColliderShape::Capsule(radius, height); break;
+    }
+    const GameObject* o = gameObject();
+    syncedPosition_ = o->GetPosition();
+    syncedRotation_ = o->GetRotation();
+    desc.position = syncedPosition_ + syncedRotation_.Rotate(center);
+    desc.rotation = syncedRotation_;
+    desc.isTrigger = isTrigger;
+    desc.group = group;
+    desc.userValue = PhysicsRegistry::Pack(Handle());
+    const Rigidbody* body = attachedRigidbody();
+    kind_ = !body ? BodyKind::Static : (body->isKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic);
+    desc.body = kind_;
+    if (body) desc.mass = body->mass > 0 ? body->mass : 1.0f;
+    id_ = r.world->AddCollider(desc);
+    epoch_ = r.epoch;
+    r.Add(this);
+}
+
+void Collider::LeaveWorld() {
+    PhysicsRegistry& r = PhysicsRegistry::Get();
+    if (epoch_ != r.epoch) return;  // its world is gone, and the lists with it
+    r.Remove(this);
+    r.world->RemoveCollider(id_);
+    id_ = {};
+    epoch_ = 0;
+}
+
+void Collider::RefreshBody() {
+    if (!inWorld()) return;
+    const Rigidbody* body = attachedRigidbody();
+    const BodyKind kind = !body ? BodyKind::Static : (body->isKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic);
+    PhysicsRegistry::Get().SetKind(this, kind, body ? body->mass : 1.0f);
+}
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+#include "platform/engine/physics/Physics.h"
+
+#include <cmath>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/PhysicsRegistry.h"
+#include "platform/engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+// A ray that ends on an ignored collider starts again just past the surface it
+// hit; a handful of restarts covers a caster's own body parts.
+constexpr int kMaxRestarts = 8;
+constexpr float kRestartNudge = 1e-3f;
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- registry
+
+PhysicsRegistry& PhysicsRegistry::Get() {
+    // Never destroyed: colliders of objects that outlive main's return may still leave it.
+    static PhysicsRegistry* registry = [] {
+        auto* r = new PhysicsRegistry;
+        r->world = std::make_unique<PhysicsWorld>();
+        return r;
+    }();
+    return *registry;
+}
+
+void PhysicsRegistry::Reset() {
+    world = std::make_unique<PhysicsWorld>();
+    ++epoch;  // colliders of the old world leave nothing in the new one
+    fixed.clear();
+    kinematic.clear();
+    dynamic.clear();
+    pairs.clear();
+    found.clear();
+    nextGroup = 1;
+}
+
+std::vector<Collider*>& PhysicsRegistry::ListOf(BodyKind kind) {
+    switch (kind) {
+        case BodyKind::Static: return fixed;
+        case BodyKind::Kinematic: return kinematic;
+        case BodyKind::Dynamic: break;
+    }
+    return dynamic;
+}
+
+void PhysicsRegistry::Add(Collider* c) {
+    std::vector<Collider*>& list = ListOf(c->kind_);
+    c->listIndex_ = static_cast<int>(list.size());
+    list.push_back(c);
+}
+
+void PhysicsRegistry::Remove(Collider* c) {
+    if (c->listIndex_ < 0) return;
+    std::vector<Collider*>& list = ListOf(c->kind_);
+    const size_t i = static_cast<size_t>(c->listIndex_);
+    if (i < list.size() && list[i] == c) {
+        list[i] = list.back();
+        list[i]->listIndex_ = static_cast<int>(i);
+        list.pop_back();
+    }
+    c->listIndex_ = -1;
+}
+
+void PhysicsRegistry::SetKind(Collider* c, BodyKind kind, float mass) {
+    if (c->kind_ == kind) return;
+    Sync(c);  // the new kind starts from where the object stands now
+    const bool listed = c->listIndex_ >= 0;
+    if (listed) Remove(c);
+    c->kind_ = kind;
+    if (listed) Add(c);
+    world->SetBodyKind(c->id_, kind, mass > 0 ? mass : 1.0f);
+}
+
+void PhysicsRegistry::Sync(Collider* c) {
+    if (!c->isActiveAndEnabled()) return;
+    const GameObject* o = c->gameObject();
+    const Vec3 p = o->GetPosition();
+    const Quat q = o->GetRotation();
+    if (p == c->syncedPosition_ && q == c->syncedRotation_) return;
+    c->syncedPosition_ = p;
+    c->syncedRotation_ = q;
+    world->SetPose(c->id_, p + q.Rotate(c->center), q);
+}
+
+void PhysicsRegistry::SyncKinematic() {
+    for (Collider* c : kinematic) Sync(c);
+}
+
+void PhysicsRegistry::SyncAll() {
+    for (Collider* c : fixed) Sync(c);
+    for (Collider* c : dynamic) Sync(c);
+    SyncKinematic();
+}
+
+void PhysicsRegistry::WriteBackDynamic() {
+    for (Collider* c : dynamic) {
+        if (!c->isActiveAndEnabled()) continue;
+        std::optional<Pose> pose = world->GetPose(c->id_);
+        if (!pose) continue;
+        GameObject* o = c->gameObject();
+        o->SetRotation(pose->rotation);
+        o->SetPosition(pose->position - pose->rotation.Rotate(c->center));
+        // What the object reports back, so the next sync sees no change unless the game moves it.
+        c->syncedPosition_ = o->GetPosition();
+        c->syncedRotation_ = o->GetRotation();
+    }
+}
+
+void PhysicsRegistry::Deliver(Collider* self, Collider* other, bool trigger) {
+    GameObject* o = self->gameObject();
+    if (!o || !o->activeInHierarchy()) return;
+    Collision collision;
+    collision.collider = other;
+    collision.gameObject = other->gameObject();
+    collision.rigidbody = other->attachedRigidbody();
+    collision.thisCollider = self;
+    collision.trigger = trigger;
+    // Contacts reach disabled components too, so one can wake in answer to a
+    // touch. A callback may add components: they hear only later contacts.
+    const size_t n = o->components().size();
+    for (size_t i = 0; i < n && i < o->components().size(); ++i) o->components()[i]->OnCollisionEnter(collision);
+}
+
+namespace {
+const bool contactPhaseInstalled =
+    (Engine::SetContactPhase([] { Physics::Simulate(Time::deltaTime()); }), true);
+}  // namespace
+
+ZT_ON_PROCESS_RESET(PhysicsWorldState) { PhysicsRegistry::Get().Reset(); }
+
+// ---------------------------------------------------------------- queries
+
+PhysicsWorld& Physics::World() { return *PhysicsRegistry::Get().world; }
+
+Collider* Physics::ColliderOf(ColliderId id) {
+    PhysicsRegistry& r = PhysicsRegistry::Get();
+    std::optional<ColliderInfo> info = r.world->GetInfo(id);
+    if (!info) return nullptr;
+    return static_cast<Collider*>(HandleTable::Resolve(PhysicsRegistry::Unpack(info->userValue)));
+}
+
+bool IsSelfOrBelow(const GameObject* object, const GameObject* root) {
+    for (const GameObject* o = object; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const GameObject* ignore) {
+    const Vec3 dir = direction.Normalized();
+    if (dir.Length() < 0.5f || !Finite(origin) || !(maxDistance >= 0)) return std::nullopt;
+    PhysicsRegistry& r = PhysicsRegistry::Get();
+    r.SyncKinematic();
+    float from = 0.0f;
+    for (int attempt = 0; attempt <= kMaxRestarts; ++attempt) {
+        std::optional<engine::RayHit> hit = r.world->RayCast(origin + dir * from, dir, maxDistance - from);
+        if (!hit) return std::nullopt;
+        auto* c = static_cast<Collider*>(HandleTable::Resolve(PhysicsRegistry::Unpack(hit->userValue)));
+        const float distance = from + hit->distance;
+        if (c && !(ignore && IsSelfOrBelow(c->gameObject(), ignore)))
+            return RaycastHit{c, c->gameObject(), hit->point, hit->normal, distance};
+        from = distance + kRestartNudge;
+        if (from > maxDistance) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out) {
+    out.clear();
+    if (!Finite(center) || !(radius >= 0)) return;
+    PhysicsRegistry& r = PhysicsRegistry::Get();
+    r.SyncKinematic();
+    r.world->OverlapSphere(center, radius, r.found);
+    for (ColliderId id : r.found)
+        if (Collider* c = ColliderOf(id)) out.push_back(c);
+}
+
+bool Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+    if (!a || !b || !a->inWorld() || !b->inWorld()) {
+        Debug::LogWarning("Physics.IgnoreCollision: both colliders must be in the world; nothing changed.");
+        return false;
+    }
+    return World().IgnoreCollision(a->id_, b->id_, ignore);
+}
+
+int Physics::NewGroup() {
+    PhysicsRegistry& r = PhysicsRegistry::Get();
+    if (r.nextGroup == INT32_MAX) r.nextGroup = 1;  // billions of characters later: reuse from the start
+    return r.nextGroup++;
+}
+
+void Physics::SyncTransforms() { PhysicsRegistry::Get().SyncKinematic(); }
+
+void Physics::Simulate(float dt) {
+    PhysicsRegistry& r = PhysicsRegistry::Get();
+    r.SyncAll();
+    r.world->Step(dt > 0 && std::isfinite(dt) ? dt : 0.0f);
+    r.WriteBackDynamic();
+    const std::vector<ContactPair>& begins = r.world->BeginContacts();
+    if (begins.empty()) return;
+    r.pairs.assign(begins.begin(), begins.end());
+    for (const ContactPair& pair : r.pairs) {
+        // Looked up again for each pair: an earlier callback may have destroyed either.
+        Collider* a = ColliderOf(pair.a);
+        Collider* b = ColliderOf(pair.b);
+        if (!a || !b) continue;
+        const bool trigger = a->isTrigger || b->isTrigger;
+        r.Deliver(a, b, trigger);
+        a = ColliderOf(pair.a);
+        b = ColliderOf(pair.b);
+        if (a && b) r.Deliver(b, a, trigger);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Physics as scene objects see it: one world per process (reset with the
+// process state) under the Collider and Rigidbody components, queries that
+// answer with colliders and their objects, and begin-contact callbacks
+// (Component::OnCollisionEnter) delivered in the frame's contact phase.
+//
+// Poses flow object -> world before every query for colliders on a kinematic
+// body (a living character moves its object), and for every collider before a
+// step; after the step, dynamic bodies flow world -> object. A collider without
+// a rigid body is level geometry and a dynamic body is moved by the simulation:
+// when the game moves either, queries see it from the next step on.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+
+// What a component hears when a collider of its object begins touching another.
+struct Collision {
+    Collider* collider = nullptr;      // the other collider
+    GameObject* gameObject = nullptr;  // the other collider's object
+    Rigidbody* rigidbody = nullptr;    // the other's rigid body, if it has one
+    Collider* thisCollider = nullptr;  // ours
+    bool trigger = false;              // one of the two is a trigger: an overlap, no push
+};
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    GameObject* gameObject = nullptr;
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0.0f;  // from the ray's origin
+};
+
+class Physics {
+public:
+    static PhysicsWorld& World();
+
+    // Closest solid collider within maxDistance along direction (any length but
+    // zero). Colliders on `ignore` or any object below it are passed through.
+    static std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                             const GameObject* ignore = nullptr);
+    // Every enabled collider the ball meets, triggers included, in a fixed order.
+    static void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out);
+    // While ignored the two neither touch nor report; removing either collider ends it.
+    static bool IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
+
+    // A group no other caller has: colliders sharing it never touch each other
+    // (the body parts of one character).
+    static int NewGroup();
+
+    // Object poses into the world for colliders on kinematic bodies (queries call it).
+    static void SyncTransforms();
+    // The contact phase of a frame: sync every collider, step by the frame's
+    // game time, move dynamic bodies' objects, deliver begin contacts.
+    static void Simulate(float dt);
+
+    // The collider a world id stands for; null once it is gone.
+    static Collider* ColliderOf(ColliderId id);
+};
+
+bool IsSelfOrBelow(const GameObject* object, const GameObject* root);
+
+}  // namespace engine
