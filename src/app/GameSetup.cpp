@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/CombatCommands.h"
 #include "content/Content.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -14,6 +15,9 @@ void OpenPlayerData(const std::optional<std::string>& dataDir) {
     platform::PlayerPrefs::Use(std::make_unique<platform::SqlitePreferenceStore>(platform::DataFolder::Get()));
 }
 
-void RegisterGameContent() { content::RegisterAllScenes(); }
+void RegisterGameContent() {
+    content::RegisterAllScenes();
+    RegisterCombatCommands();
+}
 
 }  // namespace app

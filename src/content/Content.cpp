@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/SplashScene.h"
+#include "content/ZombieMode.h"
 #include "menus/SceneInitializer.h"
 #include "platform/engine/Engine.h"
 #include "state/Scenes.h"
@@ -15,6 +16,7 @@ void RegisterAllScenes() {
             engine::Engine::CreateObject("SceneInitializer")->AddComponent<SceneInitializer>();
         });
     RegisterSplashScene();
+    RegisterZombieModeResources();
 }
 
 }  // namespace content

@@ -8,9 +8,11 @@ namespace platform {
 
 struct InputFrame {
     bool backKey = false;
-    float moveX = 0, moveY = 0;    // strafe, forward; -1..1
-    float lookX = 0, lookY = 0;    // degrees this frame: yaw, pitch
-    bool fire = false;
+    float moveX = 0, moveY = 0;    // strafe right, forward; -1..1
+    float lookX = 0, lookY = 0;    // degrees this frame: yaw to the right, pitch upward
+    bool fire = false;             // held
+    int weaponStep = 0;            // +1 next carried weapon, -1 the previous one, this frame
+    bool reload = false;           // this frame
 };
 
 class Input {

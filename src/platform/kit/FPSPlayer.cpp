@@ -2,26 +2,112 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Inspector.h"
 #include "platform/engine/Operations.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/input/Input.h"
+#include "platform/kit/CameraControl.h"
+#include "platform/kit/CharacterMotor.h"
+#include "platform/kit/PlayerWeapons.h"
 
 namespace kit {
+
+using engine::Vec3;
 
 std::function<void()>& FPSPlayer::ReportDeath() {
     static std::function<void()> hook;
     return hook;
 }
 
+std::function<void()>& FPSPlayer::RestartHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 namespace {
-const bool registered = (engine::Operations::Bind<FPSPlayer>("FPSPlayer", "ApplyDamage", &FPSPlayer::ApplyDamage),
-                         engine::Operations::Bind<FPSPlayer>("FPSPlayer", "HealPlayer", &FPSPlayer::HealPlayer), true);
+
+constexpr float kRadToDeg = 57.2957795f;
+
+FPSPlayer* LivePlayer() { return engine::Engine::FindObjectOfType<FPSPlayer>(); }
+
+void RegisterConsoleViews() {
+    using engine::Inspector;
+    using engine::Operations;
+    Operations::Bind<FPSPlayer>("FPSPlayer", "ApplyDamage", &FPSPlayer::ApplyDamage);
+    Operations::Bind<FPSPlayer>("FPSPlayer", "HealPlayer", &FPSPlayer::HealPlayer);
+    Operations::Bind<FPSPlayer>("FPSPlayer", "BulletTime", &FPSPlayer::BulletTime);
+    Operations::Bind<FPSPlayer>("FPSPlayer", "RestartMap", &FPSPlayer::RestartMap);
+    auto read = [](auto field) {
+        return [field] {
+            FPSPlayer* p = LivePlayer();
+            return p ? field(*p) : decltype(field(*p)){};
+        };
+    };
+    Inspector::Register(engine::InspectSection{
+        "FPSPlayer",
+        70,
+        [] { return LivePlayer() != nullptr; },
+        {
+            Inspector::Float("hitPoints", read([](FPSPlayer& p) { return p.hitPoints; }),
+                             [](float v) {
+                                 if (FPSPlayer* p = LivePlayer()) p->hitPoints = v;
+                             }),
+            Inspector::Float("positionX", read([](FPSPlayer& p) { return p.gameObject()->GetPosition().x; })),
+            Inspector::Float("positionY", read([](FPSPlayer& p) { return p.gameObject()->GetPosition().y; })),
+            Inspector::Float("positionZ", read([](FPSPlayer& p) { return p.gameObject()->GetPosition().z; })),
+            Inspector::Int("currentWeapon", read([](FPSPlayer& p) {
+                               PlayerWeapons* w = p.gameObject()->GetComponentInChildren<PlayerWeapons>();
+                               return w ? w->currentWeapon : -1;
+                           })),
+        }});
+}
+const bool registered = (RegisterConsoleViews(), true);
+
 }  // namespace
 
 engine::GameObject* FPSPlayer::HealthBarObject() const {
     engine::Slider* bar = healthSlider.Get();
     return bar ? bar->gameObject() : nullptr;
+}
+
+CameraControl* FPSPlayer::CameraController() const {
+    engine::GameObject* cam = Camera();
+    return cam ? cam->GetComponent<CameraControl>() : nullptr;
+}
+
+Vec3 FPSPlayer::CameraPosition() const {
+    engine::GameObject* cam = Camera();
+    return cam ? cam->GetPosition() : gameObject()->GetPosition();
+}
+
+Vec3 FPSPlayer::CameraForward() const {
+    engine::GameObject* cam = Camera();
+    return cam ? cam->Forward() : gameObject()->Forward();
+}
+
+void FPSPlayer::Awake() {
+    engine::GameObject* self = gameObject();
+    // Whatever the scene left out. The body first: the capsule reads it when it enters the world.
+    if (!self->GetComponent<engine::Rigidbody>()) self->AddComponent<engine::Rigidbody>(true);
+    if (!self->GetComponent<engine::Collider>())
+        self->AddComponent<engine::Collider>(engine::ShapeKind::Capsule, Vec3{}, radius, height);
+    if (!cameraObject) {
+        for (engine::GameObject* child : self->children())
+            if (child->GetComponent<CameraControl>()) cameraObject = child;
+    }
+    if (!cameraObject) {
+        engine::GameObject* cam = engine::Engine::CreateObject("Main Camera", self);
+        cam->AddComponent<CameraControl>();
+        cameraObject = cam;
+    }
 }
 
 void FPSPlayer::Start() {
@@ -37,6 +123,64 @@ void FPSPlayer::Update() {
         if (engine::GameObject* barObject = HealthBarObject()) barObject->SetActive(false);
         if (ReportDeath()) ReportDeath()();
     }
+    if (!dead_) {
+        const platform::InputFrame& in = platform::Input::Current();
+        Look(in.lookX, -in.lookY);
+        Walk(engine::Time::deltaTime());
+    }
+    ColourCrosshair();
+}
+
+void FPSPlayer::OnDisable() {
+    // A player switched off in bullet time must not leave the whole game slowed.
+    if (sloMoRunning_) {
+        sloMoRunning_ = false;
+        if (engine::Time::timeScale() == sloMoScale) engine::Time::SetTimeScale(1);
+    }
+}
+
+void FPSPlayer::Look(float yawDegrees, float pitchDegrees) {
+    if (yawDegrees != 0 && std::isfinite(yawDegrees)) {
+        engine::GameObject* self = gameObject();
+        self->SetRotation(engine::Quat::AngleAxis(yawDegrees, Vec3::Up()) * self->GetRotation());
+    }
+    if (std::isfinite(pitchDegrees)) pitch_ = std::clamp(pitch_ + pitchDegrees, -maxPitch, maxPitch);
+    if (engine::GameObject* cam = Camera()) cam->localRotation = engine::Quat::Euler(pitch_, 0, 0);
+}
+
+void FPSPlayer::Walk(float dt) {
+    const platform::InputFrame& in = platform::Input::Current();
+    Vec3 stick{std::isfinite(in.moveX) ? in.moveX : 0.0f, 0, std::isfinite(in.moveY) ? in.moveY : 0.0f};
+    if (stick.Length() > 1.0f) stick = stick.Normalized();
+    if (stick.Length() < 1e-4f || !(dt > 0)) return;
+    engine::GameObject* self = gameObject();
+    const engine::Quat facing = self->GetRotation();
+    Vec3 forward = facing.Rotate(Vec3::Forward());
+    forward.y = 0;
+    forward = forward.Normalized();
+    const Vec3 right{forward.z, 0, -forward.x};
+    CharacterMotor::Move(self, (right * stick.x + forward * stick.z) * (walkSpeed * dt), radius, {0.0f});
+}
+
+void FPSPlayer::ColourCrosshair() {
+    engine::Image* mark = crosshair.Get();
+    if (!mark) return;
+    const Vec3 forward = CameraForward();
+    auto hit = engine::Physics::Raycast(CameraPosition() + forward * kAimRayStart, forward, kAimRayLength, gameObject());
+    if (hit) mark->color = hit->gameObject->tag == "Flesh" ? engine::Color::Red() : engine::Color::White();
+}
+
+void FPSPlayer::LookAt(Vec3 point) {
+    engine::GameObject* self = gameObject();
+    // Twice: in the third-person view the camera's place depends on the body's turn.
+    for (int pass = 0; pass < 2; ++pass) {
+        const Vec3 to = point - CameraPosition();
+        if (to.Length() < 1e-4f) return;
+        const Vec3 d = to.Normalized();
+        self->SetRotation(engine::Quat::Euler(0, std::atan2(d.x, d.z) * kRadToDeg, 0));
+        pitch_ = std::clamp(-std::asin(std::clamp(d.y, -1.0f, 1.0f)) * kRadToDeg, -maxPitch, maxPitch);
+        if (engine::GameObject* cam = Camera()) cam->localRotation = engine::Quat::Euler(pitch_, 0, 0);
+    }
 }
 
 void FPSPlayer::ApplyDamage(float damage) {
@@ -46,12 +190,49 @@ void FPSPlayer::ApplyDamage(float damage) {
         hitPoints = 0;
         dead_ = true;
         StartRoutine(Die());
+    } else if (damage > 0 && !hurtSound.empty()) {
+        if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(hurtSound);
     }
 }
 
 void FPSPlayer::HealPlayer(float amount) {
     if (dead_ || !std::isfinite(amount) || amount <= 0) return;
     hitPoints = std::min(maximumHitPoints, hitPoints + amount);
+}
+
+void FPSPlayer::BulletTime(float seconds) {
+    if (sloMoRunning_ || !std::isfinite(seconds) || seconds <= 0) return;
+    if (!gameObject()->activeInHierarchy()) return;
+    StartRoutine(sloMo(seconds));
+}
+
+engine::Routine FPSPlayer::sloMo(float seconds) {
+    sloMoRunning_ = true;
+    engine::Time::SetTimeScale(sloMoScale);
+    co_await engine::WaitForSeconds(seconds);
+    // A pause or a result screen that set its own scale meanwhile keeps it.
+    if (engine::Time::timeScale() == sloMoScale) engine::Time::SetTimeScale(1);
+    sloMoRunning_ = false;
+}
+
+void FPSPlayer::RestartMap() {
+    engine::Time::SetTimeScale(1);
+    StartRoutine(FadeOut(kRestartFadeSeconds));
+    restarting = true;
+    if (RestartHook()) RestartHook()();
+}
+
+engine::Routine FPSPlayer::FadeOut(float seconds) {
+    engine::Image* fade = fadeImage.Get();
+    if (!fade) co_return;
+    fade->gameObject()->SetActive(true);
+    const float start = engine::Time::time();
+    while (true) {
+        const float t = std::min(1.0f, (engine::Time::time() - start) / seconds);
+        if (engine::Image* f = fadeImage.Get()) f->color.a = t;
+        if (t >= 1.0f) break;
+        co_await engine::NextFrame();
+    }
 }
 
 engine::Routine FPSPlayer::Die() {

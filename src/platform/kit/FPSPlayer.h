@@ -1,16 +1,26 @@
 #pragma once
-// The FPS kit's player controller: hit points, the HUD health bar, damage and
-// death. The game hooks in where the player's death is reported (every frame
-// while hit points are at or below 0, and as the first step of dying).
+// The FPS kit's player controller: hit points and the HUD health bar, damage
+// and death, walking and looking from the player's input with collisions
+// against the level, the camera child, the crosshair colour, bullet time and
+// the map restart. The game hooks in where the player's death is reported
+// (every frame while hit points are at or below 0, and as the first step of
+// dying) and where a map restart goes.
+//
+// The object's origin is the centre of the player's capsule; at creation the
+// controller gives itself a capsule collider, a kinematic body and a camera
+// child when the scene has not.
 #include <functional>
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Widgets.h"
 
 namespace kit {
+
+class CameraControl;
 
 class FPSPlayer : public engine::Component {
 public:
@@ -18,23 +28,66 @@ public:
     float maximumHitPoints = 100.0f;
     engine::Ref<engine::Slider> healthSlider;  // on the HUD; its object is the health bar
     engine::AudioClip dieSound;
+    engine::AudioClip hurtSound;
+
+    // Walking and looking.
+    float walkSpeed = 5.0f;    // units a second at full stick
+    float maxPitch = 80.0f;    // degrees up or down
+    float radius = 0.4f;
+    float height = 1.8f;
+    engine::Ref<engine::GameObject> cameraObject;  // a child; carries the CameraControl
+
+    // The crosshair: red over a zombie's flesh, white over anything else solid.
+    engine::Ref<engine::Image> crosshair;
+    static constexpr float kAimRayStart = 1.0f;  // in front of the camera
+    static constexpr float kAimRayLength = 100.0f;
+
+    // Bullet time and the restart fade.
+    float sloMoScale = 0.35f;
+    engine::Ref<engine::Image> fadeImage;  // full-screen, black; faded in by a restart
+    bool restarting = false;
 
     bool dead() const { return dead_; }
     engine::GameObject* HealthBarObject() const;
+    engine::GameObject* Camera() const { return cameraObject.Get(); }
+    CameraControl* CameraController() const;
+    engine::Vec3 CameraPosition() const;
+    engine::Vec3 CameraForward() const;
+    float pitch() const { return pitch_; }
 
     void ApplyDamage(float damage);
     void HealPlayer(float amount);  // up to the maximum; nothing for the dead
 
+    // Turns the body (yaw) and the camera (pitch) so the camera looks at `point`.
+    void LookAt(engine::Vec3 point);
+    // Slows the game to sloMoScale for `seconds` of game time; ignored while one runs.
+    void BulletTime(float seconds);
+    bool bulletTimeActive() const { return sloMoRunning_; }
+    // The kit menu's restart: time scale 1, a 1.2 s fade to black, restarting, then the game's hook.
+    void RestartMap();
+    static constexpr float kRestartFadeSeconds = 1.2f;
+
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
     // Set by the game: how the player's death is reported. A function-local
     // static, so a hook installed from another file's static initializer is safe.
     static std::function<void()>& ReportDeath();
+    // Set by the game: what a map restart asks of the level.
+    static std::function<void()>& RestartHook();
 
 private:
     engine::Routine Die();
+    engine::Routine sloMo(float seconds);
+    engine::Routine FadeOut(float seconds);
+    void Walk(float dt);
+    void Look(float yawDegrees, float pitchDegrees);
+    void ColourCrosshair();
     bool dead_ = false;
+    bool sloMoRunning_ = false;
+    float pitch_ = 0.0f;  // degrees, positive looks down
 };
 
 }  // namespace kit

@@ -25,6 +25,11 @@ public:
     bool isTrigger = false;
     int group = kNoGroup;
 
+    Collider() = default;
+    // For a collider added to a live object, which enters the world at once.
+    explicit Collider(ShapeKind kind, Vec3 boxSize = {1, 1, 1}, float sphereOrCapsuleRadius = 0.5f,
+                      float capsuleHeight = 2.0f, bool trigger = false)
+        : shape(kind), size(boxSize), radius(sphereOrCapsuleRadius), height(capsuleHeight), isTrigger(trigger) {}
     ~Collider() override;
 
     void OnEnable() override;

@@ -21,6 +21,9 @@ class Rigidbody : public Component {
 public:
     float mass = 1.0f;
 
+    Rigidbody() = default;
+    explicit Rigidbody(bool kinematic, float bodyMass = 1.0f) : mass(bodyMass), kinematic_(kinematic) {}
+
     bool isKinematic() const { return kinematic_; }
     void SetKinematic(bool kinematic);
 

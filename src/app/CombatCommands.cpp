@@ -1,0 +1,67 @@
+#include "app/CombatCommands.h"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/Console.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerWeapons.h"
+#include "platform/kit/WeaponBehavior.h"
+
+namespace app {
+
+namespace {
+
+// Turns the player to the named flesh; the refusal to print when it cannot.
+const char* Aim(const std::string& name, kit::FPSPlayer*& player) {
+    player = engine::Engine::FindObjectOfType<kit::FPSPlayer>();
+    if (!player) return "no player to aim with";
+    const engine::Vec3 eye = player->CameraPosition();
+    engine::GameObject* nearest = nullptr;
+    engine::Vec3 aimPoint;
+    float best = std::numeric_limits<float>::infinity();
+    for (engine::GameObject* o : engine::Engine::Objects()) {
+        if (!o->activeInHierarchy() || o->destroyed() || o->name != name || o->tag != "Flesh") continue;
+        const engine::Collider* c = o->GetComponent<engine::Collider>();
+        const engine::Vec3 point = c ? c->WorldCenter() : o->GetPosition();
+        const float d = engine::Vec3::Distance(eye, point);
+        if (d < best) {
+            best = d;
+            nearest = o;
+            aimPoint = point;
+        }
+    }
+    if (!nearest) return "nothing to aim at";
+    player->LookAt(aimPoint);
+    return nullptr;
+}
+
+void AimCommand(Console& console, const std::vector<std::string>& args) {
+    if (args.size() != 1) return console.Refuse("usage: aim NAME");
+    kit::FPSPlayer* player = nullptr;
+    if (const char* why = Aim(args[0], player)) console.Refuse(why);
+}
+
+void ShootCommand(Console& console, const std::vector<std::string>& args) {
+    if (args.size() != 1) return console.Refuse("usage: shoot NAME");
+    kit::FPSPlayer* player = nullptr;
+    if (const char* why = Aim(args[0], player)) return console.Refuse(why);
+    auto* weapons = player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>();
+    kit::WeaponBehavior* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
+    if (!weapon) return console.Refuse("no weapon in hand");
+    const kit::WeaponBehavior::Refusal r = weapon->Fire();
+    if (r != kit::WeaponBehavior::Refusal::None) console.Refuse(kit::WeaponBehavior::Describe(r));
+}
+
+}  // namespace
+
+void RegisterCombatCommands() {
+    Console::AddCommand("aim", AimCommand);
+    Console::AddCommand("shoot", ShootCommand);
+}
+
+}  // namespace app

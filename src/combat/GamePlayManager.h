@@ -1,0 +1,75 @@
+#pragma once
+// The zombie mode of a level: at creation it gives the player the guns bought
+// in the shop and the chosen gun to start with; before its first frame it
+// resets the level's score, places the mode template "mode2" and the level's
+// variant (recorded for a retry); every frame it shows the coins and the
+// score on the HUD and the result dialogs. The class-wide counters are the
+// running level's score, raised by the kill step and the head-shot award.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Widgets.h"
+
+namespace kit {
+class PlayerWeapons;
+class WeaponBehavior;
+}  // namespace kit
+
+class GamePlayManager : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> IntroPanel;
+    engine::Ref<kit::PlayerWeapons> weapon;
+    int Coins = 0;
+    engine::Ref<engine::Text> RemainingCoins;
+    engine::Vec3 pos1, pos2, pos3, pos4, pos5;  // pos2: where "mode2" goes; the others are not read
+    std::vector<engine::Prefab> Spawnlevels;
+    engine::Ref<engine::GameObject> spwanpostion;
+    int RandomInt = 0;
+    std::vector<engine::Prefab> Spawnlevels2;  // the set the level uses: template n - 1 for level n
+    engine::Ref<engine::GameObject> spwanpostion2;
+    int RandomInt2 = 0;
+    std::vector<engine::Prefab> Spawnlevels3;
+    engine::Ref<engine::GameObject> spwanpostion3;
+    int RandomInt3 = 0;
+    std::vector<engine::Prefab> Spawnlevels4;
+    engine::Ref<engine::GameObject> spwanpostion4;
+    int RandomInt4 = 0;
+    std::vector<engine::Prefab> Spawnlevels5;
+    engine::Ref<engine::GameObject> spwanpostion5;
+    int RandomInt5 = 0;
+    engine::Ref<engine::Text> Headshoottext, HeadshoottextFaild;
+    engine::Ref<engine::Text> TotalKillsText, TotalKillsTextfaild;
+    engine::Ref<engine::Text> RewardText, RewardTextfaild;
+
+    static engine::Ref<kit::WeaponBehavior> MyWeapon;
+    static int TotalEnimes;
+    static int TotalWaves;
+    static int HeadShoots;
+    static int Totalkills;
+    static int Reward;
+    static engine::Ref<GamePlayManager> instance;
+
+    void intro_panel(bool show);
+    void Retry() {}
+    void spawnRnadom1();
+    void spawnRnadom2();
+    void spawnRnadom3();
+    void spawnRnadom4();
+    void spawnRnadom5();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // (Totalkills + HeadShoots / 2) x 100, held inside the 32-bit range.
+    static int RewardFor(int kills, int headShots);
+
+private:
+    bool SpawnSet2();
+    // Steps 2 to 4 of a placement; false when the template could not be placed.
+    bool Place(const char* operation, const char* setName, const std::vector<engine::Prefab>& set,
+               const engine::Ref<engine::GameObject>& at, int& indexField, int index, bool clearRetryFirst);
+};

@@ -1,0 +1,108 @@
+#include "combat/LevelManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Inspector.h"
+#include "platform/engine/Operations.h"
+#include "platform/engine/ProcessState.h"
+#include "platform/engine/Random.h"
+#include "platform/kit/FPSPlayer.h"
+#include "state/GameManager.h"
+
+using engine::Debug;
+using engine::GameObject;
+
+int LevelManager::levelEnemies = 0;
+int LevelManager::TotalEneimes = 0;
+
+namespace {
+
+void RegisterConsoleViews() {
+    using engine::Inspector;
+    engine::Operations::Bind<LevelManager>("LevelManager", "startlevel", &LevelManager::startlevel);
+    engine::Operations::Bind<LevelManager>("LevelManager", "SpawnWave", &LevelManager::SpawnWave);
+    Inspector::Register(engine::InspectSection{
+        "LevelManager",
+        50,
+        nullptr,
+        {
+            Inspector::Int("levelEnemies", [] { return LevelManager::levelEnemies; },
+                           [](int v) { LevelManager::levelEnemies = v; }),
+            Inspector::Int("TotalEneimes", [] { return LevelManager::TotalEneimes; },
+                           [](int v) { LevelManager::TotalEneimes = v; }),
+        }});
+}
+const bool registered = (RegisterConsoleViews(), true);
+
+}  // namespace
+
+ZT_ON_PROCESS_RESET(LevelManagerClassWide) {
+    LevelManager::levelEnemies = 0;
+    LevelManager::TotalEneimes = 0;
+}
+
+void LevelManager::Start() {
+    kit::FPSPlayer* player = engine::Engine::FindObjectOfType<kit::FPSPlayer>();
+    if (!player) {
+        Debug::LogError("LevelManager: no FPS player in the scene; the player is not placed and no wave is spawned !");
+        return;
+    }
+    const GameObject* marker = playerspawn.Get();
+    if (!marker) {
+        Debug::LogError("LevelManager: playerspawn has not been assigned in the inspector; no wave is spawned !");
+        return;
+    }
+    GameObject* body = player->gameObject();
+    body->SetPosition(marker->GetPosition());
+    body->SetRotation(marker->GetRotation());
+    TotalEneimes = GameManager::Instance().CurrentLevel + 2;
+    startlevel();
+}
+
+void LevelManager::startlevel() {
+    levelWaves = TotalEneimes / kWaveSize + (TotalEneimes % kWaveSize != 0 ? 1 : 0);
+    EnemiesPerWave = std::min(TotalEneimes, kWaveSize);
+    levelEnemies = EnemiesPerWave;
+    SpawnWave();
+}
+
+void LevelManager::SpawnWave() {
+    if (levelWaves == 0) return;
+    EnemiesPerWave = std::min(TotalEneimes, kWaveSize);
+    levelEnemies = EnemiesPerWave;
+    --levelWaves;
+    for (int k = 0; k < levelEnemies; ++k) {
+        spn = engine::Random::Range(0, temp);
+        ++temp;
+        if (spawnenemies.empty()) {
+            Debug::LogError("LevelManager: spawnenemies is empty; the rest of the wave is not spawned !");
+            return;
+        }
+        const engine::Prefab& kind = spawnenemies[static_cast<size_t>(
+            engine::Random::Range(0, static_cast<int>(spawnenemies.size())))];
+        const GameObject* point = temp < static_cast<int>(enemyspawnpoints.size())
+                                      ? enemyspawnpoints[static_cast<size_t>(temp)].Get()
+                                      : nullptr;
+        if (!point) {
+            Debug::LogError("LevelManager: no enemy spawn point " + std::to_string(temp) + " (" +
+                            std::to_string(enemyspawnpoints.size()) +
+                            " in the list); the rest of the wave is not spawned !");
+            return;
+        }
+        engine::Engine::Instantiate(kind, point->GetPosition(), point->GetRotation());
+    }
+    const GameObject* spot =
+        spn >= 0 && spn < static_cast<int>(enemyspawnpoints.size()) ? enemyspawnpoints[static_cast<size_t>(spn)].Get() : nullptr;
+    if (!spot) {
+        Debug::LogError("LevelManager: no spawn point " + std::to_string(spn) + " for the health pick-up !");
+        return;
+    }
+    engine::Engine::Instantiate(pickhealth, spot->GetPosition(), spot->GetRotation());
+}
+
+void LevelManager::Update() {
+    if (levelEnemies == 0) SpawnWave();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// A level variant's enemy waves: before its first frame it puts the player on
+// its start marker and sends the level's CurrentLevel + 2 zombies in waves of
+// at most four, each with one health pick-up; a wave follows on the first
+// frame that finds the current one's counter at exactly 0. The two class-wide
+// counters are lowered by the kill step of every zombie death.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Handle.h"
+
+class LevelManager : public engine::Component {
+public:
+    std::vector<engine::Prefab> spawnenemies;
+    std::vector<engine::Ref<engine::GameObject>> enemyspawnpoints;
+    engine::Ref<engine::GameObject> playerspawn;
+    engine::Prefab pickhealth;
+    int levelWaves = 0;
+    int EnemiesPerWave = 0;
+    int temp = -1;
+    int spn = 0;
+
+    static int levelEnemies;
+    static int TotalEneimes;
+
+    static constexpr int kWaveSize = 4;
+
+    void startlevel();
+    void SpawnWave();
+
+    void Start() override;
+    void Update() override;
+};

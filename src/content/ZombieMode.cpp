@@ -1,0 +1,147 @@
+#include "content/ZombieMode.h"
+
+#include <cmath>
+#include <string>
+
+#include "combat/HEALTHCANVAS.h"
+#include "combat/LevelManager.h"
+#include "content/Builders.h"
+#include "content/Zombies.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/kit/ExplosiveObject.h"
+
+namespace content {
+
+namespace {
+
+using engine::Shape;
+
+constexpr float kHalfGround = 32.0f;
+constexpr float kWallHeight = 3.0f;
+constexpr Vec3 kPlayerMarker{0, 1.0f, -22.0f};  // the player's centre; the ground is at 0
+constexpr Color kCrate{0.45f, 0.36f, 0.24f};
+constexpr Color kWall{0.5f, 0.5f, 0.54f};
+constexpr Color kDrum{0.78f, 0.16f, 0.08f};
+constexpr float kDegToRad = 0.0174532925f;
+
+// A solid with a box collider of the same size: something to stand behind.
+GameObject* Block(const std::string& name, Vec3 size, Color color, Vec3 at, GameObject* parent) {
+    GameObject* o = Solid(name, Shape::Kind::Box, size, color, at, parent);
+    o->AddComponent<engine::Collider>(engine::ShapeKind::Box, size);
+    return o;
+}
+
+Vec3 OnRing(float radius, float degrees) {
+    const float a = degrees * kDegToRad;
+    return kPlayerMarker + Vec3{radius * std::sin(a), -kPlayerMarker.y, radius * std::cos(a)};
+}
+
+}  // namespace
+
+const std::vector<VariantRow>& VariantRows() {
+    static const std::vector<VariantRow> rows = {
+        {"Farmyard", {0.33f, 0.48f, 0.24f}, 12, 14, 25, 3, 1, {"Walker"}},
+        {"Barn", {0.4f, 0.36f, 0.26f}, 12, 16, 30, 3, 1, {"Walker"}},
+        {"Crossroads", {0.38f, 0.38f, 0.4f}, 12, 18, 35, 4, 1, {"Walker"}},
+        {"Diner", {0.42f, 0.4f, 0.38f}, 13, 19, 40, 4, 2, {"Walker", "Runner"}},
+        {"Car Park", {0.3f, 0.3f, 0.32f}, 13, 20, 45, 5, 1, {"Walker", "Runner"}},
+        {"Schoolyard", {0.32f, 0.46f, 0.3f}, 13, 21, 45, 5, 2, {"Walker", "Runner"}},
+        {"Chapel", {0.44f, 0.41f, 0.37f}, 14, 22, 50, 5, 1, {"Walker", "Runner"}},
+        {"Loading Dock", {0.5f, 0.5f, 0.47f}, 14, 22, 50, 6, 2, {"Walker", "Runner", "Brute"}},
+        {"Rail Yard", {0.36f, 0.3f, 0.25f}, 14, 23, 55, 6, 1, {"Walker", "Runner", "Brute"}},
+        {"Pier", {0.28f, 0.34f, 0.42f}, 14, 23, 55, 6, 2, {"Walker", "Runner", "Brute"}},
+        {"Log Yard", {0.42f, 0.34f, 0.2f}, 15, 24, 55, 6, 1, {"Walker", "Runner", "Brute"}},
+        {"Turbine Hall", {0.34f, 0.36f, 0.34f}, 15, 24, 60, 7, 2, {"Walker", "Runner", "Brute"}},
+        {"Trailer Park", {0.47f, 0.45f, 0.3f}, 15, 25, 60, 7, 1, {"Walker", "Runner", "Brute"}},
+        {"Graveyard", {0.22f, 0.3f, 0.22f}, 15, 25, 60, 7, 2, {"Walker", "Runner", "Brute"}},
+        {"Bridge Deck", {0.4f, 0.4f, 0.43f}, 16, 26, 60, 7, 1, {"Runner", "Brute"}},
+        {"Food Court", {0.6f, 0.56f, 0.58f}, 16, 26, 65, 8, 2, {"Walker", "Runner", "Brute"}},
+        {"Filter Beds", {0.3f, 0.38f, 0.43f}, 16, 27, 65, 8, 1, {"Walker", "Runner", "Brute"}},
+        {"Checkpoint", {0.38f, 0.4f, 0.3f}, 16, 27, 65, 8, 2, {"Runner", "Brute"}},
+        {"Radio Mast", {0.32f, 0.32f, 0.35f}, 17, 28, 70, 8, 1, {"Walker", "Runner", "Brute"}},
+        {"Town Square", {0.52f, 0.48f, 0.43f}, 17, 28, 70, 9, 2, {"Walker", "Runner", "Brute"}},
+    };
+    return rows;
+}
+
+int EnemyMarkersFor(int level) { return level + 3; }
+
+GameObject* BuildLevelVariant(const VariantRow& row, int level) {
+    const std::string n = std::to_string(level);
+    GameObject* root = Object("ZombieLevel" + n);
+    auto* waves = root->AddComponent<LevelManager>();
+
+    GameObject* ground = Solid(std::string(row.name) + "Ground", Shape::Kind::Plane,
+                               {2 * kHalfGround, 0.1f, 2 * kHalfGround}, row.ground, {}, root);
+    auto* floor = ground->AddComponent<engine::Collider>(engine::ShapeKind::Box, Vec3{2 * kHalfGround, 1, 2 * kHalfGround});
+    floor->center = {0, -0.5f, 0};
+    const Vec3 across{2 * kHalfGround, kWallHeight, 0.6f}, along{0.6f, kWallHeight, 2 * kHalfGround};
+    Block("WallNorth", across, kWall, {0, kWallHeight / 2, kHalfGround}, root);
+    Block("WallSouth", across, kWall, {0, kWallHeight / 2, -kHalfGround}, root);
+    Block("WallEast", along, kWall, {kHalfGround, kWallHeight / 2, 0}, root);
+    Block("WallWest", along, kWall, {-kHalfGround, kWallHeight / 2, 0}, root);
+
+    GameObject* start = Object("PlayerSpawn", root, kPlayerMarker);
+    waves->playerspawn = start;
+
+    // Markers on an arc ahead of the player, nearest first, so each zombie has a
+    // clear walk in: cover stands beyond the arc, beside and behind the player.
+    const int markers = EnemyMarkersFor(level);
+    for (int k = 0; k < markers; ++k) {
+        const float t = markers == 1 ? 0.0f : static_cast<float>(k) / static_cast<float>(markers - 1);
+        const float side = (k % 2 == 0 ? 1.0f : -1.0f) * row.arc * static_cast<float>((k + 1) / 2) /
+                           static_cast<float>((markers + 1) / 2);
+        const Vec3 at = OnRing(row.nearRing + (row.farRing - row.nearRing) * t, side);
+        GameObject* marker = Object("EnemySpawn" + std::to_string(k), root, at);
+        marker->localRotation = engine::Quat::LookRotation(kPlayerMarker - at);
+        waves->enemyspawnpoints.push_back(marker);
+    }
+    for (int c = 0; c < row.cover; ++c) {
+        Vec3 at;
+        if (c % 3 == 2) {
+            // Beside or behind the player: somewhere to back off to.
+            const float side = (c % 2 == 0 ? 1.0f : -1.0f);
+            at = kPlayerMarker + Vec3{side * (6.0f + static_cast<float>(c % 4)), -kPlayerMarker.y, -2.0f - (c % 5)};
+        } else {
+            at = OnRing(row.farRing + 3.0f + static_cast<float>(c % 4), -row.arc + 2 * row.arc * (c + 0.5f) / row.cover);
+        }
+        const Vec3 size{1.6f + 0.3f * (c % 3), 1.2f + 0.2f * (c % 2), 1.0f};
+        Block("Cover" + std::to_string(c + 1), size, kCrate, at + Vec3{0, size.y / 2, 0}, root);
+    }
+    for (int d = 0; d < row.drums; ++d) {
+        const float side = d % 2 == 0 ? 1.0f : -1.0f;
+        const Vec3 at = OnRing(row.nearRing - 2.0f, side * (row.arc + 18.0f));
+        GameObject* drum = Block("FuelDrum" + std::to_string(d + 1), {0.7f, 1.0f, 0.7f}, kDrum, at + Vec3{0, 0.5f, 0}, root);
+        auto* blast = drum->AddComponent<kit::ExplosiveObject>();
+        blast->drum = true;
+        blast->radius = 5.0f;
+        blast->explosionSound = "drum_explosion";
+    }
+
+    for (std::string_view kind : row.kinds) waves->spawnenemies.push_back(ZombieTemplate(ZombieKindNamed(kind)));
+    waves->pickhealth = HealthPickupTemplate();
+    return root;
+}
+
+std::vector<engine::Prefab> LevelVariantTemplates() {
+    std::vector<engine::Prefab> variants;
+    int level = 1;
+    for (const VariantRow& row : VariantRows()) {
+        variants.emplace_back("ZombieLevel" + std::to_string(level), [&row, level] { return BuildLevelVariant(row, level); });
+        ++level;
+    }
+    return variants;
+}
+
+GameObject* BuildModeTemplate() {
+    GameObject* root = Object("Mode2");
+    GameObject* bar = Picture("ZombieHealth", root, {490, 690, 300, 16}, "", Color(0, 0, 0, 0.6f))->gameObject();
+    auto* canvas = bar->AddComponent<HEALTHCANVAS>();
+    canvas->healthfill = Picture("healthfill", bar, {492, 692, 296, 12}, "bar_fill", Color(0.8f, 0.1f, 0.1f));
+    Picture("Minimap", root, {1060, 90, 200, 200}, "minimap_frame", Color(0, 0, 0, 0.45f));
+    return root;
+}
+
+void RegisterZombieModeResources() { engine::Engine::RegisterPrefab("mode2", BuildModeTemplate); }
+
+}  // namespace content

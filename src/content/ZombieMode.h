@@ -1,0 +1,37 @@
+#pragma once
+// The zombie mode's resources: the loadable template "mode2" (the zombie
+// health bar and the minimap frame of the HUD) and the twenty level variants of
+// `Spawnlevels2`, one table row each, built by one function: ground, walls and
+// cover with colliders, one or two fuel drums, and the variant's enemy waves
+// (`LevelManager`) with a player marker and at least level + 2 enemy markers.
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+
+namespace content {
+
+struct VariantRow {
+    std::string_view name;
+    engine::Color ground;
+    float nearRing;   // distance of the first enemy marker from the player's
+    float farRing;    // and of the last
+    float arc;        // degrees either side of straight ahead the markers spread over
+    int cover;        // crates beyond the markers and beside the player
+    int drums;
+    std::vector<std::string_view> kinds;  // zombie kinds the waves draw from
+};
+
+// Rows for levels 1 to 20, in order.
+const std::vector<VariantRow>& VariantRows();
+int EnemyMarkersFor(int level);  // level + 2 and a spare
+
+engine::GameObject* BuildLevelVariant(const VariantRow& row, int level);
+std::vector<engine::Prefab> LevelVariantTemplates();
+
+engine::GameObject* BuildModeTemplate();
+void RegisterZombieModeResources();  // "mode2"
+
+}  // namespace content

@@ -1,0 +1,40 @@
+#pragma once
+// The zombies as a table of kinds, built by one function into a body of
+// parts "Legs", "Torso" and "Head" (each a collider on a kinematic body,
+// tagged "Flesh", with its damage multiplier; the head with the head-shot
+// clip, a slow-motion chance and the 100-coin pop-up), the blood pool the
+// kill step shows (the body's second child), the 50-coin pop-up and a minimap
+// marker. Also the health pick-up that comes with every wave.
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+
+namespace content {
+
+struct ZombieKind {
+    std::string_view name;
+    float hitPoints;
+    float walkSpeed;
+    float biteDamage;
+    float bitePause;  // seconds between bites
+    float reach;
+    float headMultiplier, torsoMultiplier, legsMultiplier;
+    float sloMoChance;  // that a head-shot kill slows the game
+    float bulk;         // width of the body, 1 for a grown man
+    engine::Color skin;
+};
+
+// "Walker", "Runner", "Brute".
+const std::vector<ZombieKind>& ZombieKinds();
+const ZombieKind& ZombieKindNamed(std::string_view name);  // the walker for an unknown name
+
+engine::GameObject* BuildZombie(const ZombieKind& kind);
+engine::Prefab ZombieTemplate(const ZombieKind& kind);
+
+engine::GameObject* BuildHealthPickup();
+engine::Prefab HealthPickupTemplate();
+
+}  // namespace content

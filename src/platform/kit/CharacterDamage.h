@@ -1,0 +1,48 @@
+#pragma once
+// A zombie's hit points. Damage lowers them; the hit that takes them from above
+// 0 to 0 or below sets them to exactly 0, runs the game's kill step, then the
+// kit's death: the zombie's mind is switched off and its body parts become
+// loose bodies, the hit part pushed along the attack. Once at 0, further
+// damage changes nothing. Every frame it publishes its hit points to the
+// class-wide `hipointhalthbar` that the zombie health bar shows.
+#include <functional>
+
+#include "platform/engine/Audio.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace kit {
+
+class CharacterDamage : public engine::Component {
+public:
+    float hitPoints = 100.0f;
+    float removeBodyAfter = 0.0f;  // seconds of game time a corpse stays; 0 keeps it
+    engine::AudioClip dieSound;
+
+    // The game's additions.
+    int GiveCoins = 0;                  // coin total written by this zombie's kill step
+    engine::Ref<engine::GameObject> fifty;  // 50-coin pop-up shown by the kill step
+    static float hipointhalthbar;
+    // The game's kill step, run inside the killing hit between the hit points
+    // reaching 0 and the kit's death.
+    static std::function<void(CharacterDamage&)>& KillStep();
+
+    bool dead() const { return dead_; }
+    // hitBody is the body part that took the hit (may be null); bodyForce how
+    // hard the corpse is pushed there, as a change of speed.
+    void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos, engine::GameObject* attacker,
+                     bool isPlayer, bool isExplosion, engine::Rigidbody* hitBody, float bodyForce);
+
+    void Update() override;
+
+private:
+    void Die(engine::Vec3 attackDir, engine::Rigidbody* hitBody, float bodyForce);
+    bool dead_ = false;
+};
+
+}  // namespace kit

@@ -1,0 +1,26 @@
+#pragma once
+// Walking with collisions for the kit's characters (the player and the
+// zombies): a step is cut short in front of solid colliders, probed by rays at
+// a few heights, and slides along a wall instead of stopping dead. Nothing of
+// the walker itself, nor below it, stops it; triggers never do.
+#include <initializer_list>
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace kit {
+
+class CharacterMotor {
+public:
+    // Moves `body` by the horizontal part of `delta`; heights are measured from
+    // the body's origin. Returns the distance actually moved.
+    static float Move(engine::GameObject* body, engine::Vec3 delta, float radius,
+                      std::initializer_list<float> probeHeights);
+
+    static constexpr float kSkin = 0.05f;  // kept between the walker and what it stands against
+};
+
+}  // namespace kit

@@ -1,0 +1,39 @@
+#pragma once
+// The player's weapons: an ordered list of weapon objects, each carried or
+// not, and the entry to start with. Exactly the selected weapon's object is
+// active; switching moves between carried entries only.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+
+namespace kit {
+
+class WeaponBehavior;
+
+struct WeaponSlot {
+    engine::Ref<engine::GameObject> weapon;  // carries the WeaponBehavior
+    bool haveWeapon = false;                 // carried by the player
+};
+
+class PlayerWeapons : public engine::Component {
+public:
+    std::vector<WeaponSlot> weaponOrder;
+    int firstWeapon = 0;      // selected when play starts; carried from then on
+    int currentWeapon = -1;   // -1 until the first selection
+
+    // False (and nothing changes) for an entry out of range, empty or not carried.
+    bool SelectWeapon(int index);
+    void NextWeapon() { Step(+1); }
+    void PrevWeapon() { Step(-1); }
+    WeaponBehavior* CurrentWeapon() const;
+    bool IsCarried(int index) const;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void Step(int direction);
+};
+
+}  // namespace kit
