@@ -23,10 +23,10 @@ std::vector<std::string> LinesOf(const std::string& text) {
     return lines;
 }
 
-struct Run {
+struct ConsoleRun {
     std::ostringstream out;
     std::unique_ptr<app::Console> console;
-    Run(const std::string& dataDir, const std::string& scene = "SplashScreen", uint32_t seed = 7) {
+    ConsoleRun(const std::string& dataDir, const std::string& scene = "SplashScreen", uint32_t seed = 7) {
         app::ConsoleOptions options;
         options.dataDir = dataDir;
         options.scene = scene;
@@ -57,7 +57,7 @@ std::string Slurp(const std::filesystem::path& p) {
 
 TEST(Console, FreshDataFolderCreatesTheSaveThenTheSplashMovesOnToTheMainMenu) {
     testsupport::TempFolder dir;
-    Run run(dir.Path().string());
+    ConsoleRun run(dir.Path().string());
     run.console->RunFrames(600);
     auto lines = run.All();
     std::string savePath = (dir.Path() / "SavedGame.json").string();
@@ -80,9 +80,9 @@ TEST(Console, FreshDataFolderCreatesTheSaveThenTheSplashMovesOnToTheMainMenu) {
 TEST(Console, SecondRunLoadsCleanlyAndAnEditedFileIsReset) {
     testsupport::TempFolder dir;
     std::string savePath = (dir.Path() / "SavedGame.json").string();
-    { Run(dir.Path().string()).console->RunFrames(1); }
+    { ConsoleRun(dir.Path().string()).console->RunFrames(1); }
     {
-        Run second(dir.Path().string());
+        ConsoleRun second(dir.Path().string());
         second.console->RunFrames(1);
         auto lines = second.All();
         EXPECT_EQ(lines[2], "log info Game Load Successful --> " + savePath);
@@ -93,7 +93,7 @@ TEST(Console, SecondRunLoadsCleanlyAndAnEditedFileIsReset) {
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 11, "\"Level2\": 9");
     std::ofstream(savePath, std::ios::binary | std::ios::trunc) << text;
-    Run third(dir.Path().string());
+    ConsoleRun third(dir.Path().string());
     third.console->RunFrames(1);
     auto lines = third.All();
     EXPECT_EQ(lines[2], "log warning Save file modification detected, Resetting your progress !");
@@ -104,7 +104,7 @@ TEST(Console, SecondRunLoadsCleanlyAndAnEditedFileIsReset) {
 TEST(Console, AnyFirstSceneInitializesTheSharedStateOnce) {
     for (const char* scene : {"MainMenu", "LevelSelection", "PlayerSelection", "CutScenZombie"}) {
         testsupport::TempFolder dir;
-        Run run(dir.Path().string(), scene);
+        ConsoleRun run(dir.Path().string(), scene);
         EXPECT_TRUE(run.State()["SaveData"].is_null()) << "nothing is loaded before the first frame";
         run.console->Execute("frames 3");
         run.console->Execute("load SplashScreen");
@@ -120,7 +120,7 @@ TEST(Console, AnyFirstSceneInitializesTheSharedStateOnce) {
 
 TEST(Console, StateIsOneLineOfJsonWithTheEngineAndSharedState) {
     testsupport::TempFolder dir;
-    Run run(dir.Path().string());
+    ConsoleRun run(dir.Path().string());
     run.Do({"wait 1"});
     auto state = run.State();
     std::vector<std::string> members;
@@ -139,7 +139,7 @@ TEST(Console, StateIsOneLineOfJsonWithTheEngineAndSharedState) {
 
 TEST(Console, QueriesAndSettersAnswerWithEqualsOrRefuseWithBang) {
     testsupport::TempFolder dir;
-    Run run(dir.Path().string());
+    ConsoleRun run(dir.Path().string());
     run.Do({"frames 1"});
     struct Case {
         std::string command;
@@ -190,7 +190,7 @@ TEST(Console, QueriesAndSettersAnswerWithEqualsOrRefuseWithBang) {
 
 TEST(Console, HostileLinesNeverCrashTheRun) {
     testsupport::TempFolder dir;
-    Run run(dir.Path().string());
+    ConsoleRun run(dir.Path().string());
     // Every corpus file, a line at a time, as if typed at the console.
     size_t fed = 0;
     for (auto& entry : std::filesystem::directory_iterator(ZT_JSON_SUITE_DIR)) {
