@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/GamePlayScene.h"
 #include "content/SplashScene.h"
 #include "menus/SceneInitializer.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +16,7 @@ void RegisterAllScenes() {
             engine::Engine::CreateObject("SceneInitializer")->AddComponent<SceneInitializer>();
         });
     RegisterSplashScene();
+    RegisterGamePlayScene();
 }
 
 }  // namespace content

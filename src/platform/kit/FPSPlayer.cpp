@@ -9,7 +9,7 @@
 
 namespace kit {
 
-std::function<void()> FPSPlayer::ReportDeath;
+void (*FPSPlayer::ReportDeath)() = nullptr;
 
 namespace {
 const bool registered = (engine::Operations::Bind<FPSPlayer>("FPSPlayer", "ApplyDamage", &FPSPlayer::ApplyDamage),
