@@ -16,6 +16,11 @@ std::atomic<long> allocations{0};
 
 }  // namespace
 
+// Every allocation is counted, so a steady frame can show it makes none. g++
+// cannot see that this new and delete are a pair and warns at inlined sites.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;

@@ -58,7 +58,7 @@ void RegisterConsoleViews() {
                                  std::function<void()>([] { GameManager::Instance().UpdateInventory(); }));
 }
 const bool registered = (RegisterConsoleViews(),
-                         kit::FPSPlayer::ReportDeath = [] { GameManager::Instance().GameLoose(0); }, true);
+                         kit::FPSPlayer::ReportDeath() = [] { GameManager::Instance().GameLoose(0); }, true);
 }  // namespace
 
 ZT_ON_PROCESS_RESET(SharedGameState) { GameManager::ResetForNewProcess(); }

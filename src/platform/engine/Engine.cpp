@@ -13,18 +13,23 @@
 namespace engine {
 namespace {
 
+// Kept small: the routine phase walks every slot each frame. What only a
+// condition or load wait needs lives beside it, in RoutineExtra.
 struct RoutineSlot {
     Routine::Handle handle;
     Component* owner = nullptr;
-    WaitKind kind = WaitKind::None;
     int64_t startTicks = 0;
     int64_t durationTicks = 0;
-    std::function<bool()> condition;
-    std::shared_ptr<AsyncOperation> load;
     int registeredFrame = 0;
+    WaitKind kind = WaitKind::None;
     bool alive = true;
     bool running = false;
     bool stopRequested = false;
+};
+
+struct RoutineExtra {
+    std::function<bool()> condition;
+    std::shared_ptr<AsyncOperation> load;
 };
 
 struct Timer {
@@ -54,6 +59,7 @@ struct Runtime {
     std::vector<Component*> pendingStart;
     std::vector<Component*> startingNow;
     std::vector<RoutineSlot> routines;
+    std::vector<RoutineExtra> routineExtras;  // same index as routines
     int deadRoutines = 0;
     std::deque<Timer> timers;  // a deque: a call may add calls while the pass runs
     int deadTimers = 0;
@@ -77,9 +83,10 @@ struct Runtime {
     float timeScale = 1.0f;
 };
 
+// Never destroyed at exit: the objects it owns may outlive other statics.
 Runtime& R() {
-    static Runtime runtime;
-    return runtime;
+    static auto* runtime = new Runtime;
+    return *runtime;
 }
 
 std::vector<UpdateBatch*>& Batches() {
@@ -107,24 +114,30 @@ void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
     for (GameObject* child : o->children()) CollectSubtree(child, out);
 }
 
-bool RoutineDue(const RoutineSlot& s, const Runtime& r) {
+bool RoutineDue(const RoutineSlot& s, const RoutineExtra& x, const Runtime& r) {
     if (r.frame <= s.registeredFrame) return false;  // a wait never ends in the frame it began
     switch (s.kind) {
         case WaitKind::None: return false;
         case WaitKind::NextFrame: return true;
         case WaitKind::GameSeconds: return r.gameTicks - s.startTicks >= s.durationTicks;
         case WaitKind::RealSeconds: return r.realTicks - s.startTicks >= s.durationTicks;
-        case WaitKind::Until: return !s.condition || s.condition();
-        case WaitKind::Load: return !s.load || s.load->isDone();
+        case WaitKind::Until: return !x.condition || x.condition();
+        case WaitKind::Load: return !x.load || x.load->isDone();
     }
     return false;
 }
 
-void DestroyRoutineFrame(RoutineSlot& s) {
+void DestroyRoutineFrame(RoutineSlot& s, RoutineExtra& x) {
     if (s.handle) s.handle.destroy();
     s.handle = {};
-    s.condition = nullptr;
-    s.load.reset();
+    x.condition = nullptr;
+    x.load.reset();
+}
+
+size_t SlotOf(Routine::Handle h, [[maybe_unused]] const Runtime& r) {
+    int slot = h.promise().slot;
+    assert(slot >= 0 && slot < static_cast<int>(r.routines.size()) && "routine awaited outside the engine");
+    return static_cast<size_t>(slot);
 }
 
 }  // namespace
@@ -137,52 +150,36 @@ void Routine::promise_type::unhandled_exception() {
     Debug::LogError("A routine ended with an exception; it was stopped.");
 }
 
-void SuspendRoutine(Routine::Handle h, WaitRecord wait) {
+void SuspendRoutine(Routine::Handle h, WaitKind kind, double seconds) {
     Runtime& r = R();
-    int slot = h.promise().slot;
-    assert(slot >= 0 && slot < static_cast<int>(r.routines.size()) && "routine awaited outside the engine");
-    RoutineSlot& s = r.routines[static_cast<size_t>(slot)];
-    s.kind = wait.kind;
+    RoutineSlot& s = r.routines[SlotOf(h, r)];
+    s.kind = kind;
     s.registeredFrame = r.frame;
-    s.condition = std::move(wait.condition);
-    s.load = std::move(wait.load);
-    s.startTicks = wait.kind == WaitKind::RealSeconds ? r.realTicks : r.gameTicks;
-    s.durationTicks = SecondsToTicks(wait.seconds);
+    s.startTicks = kind == WaitKind::RealSeconds ? r.realTicks : r.gameTicks;
+    s.durationTicks = SecondsToTicks(seconds);
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const {
-    WaitRecord w;
-    w.kind = WaitKind::NextFrame;
-    SuspendRoutine(h, std::move(w));
+void SuspendRoutineUntil(Routine::Handle h, std::function<bool()> condition) {
+    Runtime& r = R();
+    size_t i = SlotOf(h, r);
+    SuspendRoutine(h, WaitKind::Until, 0);
+    r.routineExtras[i].condition = std::move(condition);
 }
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const {
-    WaitRecord w;
-    w.kind = WaitKind::GameSeconds;
-    w.seconds = seconds;
-    SuspendRoutine(h, std::move(w));
+void SuspendRoutineForLoad(Routine::Handle h, std::shared_ptr<AsyncOperation> load) {
+    Runtime& r = R();
+    size_t i = SlotOf(h, r);
+    SuspendRoutine(h, WaitKind::Load, 0);
+    r.routineExtras[i].load = std::move(load);
 }
 
+void NextFrame::await_suspend(Routine::Handle h) const { SuspendRoutine(h, WaitKind::NextFrame, 0); }
+void WaitForSeconds::await_suspend(Routine::Handle h) const { SuspendRoutine(h, WaitKind::GameSeconds, seconds); }
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-    WaitRecord w;
-    w.kind = WaitKind::RealSeconds;
-    w.seconds = seconds;
-    SuspendRoutine(h, std::move(w));
+    SuspendRoutine(h, WaitKind::RealSeconds, seconds);
 }
-
-void WaitUntil::await_suspend(Routine::Handle h) {
-    WaitRecord w;
-    w.kind = WaitKind::Until;
-    w.condition = std::move(condition);
-    SuspendRoutine(h, std::move(w));
-}
-
-void WaitForLoad::await_suspend(Routine::Handle h) {
-    WaitRecord w;
-    w.kind = WaitKind::Load;
-    w.load = std::move(load);
-    SuspendRoutine(h, std::move(w));
-}
+void WaitUntil::await_suspend(Routine::Handle h) { SuspendRoutineUntil(h, std::move(condition)); }
+void WaitForLoad::await_suspend(Routine::Handle h) { SuspendRoutineForLoad(h, std::move(load)); }
 
 void Engine::StartRoutineFor(Component* owner, Routine routine) {
     Runtime& r = R();
@@ -199,13 +196,14 @@ void Engine::StartRoutineFor(Component* owner, Routine routine) {
     slot.owner = owner;
     slot.registeredFrame = r.frame;
     r.routines.push_back(std::move(slot));
+    r.routineExtras.emplace_back();
     h.promise().slot = static_cast<int>(index);
     r.routines[index].running = true;
     h.resume();  // runs at once up to its first wait
     RoutineSlot& s = r.routines[index];
     s.running = false;
     if (h.done() || s.stopRequested) {
-        DestroyRoutineFrame(s);
+        DestroyRoutineFrame(s, r.routineExtras[index]);
         if (s.alive) {
             s.alive = false;
         }
@@ -214,14 +212,16 @@ void Engine::StartRoutineFor(Component* owner, Routine routine) {
 }
 
 void Engine::StopRoutinesOf(Component* owner) {
-    for (RoutineSlot& s : R().routines) {
+    Runtime& r = R();
+    for (size_t i = 0; i < r.routines.size(); ++i) {
+        RoutineSlot& s = r.routines[i];
         if (!s.alive || s.owner != owner) continue;
         s.alive = false;
         if (s.running) {
             s.stopRequested = true;  // its frame goes once it suspends
         } else {
-            DestroyRoutineFrame(s);
-            ++R().deadRoutines;
+            DestroyRoutineFrame(s, r.routineExtras[i]);
+            ++r.deadRoutines;
         }
     }
 }
@@ -232,10 +232,12 @@ void Engine::RunRoutines() {
     for (size_t i = 0; i < n; ++i) {
         {
             RoutineSlot& s = r.routines[i];
-            if (!s.alive || !RoutineDue(s, r)) continue;
+            if (!s.alive || !RoutineDue(s, r.routineExtras[i], r)) continue;
+            if (s.kind >= WaitKind::Until) {
+                r.routineExtras[i].condition = nullptr;
+                r.routineExtras[i].load.reset();
+            }
             s.kind = WaitKind::None;
-            s.condition = nullptr;
-            s.load.reset();
             s.running = true;
         }
         Routine::Handle h = r.routines[i].handle;
@@ -244,19 +246,21 @@ void Engine::RunRoutines() {
         s.running = false;
         if (h.done() || s.stopRequested) {
             s.alive = false;
-            DestroyRoutineFrame(s);
+            DestroyRoutineFrame(s, r.routineExtras[i]);
             ++r.deadRoutines;
         }
     }
     if (r.deadRoutines > 64 && r.deadRoutines * 2 > static_cast<int>(r.routines.size())) {
-        std::vector<RoutineSlot> kept;
-        kept.reserve(r.routines.size() - static_cast<size_t>(r.deadRoutines));
-        for (RoutineSlot& s : r.routines) {
-            if (!s.alive) continue;
-            s.handle.promise().slot = static_cast<int>(kept.size());
-            kept.push_back(std::move(s));
+        size_t kept = 0;
+        for (size_t i = 0; i < r.routines.size(); ++i) {
+            if (!r.routines[i].alive) continue;
+            r.routines[i].handle.promise().slot = static_cast<int>(kept);
+            r.routines[kept] = std::move(r.routines[i]);
+            r.routineExtras[kept] = std::move(r.routineExtras[i]);
+            ++kept;
         }
-        r.routines = std::move(kept);
+        r.routines.resize(kept);
+        r.routineExtras.resize(kept);
         r.deadRoutines = 0;
     }
 }
@@ -660,6 +664,7 @@ void Engine::Reset() {
     for (RoutineSlot& s : r.routines)
         if (s.handle) s.handle.destroy();
     r.routines.clear();
+    r.routineExtras.clear();
     r.deadRoutines = 0;
     r.timers.clear();
     r.deadTimers = 0;

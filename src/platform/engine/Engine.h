@@ -117,7 +117,6 @@ public:
 private:
     friend class Component;
     friend class GameObject;
-    friend void SuspendRoutine(Routine::Handle, WaitRecord);
     static UpdateBatch* NewBatch(void (*run)(std::vector<Component*>&));
     static void Wake(GameObject* object);
     static void ComponentBecameLive(Component* c);

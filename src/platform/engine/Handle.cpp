@@ -4,14 +4,16 @@
 
 namespace engine {
 
+// Never destroyed: objects still alive when the process exits unregister
+// from their destructors, whichever static goes first.
 std::vector<HandleTable::Slot>& HandleTable::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 stays empty: the null handle
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);  // slot 0 stays empty: the null handle
+    return *slots;
 }
 
 std::vector<uint32_t>& HandleTable::FreeList() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>;
+    return *free;
 }
 
 HandleId HandleTable::Register(Object* object) {

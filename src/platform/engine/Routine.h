@@ -57,15 +57,9 @@ private:
 };
 
 // The awaitables. Each records its wait in the routine's slot.
-struct WaitRecord {
-    WaitKind kind = WaitKind::None;
-    double seconds = 0;
-    std::function<bool()> condition;
-    std::shared_ptr<AsyncOperation> load;
-    WaitRecord() = default;
-};
-
-void SuspendRoutine(Routine::Handle h, WaitRecord wait);
+void SuspendRoutine(Routine::Handle h, WaitKind kind, double seconds);
+void SuspendRoutineUntil(Routine::Handle h, std::function<bool()> condition);
+void SuspendRoutineForLoad(Routine::Handle h, std::shared_ptr<AsyncOperation> load);
 
 struct NextFrame {
     NextFrame() {}

@@ -9,7 +9,10 @@
 
 namespace kit {
 
-void (*FPSPlayer::ReportDeath)() = nullptr;
+std::function<void()>& FPSPlayer::ReportDeath() {
+    static std::function<void()> hook;
+    return hook;
+}
 
 namespace {
 const bool registered = (engine::Operations::Bind<FPSPlayer>("FPSPlayer", "ApplyDamage", &FPSPlayer::ApplyDamage),
@@ -32,7 +35,7 @@ void FPSPlayer::Update() {
     if (engine::Slider* bar = healthSlider.Get()) bar->SetValue(hitPoints);
     if (hitPoints <= 0) {
         if (engine::GameObject* barObject = HealthBarObject()) barObject->SetActive(false);
-        if (ReportDeath) ReportDeath();
+        if (ReportDeath()) ReportDeath()();
     }
 }
 
@@ -52,7 +55,7 @@ void FPSPlayer::HealPlayer(float amount) {
 }
 
 engine::Routine FPSPlayer::Die() {
-    if (ReportDeath) ReportDeath();
+    if (ReportDeath()) ReportDeath()();
     if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(dieSound);
     co_await engine::NextFrame();  // the screen fade would run from here
 }

@@ -2,6 +2,7 @@
 // The FPS kit's player controller: hit points, the HUD health bar, damage and
 // death. The game hooks in where the player's death is reported (every frame
 // while hit points are at or below 0, and as the first step of dying).
+#include <functional>
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Component.h"
@@ -27,11 +28,9 @@ public:
     void Start() override;
     void Update() override;
 
-    // Set by the game: how the player's death is reported. A plain function
-    // pointer, so it is set before any static initializer of the game runs and
-    // none can reset it (a std::function here was emptied again, depending on
-    // the link order, after the game had set it).
-    static void (*ReportDeath)();
+    // Set by the game: how the player's death is reported. A function-local
+    // static, so a hook installed from another file's static initializer is safe.
+    static std::function<void()>& ReportDeath();
 
 private:
     engine::Routine Die();

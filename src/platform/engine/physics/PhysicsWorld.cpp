@@ -1,0 +1,736 @@
+#include "platform/engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "platform/engine/Debug.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kMinSize = 0.001f;
+// A pair counts as touching from the substep its surfaces come this close, and
+// keeps counting while Bullet keeps a contact point for it (a couple of
+// centimetres of separation). Without that hysteresis a body resting on the
+// ground would flicker in and out of contact and report a new begin every few
+// substeps.
+constexpr float kTouchSlop = 0.001f;
+// Rays longer than this (an "infinite" range) are cut here: the broadphase
+// walk needs a finite end.
+constexpr float kMaxRayDistance = 1.0e6f;
+
+btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+bool Finite(float f) { return std::isfinite(f); }
+bool Finite(Vec3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+bool Finite(Quat q) { return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w); }
+
+// Scene data may carry unnormalised rotations; a zero one means "no rotation".
+Quat Normalized(Quat q) {
+    float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!(len > 1e-6f)) return Quat::Identity();
+    return {q.x / len, q.y / len, q.z / len, q.w / len};
+}
+
+float AtLeastMin(float value, const char* what) {
+    if (Finite(value) && value >= kMinSize) return value;
+    Debug::LogWarning(std::string("Physics: collider ") + what + " must be at least 0.001; using 0.001");
+    return kMinSize;
+}
+
+ColliderShape Sanitized(ColliderShape s) {
+    switch (s.kind) {
+        case ShapeKind::Box:
+            s.halfExtents = {AtLeastMin(s.halfExtents.x, "half extent"), AtLeastMin(s.halfExtents.y, "half extent"),
+                             AtLeastMin(s.halfExtents.z, "half extent")};
+            break;
+        case ShapeKind::Sphere:
+            s.radius = AtLeastMin(s.radius, "radius");
+            break;
+        case ShapeKind::Capsule:
+            s.radius = AtLeastMin(s.radius, "radius");
+            if (!Finite(s.height) || s.height < 2.0f * s.radius) s.height = 2.0f * s.radius;
+            break;
+    }
+    return s;
+}
+
+float CapsuleHalfSegment(const ColliderShape& s) { return std::max(0.0f, 0.5f * s.height - s.radius); }
+
+// Ray tests below run in the collider's local frame with a unit direction and
+// give the entry distance; a ray starting inside the shape misses it.
+
+bool RaySphere(const btVector3& o, const btVector3& d, float r, float& t, btVector3& normal) {
+    float b = o.dot(d);
+    float c = o.dot(o) - r * r;
+    if (c < 0.0f || b > 0.0f) return false;
+    float disc = b * b - c;
+    if (disc < 0.0f) return false;
+    t = std::max(0.0f, -b - std::sqrt(disc));
+    normal = (o + d * t).normalized();
+    return true;
+}
+
+bool RayBox(const btVector3& o, const btVector3& d, const btVector3& h, float& t, btVector3& normal) {
+    float tEnter = -std::numeric_limits<float>::infinity();
+    float tExit = std::numeric_limits<float>::infinity();
+    int axis = -1;
+    float sign = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (std::fabs(o[i]) > h[i]) return false;
+            continue;
+        }
+        float inv = 1.0f / d[i];
+        float t1 = (-h[i] - o[i]) * inv;
+        float t2 = (h[i] - o[i]) * inv;
+        float s = -1.0f;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1.0f;
+        }
+        if (t1 > tEnter) {
+            tEnter = t1;
+            axis = i;
+            sign = s;
+        }
+        tExit = std::min(tExit, t2);
+        if (tEnter > tExit) return false;
+    }
+    if (axis < 0 || tEnter < 0.0f) return false;
+    t = tEnter;
+    normal = btVector3(0, 0, 0);
+    normal[axis] = sign;
+    return true;
+}
+
+bool RayCapsule(const btVector3& o, const btVector3& d, float r, float hh, float& t, btVector3& normal) {
+    float yc = std::clamp(o.y(), -hh, hh);
+    btVector3 fromAxis(o.x(), o.y() - yc, o.z());
+    if (fromAxis.length2() < r * r) return false;
+    bool hit = false;
+    float a = d.x() * d.x() + d.z() * d.z();
+    if (a > 1e-12f) {
+        float b = o.x() * d.x() + o.z() * d.z();
+        float c = o.x() * o.x() + o.z() * o.z() - r * r;
+        float disc = b * b - a * c;
+        if (disc >= 0.0f) {
+            float ts = (-b - std::sqrt(disc)) / a;
+            float y = o.y() + ts * d.y();
+            if (ts >= 0.0f && std::fabs(y) <= hh) {
+                t = ts;
+                normal = btVector3(o.x() + ts * d.x(), 0.0f, o.z() + ts * d.z()).normalized();
+                hit = true;
+            }
+        }
+    }
+    // The origin is outside every part, so the capsule's first entry is the
+    // earliest entry into the side or either end ball.
+    for (float cy : {hh, -hh}) {
+        float tc;
+        btVector3 nc(0, 0, 0);
+        if (RaySphere(o - btVector3(0, cy, 0), d, r, tc, nc) && (!hit || tc < t)) {
+            t = tc;
+            normal = nc;
+            hit = true;
+        }
+    }
+    return hit;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct Slot {
+        std::uint32_t generation = 1;
+        bool alive = false;
+        bool enabled = false;
+        bool inWorld = false;
+        ColliderShape shape;
+        bool isTrigger = false;
+        BodyKind kind = BodyKind::Static;
+        float mass = 0.0f;
+        std::uint64_t userValue = 0;
+        int group = kNoGroup;
+        std::unique_ptr<btCollisionShape> btShape;
+        std::unique_ptr<btRigidBody> body;
+        std::vector<ColliderId> ignored;  // sorted
+    };
+
+    struct PendingForce {
+        ColliderId id;
+        btVector3 force;
+        btVector3 lever;
+    };
+
+    // Decides every pair Bullet's broadphase proposes, so pairs that may not
+    // touch never reach the narrow phase or the solver.
+    struct PairFilter : btOverlapFilterCallback {
+        const Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+            const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+            return impl->PairAllowed(impl->slots[o0->getUserIndex()], impl->slots[o1->getUserIndex()]);
+        }
+    };
+
+    struct RayCollector : btDbvt::ICollide {
+        const Impl* impl = nullptr;
+        btVector3 origin;
+        btVector3 dir;
+        float maxDistance = 0.0f;
+        int skipGroup = kNoGroup;
+        bool hitTriggers = false;
+        bool hit = false;
+        int bestSlot = -1;
+        float bestT = 0.0f;
+        btVector3 bestNormal{0, 0, 0};
+
+        void Process(const btDbvtNode* leaf) override {
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            int index = obj->getUserIndex();
+            const Slot& s = impl->slots[index];
+            if (s.isTrigger && !hitTriggers) return;
+            if (skipGroup != kNoGroup && s.group == skipGroup) return;
+            const btTransform& xf = obj->getWorldTransform();
+            const btMatrix3x3& basis = xf.getBasis();
+            btVector3 o = (origin - xf.getOrigin()) * basis;  // row vector times basis: inverse rotation
+            btVector3 d = dir * basis;
+            float t = 0.0f;
+            btVector3 n(0, 0, 0);
+            bool found = false;
+            switch (s.shape.kind) {
+                case ShapeKind::Box:
+                    found = RayBox(o, d, ToBt(s.shape.halfExtents), t, n);
+                    break;
+                case ShapeKind::Sphere:
+                    found = RaySphere(o, d, s.shape.radius, t, n);
+                    break;
+                case ShapeKind::Capsule:
+                    found = RayCapsule(o, d, s.shape.radius, CapsuleHalfSegment(s.shape), t, n);
+                    break;
+            }
+            if (!found || t > maxDistance) return;
+            if (hit && (t > bestT || (t == bestT && impl->IdOf(index) > impl->IdOf(bestSlot)))) return;
+            hit = true;
+            bestSlot = index;
+            bestT = t;
+            bestNormal = basis * n;
+        }
+    };
+
+    struct OverlapCollector : btDbvt::ICollide {
+        const Impl* impl = nullptr;
+        btVector3 center;
+        float radius = 0.0f;
+        bool hitTriggers = true;
+        std::vector<ColliderId>* out = nullptr;
+
+        void Process(const btDbvtNode* leaf) override {
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            int index = obj->getUserIndex();
+            const Slot& s = impl->slots[index];
+            if (s.isTrigger && !hitTriggers) return;
+            const btTransform& xf = obj->getWorldTransform();
+            btVector3 c = (center - xf.getOrigin()) * xf.getBasis();
+            float reach = radius;
+            btVector3 nearest(0, 0, 0);
+            switch (s.shape.kind) {
+                case ShapeKind::Box: {
+                    const Vec3& h = s.shape.halfExtents;
+                    nearest = btVector3(std::clamp(c.x(), -h.x, h.x), std::clamp(c.y(), -h.y, h.y),
+                                        std::clamp(c.z(), -h.z, h.z));
+                    break;
+                }
+                case ShapeKind::Sphere:
+                    nearest = btVector3(0, 0, 0);
+                    reach += s.shape.radius;
+                    break;
+                case ShapeKind::Capsule: {
+                    float hh = CapsuleHalfSegment(s.shape);
+                    nearest = btVector3(0, std::clamp(c.y(), -hh, hh), 0);
+                    reach += s.shape.radius;
+                    break;
+                }
+            }
+            if ((c - nearest).length2() <= reach * reach) out->push_back(impl->IdOf(index));
+        }
+    };
+
+    PhysicsSettings settings;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeSlots;  // reused last-freed first
+    std::size_t liveCount = 0;
+    double accumulator = 0.0;
+    std::vector<PendingForce> pendingForces;
+    std::vector<ContactPair> touching;  // sorted; as of the last substep
+    std::vector<ContactPair> scratch;
+    std::vector<ContactPair> begins;
+    // Queries reuse these so a steady ray cast allocates nothing.
+    mutable btAlignedObjectArray<const btDbvtNode*> stack;
+    mutable RayCollector ray;
+    mutable OverlapCollector overlap;
+
+    explicit Impl(const PhysicsSettings& s) : settings(s) {
+        if (!Finite(settings.fixedStep) || settings.fixedStep <= 0.0f) {
+            Debug::LogWarning("Physics: fixed step must be positive; using 1/60 s");
+            settings.fixedStep = 1.0f / 60.0f;
+        }
+        if (settings.maxSubSteps < 1) settings.maxSubSteps = 1;
+        if (!Finite(settings.gravity)) settings.gravity = {0.0f, -9.81f, 0.0f};
+        world.setGravity(ToBt(settings.gravity));
+        // Static colliders only move through SetPose, which refreshes their box itself.
+        world.setForceUpdateAllAabbs(false);
+        filter.impl = this;
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        ray.impl = this;
+        overlap.impl = this;
+    }
+
+    ~Impl() {
+        // The world touches every body it still holds while it shuts down.
+        for (Slot& s : slots)
+            if (s.inWorld) world.removeRigidBody(s.body.get());
+    }
+
+    ColliderId IdOf(int index) const {
+        return {static_cast<std::uint32_t>(index), slots[static_cast<std::size_t>(index)].generation};
+    }
+
+    Slot* Find(ColliderId id) {
+        if (id.index >= slots.size()) return nullptr;
+        Slot& s = slots[id.index];
+        return (s.alive && s.generation == id.generation) ? &s : nullptr;
+    }
+    const Slot* Find(ColliderId id) const { return const_cast<Impl*>(this)->Find(id); }
+
+    static bool Ignores(const Slot& a, ColliderId b) {
+        return std::binary_search(a.ignored.begin(), a.ignored.end(), b);
+    }
+
+    // Which pairs may touch: never two triggers, never a body with its own
+    // group, never an ignored pair. Two solid bodies need one dynamic among
+    // them (static and kinematic bodies do not push each other); a trigger
+    // needs a partner that is not static, as a pick-up waits for a player.
+    bool PairAllowed(const Slot& a, const Slot& b) const {
+        if (a.group != kNoGroup && a.group == b.group) return false;
+        if (a.isTrigger && b.isTrigger) return false;
+        if (a.isTrigger || b.isTrigger) {
+            if (a.kind == BodyKind::Static && b.kind == BodyKind::Static) return false;
+        } else if (a.kind != BodyKind::Dynamic && b.kind != BodyKind::Dynamic) {
+            return false;
+        }
+        const Slot& smaller = a.ignored.size() <= b.ignored.size() ? a : b;
+        const Slot& other = &smaller == &a ? b : a;
+        return !Ignores(smaller, IdOf(other.body->getUserIndex()));
+    }
+
+    void ApplyKind(Slot& s) {
+        btRigidBody& body = *s.body;
+        btVector3 inertia(0, 0, 0);
+        if (s.kind == BodyKind::Dynamic) {
+            s.btShape->calculateLocalInertia(s.mass, inertia);
+            body.setMassProps(s.mass, inertia);
+        } else {
+            body.setMassProps(0.0f, inertia);
+        }
+        int flags =
+            body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (s.kind == BodyKind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+        if (s.kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (s.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        body.setCollisionFlags(flags);
+        body.updateInertiaTensor();
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.clearForces();
+    }
+
+    void AddToWorld(Slot& s) {
+        btRigidBody* body = s.body.get();
+        // Every pair goes through PairFilter, so Bullet's own group masks stay open.
+        world.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        if (s.kind == BodyKind::Kinematic) body->forceActivationState(DISABLE_DEACTIVATION);
+        if (s.kind == BodyKind::Dynamic) body->forceActivationState(ACTIVE_TAG);
+        // Gives the broadphase box the margin every later refresh adds; ray
+        // casts rely on it to find a surface lying exactly at their range.
+        world.updateSingleAabb(body);
+        s.inWorld = true;
+        WakeAround(s);
+    }
+
+    void RemoveFromWorld(Slot& s) {
+        if (!s.inWorld) return;
+        WakeAround(s);
+        world.removeRigidBody(s.body.get());
+        s.inWorld = false;
+    }
+
+    // A sleeping body would not notice the ground vanishing under it or a wall
+    // appearing inside it; wake every dynamic body near the change.
+    void WakeAround(const Slot& s) {
+        struct Waker : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (!obj->isStaticOrKinematicObject()) obj->activate(true);
+                return true;
+            }
+        } waker;
+        btVector3 lo, hi;
+        s.body->getAabb(lo, hi);
+        broadphase.aabbTest(lo, hi, waker);
+    }
+
+    void TrackContacts() {
+        scratch.clear();
+        int count = dispatcher.getNumManifolds();
+        for (int i = 0; i < count; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            int points = m->getNumContacts();
+            if (points == 0) continue;
+            ColliderId a = IdOf(m->getBody0()->getUserIndex());
+            ColliderId b = IdOf(m->getBody1()->getUserIndex());
+            ContactPair pair = a < b ? ContactPair{a, b} : ContactPair{b, a};
+            bool touches = false;
+            for (int k = 0; k < points && !touches; ++k) touches = m->getContactPoint(k).getDistance() <= kTouchSlop;
+            if (!touches) touches = std::binary_search(touching.begin(), touching.end(), pair);
+            if (touches) scratch.push_back(pair);
+        }
+        std::sort(scratch.begin(), scratch.end());
+        scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
+        std::set_difference(scratch.begin(), scratch.end(), touching.begin(), touching.end(),
+                            std::back_inserter(begins));
+        touching.swap(scratch);
+    }
+
+    void ForgetContactsOf(ColliderId id) {
+        std::erase_if(touching, [id](const ContactPair& p) { return p.a == id || p.b == id; });
+    }
+
+    bool SetPair(Slot& a, Slot& b, bool ignore) {
+        ColliderId ia = IdOf(a.body->getUserIndex());
+        ColliderId ib = IdOf(b.body->getUserIndex());
+        auto setIn = [ignore](std::vector<ColliderId>& list, ColliderId other) {
+            auto it = std::lower_bound(list.begin(), list.end(), other);
+            bool present = it != list.end() && *it == other;
+            if (ignore && !present) list.insert(it, other);
+            if (!ignore && present) list.erase(it);
+        };
+        setIn(a.ignored, ib);
+        setIn(b.ignored, ia);
+        if (!a.inWorld || !b.inWorld) return true;
+        btBroadphaseProxy* pa = a.body->getBroadphaseHandle();
+        btBroadphaseProxy* pb = b.body->getBroadphaseHandle();
+        btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+        if (ignore) {
+            cache->removeOverlappingPair(pa, pb, &dispatcher);
+        } else if (!cache->findPair(pa, pb) &&
+                   TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
+            // The broadphase only pairs proxies when one of them moves; two
+            // resting bodies would otherwise never meet again.
+            cache->addOverlappingPair(pa, pb);
+        }
+        if (!a.body->isStaticOrKinematicObject()) a.body->activate(true);
+        if (!b.body->isStaticOrKinematicObject()) b.body->activate(true);
+        return true;
+    }
+};
+
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld(PhysicsWorld&&) noexcept = default;
+PhysicsWorld& PhysicsWorld::operator=(PhysicsWorld&&) noexcept = default;
+
+ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
+    Impl& w = *impl_;
+    std::uint32_t index;
+    if (!w.freeSlots.empty()) {
+        index = w.freeSlots.back();
+        w.freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(w.slots.size());
+        w.slots.emplace_back();
+    }
+    Impl::Slot& s = w.slots[index];
+    s.alive = true;
+    s.enabled = desc.enabled;
+    s.shape = Sanitized(desc.shape);
+    s.isTrigger = desc.isTrigger;
+    s.kind = desc.body;
+    s.mass = 0.0f;
+    if (s.kind == BodyKind::Dynamic) {
+        s.mass = desc.mass;
+        if (!Finite(s.mass) || s.mass <= 0.0f) {
+            Debug::LogWarning("Physics: a dynamic collider needs a positive mass; using 1");
+            s.mass = 1.0f;
+        }
+    }
+    s.userValue = desc.userValue;
+    s.group = desc.group;
+    s.ignored.clear();
+    switch (s.shape.kind) {
+        case ShapeKind::Box:
+            s.btShape = std::make_unique<btBoxShape>(ToBt(s.shape.halfExtents));
+            break;
+        case ShapeKind::Sphere:
+            s.btShape = std::make_unique<btSphereShape>(s.shape.radius);
+            break;
+        case ShapeKind::Capsule:
+            s.btShape = std::make_unique<btCapsuleShape>(s.shape.radius, 2.0f * CapsuleHalfSegment(s.shape));
+            break;
+    }
+    Vec3 position = desc.position;
+    Quat rotation = desc.rotation;
+    if (!Finite(position) || !Finite(rotation)) {
+        Debug::LogWarning("Physics: collider placed at a non-finite pose; placing it at the origin");
+        position = {};
+        rotation = Quat::Identity();
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.btShape.get());
+    info.m_startWorldTransform = btTransform(ToBt(Normalized(rotation)), ToBt(position));
+    s.body = std::make_unique<btRigidBody>(info);
+    s.body->setUserIndex(static_cast<int>(index));
+    w.ApplyKind(s);
+    if (s.enabled) w.AddToWorld(s);
+    ++w.liveCount;
+    return {index, s.generation};
+}
+
+bool PhysicsWorld::RemoveCollider(ColliderId id) {
+    Impl& w = *impl_;
+    Impl::Slot* s = w.Find(id);
+    if (!s) return false;
+    w.RemoveFromWorld(*s);
+    for (ColliderId other : s->ignored) {
+        Impl::Slot* o = w.Find(other);
+        if (o) std::erase(o->ignored, id);
+    }
+    s->ignored.clear();
+    std::erase_if(w.pendingForces, [id](const Impl::PendingForce& f) { return f.id == id; });
+    w.ForgetContactsOf(id);
+    s->body.reset();
+    s->btShape.reset();
+    s->alive = false;
+    s->enabled = false;
+    if (++s->generation == 0) s->generation = 1;
+    w.freeSlots.push_back(id.index);
+    --w.liveCount;
+    return true;
+}
+
+bool PhysicsWorld::IsValid(ColliderId id) const { return impl_->Find(id) != nullptr; }
+
+std::size_t PhysicsWorld::ColliderCount() const { return impl_->liveCount; }
+
+std::optional<ColliderInfo> PhysicsWorld::GetInfo(ColliderId id) const {
+    const Impl::Slot* s = impl_->Find(id);
+    if (!s) return std::nullopt;
+    return ColliderInfo{s->shape, s->isTrigger, s->kind, s->mass, s->userValue, s->group, s->enabled};
+}
+
+bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation) {
+    Impl& w = *impl_;
+    Impl::Slot* s = w.Find(id);
+    if (!s) return false;
+    if (!Finite(position) || !Finite(rotation)) {
+        Debug::LogWarning("Physics: refused a non-finite collider pose");
+        return false;
+    }
+    if (s->inWorld) w.WakeAround(*s);
+    btTransform xf(ToBt(Normalized(rotation)), ToBt(position));
+    s->body->setWorldTransform(xf);
+    // Teleport: a kinematic body would otherwise get a velocity out of the jump.
+    s->body->setInterpolationWorldTransform(xf);
+    if (s->inWorld) {
+        w.world.updateSingleAabb(s->body.get());
+        w.WakeAround(*s);
+    }
+    return true;
+}
+
+std::optional<Pose> PhysicsWorld::GetPose(ColliderId id) const {
+    const Impl::Slot* s = impl_->Find(id);
+    if (!s) return std::nullopt;
+    const btTransform& xf = s->body->getWorldTransform();
+    return Pose{FromBt(xf.getOrigin()), FromBt(xf.getRotation())};
+}
+
+bool PhysicsWorld::SetBodyKind(ColliderId id, BodyKind kind, float mass) {
+    Impl& w = *impl_;
+    Impl::Slot* s = w.Find(id);
+    if (!s) return false;
+    if (kind == BodyKind::Dynamic && (!Finite(mass) || mass <= 0.0f)) {
+        Debug::LogWarning("Physics: a dynamic collider needs a positive mass; using 1");
+        mass = 1.0f;
+    }
+    // Bullet sorts bodies into static and moving lists when they enter the
+    // world, and the pair filter's verdict depends on the kind: re-enter.
+    bool wasInWorld = s->inWorld;
+    w.RemoveFromWorld(*s);
+    s->kind = kind;
+    s->mass = kind == BodyKind::Dynamic ? mass : 0.0f;
+    w.ApplyKind(*s);
+    if (wasInWorld) w.AddToWorld(*s);
+    return true;
+}
+
+bool PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
+    Impl& w = *impl_;
+    Impl::Slot* s = w.Find(id);
+    if (!s) return false;
+    if (s->enabled == enabled) return true;
+    s->enabled = enabled;
+    if (enabled) {
+        w.AddToWorld(*s);
+    } else {
+        w.RemoveFromWorld(*s);
+        w.ForgetContactsOf(id);
+    }
+    return true;
+}
+
+bool PhysicsWorld::ApplyImpulse(ColliderId id, Vec3 impulse, Vec3 worldPoint) {
+    Impl::Slot* s = impl_->Find(id);
+    if (!s || !s->inWorld || s->kind != BodyKind::Dynamic || !Finite(impulse) || !Finite(worldPoint)) return false;
+    s->body->activate(true);
+    s->body->applyImpulse(ToBt(impulse), ToBt(worldPoint) - s->body->getCenterOfMassPosition());
+    return true;
+}
+
+bool PhysicsWorld::ApplyForce(ColliderId id, Vec3 force, Vec3 worldPoint) {
+    Impl::Slot* s = impl_->Find(id);
+    if (!s || !s->inWorld || s->kind != BodyKind::Dynamic || !Finite(force) || !Finite(worldPoint)) return false;
+    impl_->pendingForces.push_back({id, ToBt(force), ToBt(worldPoint) - s->body->getCenterOfMassPosition()});
+    return true;
+}
+
+std::optional<Vec3> PhysicsWorld::GetLinearVelocity(ColliderId id) const {
+    const Impl::Slot* s = impl_->Find(id);
+    if (!s) return std::nullopt;
+    return FromBt(s->body->getLinearVelocity());
+}
+
+bool PhysicsWorld::IgnoreCollision(ColliderId a, ColliderId b, bool ignore) {
+    Impl& w = *impl_;
+    Impl::Slot* sa = w.Find(a);
+    Impl::Slot* sb = w.Find(b);
+    if (!sa || !sb || a == b) return false;
+    return w.SetPair(*sa, *sb, ignore);
+}
+
+bool PhysicsWorld::IsCollisionIgnored(ColliderId a, ColliderId b) const {
+    const Impl::Slot* sa = impl_->Find(a);
+    return sa && impl_->Find(b) && Impl::Ignores(*sa, b);
+}
+
+std::optional<RayHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance, int skipGroup,
+                                            QueryTriggers triggers) const {
+    Impl& w = *impl_;
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) return std::nullopt;
+    float len = direction.Length();
+    if (!(len > 1e-12f) || !Finite(len)) return std::nullopt;
+    maxDistance = std::min(maxDistance, kMaxRayDistance);
+    btVector3 dir = ToBt(direction) / len;
+
+    Impl::RayCollector& ray = w.ray;
+    ray.origin = ToBt(origin);
+    ray.dir = dir;
+    ray.maxDistance = maxDistance;
+    ray.skipGroup = skipGroup;
+    ray.hitTriggers = triggers == QueryTriggers::Collide;
+    ray.hit = false;
+
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+        signs[i] = inverse[i] < 0.0f;
+    }
+    // Broadphase boxes carry a margin, so a surface exactly at the range is
+    // still inside the walk.
+    btVector3 to = ray.origin + dir * maxDistance;
+    btVector3 zero(0, 0, 0);
+    for (const btDbvt& set : w.broadphase.m_sets)
+        set.rayTestInternal(set.m_root, ray.origin, to, inverse, signs, maxDistance, zero, zero, w.stack, ray);
+    if (!ray.hit) return std::nullopt;
+    const Impl::Slot& s = w.slots[static_cast<std::size_t>(ray.bestSlot)];
+    return RayHit{w.IdOf(ray.bestSlot), s.userValue, FromBt(ray.origin + dir * ray.bestT),
+                  FromBt(ray.bestNormal.normalized()), ray.bestT};
+}
+
+std::vector<ColliderId> PhysicsWorld::OverlapSphere(Vec3 center, float radius, QueryTriggers triggers) const {
+    std::vector<ColliderId> out;
+    OverlapSphere(center, radius, out, triggers);
+    return out;
+}
+
+void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<ColliderId>& out,
+                                 QueryTriggers triggers) const {
+    Impl& w = *impl_;
+    out.clear();
+    if (!Finite(center) || !Finite(radius) || radius < 0.0f) return;
+    Impl::OverlapCollector& overlap = w.overlap;
+    overlap.center = ToBt(center);
+    overlap.radius = radius;
+    overlap.hitTriggers = triggers == QueryTriggers::Collide;
+    overlap.out = &out;
+    btDbvtVolume volume = btDbvtVolume::FromCR(overlap.center, radius);
+    for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, overlap);
+    overlap.out = nullptr;
+    std::sort(out.begin(), out.end());
+}
+
+void PhysicsWorld::Step(float dt) {
+    Impl& w = *impl_;
+    w.begins.clear();
+    if (!Finite(dt) || dt <= 0.0f) return;
+    const double fixed = w.settings.fixedStep;
+    // Frame steps summed in float miss the fixed step by a rounding error;
+    // without this tolerance a 1/60 s frame could now and then run no substep.
+    const double tolerance = fixed * 1e-4;
+    w.accumulator += dt;
+    int substeps = 0;
+    while (substeps < w.settings.maxSubSteps && w.accumulator + tolerance >= fixed) {
+        for (const Impl::PendingForce& f : w.pendingForces) {
+            Impl::Slot* s = w.Find(f.id);
+            if (!s || !s->inWorld || s->kind != BodyKind::Dynamic) continue;
+            s->body->activate(true);
+            s->body->applyForce(f.force, f.lever);
+        }
+        // One substep per call keeps the length exact; Bullet clears forces after each.
+        w.world.stepSimulation(w.settings.fixedStep, 0);
+        w.accumulator -= fixed;
+        w.TrackContacts();
+        ++substeps;
+    }
+    // A long stall is dropped rather than caught up in a burst of substeps.
+    if (w.accumulator + tolerance >= fixed) w.accumulator = 0.0;
+    if (substeps > 0) w.pendingForces.clear();
+    std::sort(w.begins.begin(), w.begins.end());
+    w.begins.erase(std::unique(w.begins.begin(), w.begins.end()), w.begins.end());
+}
+
+const std::vector<ContactPair>& PhysicsWorld::BeginContacts() const { return impl_->begins; }
+
+}  // namespace engine

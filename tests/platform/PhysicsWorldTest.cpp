@@ -1,0 +1,702 @@
+// The physics world as the game leans on it: the auto-fire and bullet rays,
+// blast and pick-up overlaps, corpses that fall and get pushed, and living
+// zombies that stop colliding with the dead.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+ColliderDesc Desc(ColliderShape shape, Vec3 position, BodyKind body = BodyKind::Static) {
+    ColliderDesc d;
+    d.shape = shape;
+    d.position = position;
+    d.body = body;
+    return d;
+}
+
+ColliderDesc Box(Vec3 position, Vec3 half, BodyKind body = BodyKind::Static) {
+    return Desc(ColliderShape::Box(half), position, body);
+}
+
+ColliderDesc Ball(Vec3 position, float radius, BodyKind body = BodyKind::Static) {
+    return Desc(ColliderShape::Sphere(radius), position, body);
+}
+
+ColliderDesc With(ColliderDesc d, auto&& change) {
+    change(d);
+    return d;
+}
+
+// Every begin contact seen over the frames, in order.
+std::vector<ContactPair> StepFrames(PhysicsWorld& world, int frames, float dt = kFrame) {
+    std::vector<ContactPair> seen;
+    for (int i = 0; i < frames; ++i) {
+        world.Step(dt);
+        seen.insert(seen.end(), world.BeginContacts().begin(), world.BeginContacts().end());
+    }
+    return seen;
+}
+
+// Test names and failure messages show a case by its name.
+template <typename Case>
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+ContactPair PairOf(ColliderId x, ColliderId y) { return x < y ? ContactPair{x, y} : ContactPair{y, x}; }
+
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+float Y(const PhysicsWorld& world, ColliderId id) { return world.GetPose(id)->position.y; }
+
+// A 20 x 20 floor whose top is at y = 0.
+ColliderDesc Floor() { return Box({0, -0.5f, 0}, {10, 0.5f, 10}); }
+
+// ---------------------------------------------------------------- ray casts
+
+class ClosestOfTwo : public ::testing::TestWithParam<bool> {};  // true: the nearer box is added first
+
+TEST_P(ClosestOfTwo, RayHitsTheNearerBoxWhateverTheOrderTheyWereAdded) {
+    PhysicsWorld world;
+    ColliderDesc nearBox = With(Box({0, 0, 5}, {1, 1, 1}), [](ColliderDesc& d) { d.userValue = 11; });
+    ColliderDesc farBox = With(Box({0, 0, 9}, {1, 1, 1}), [](ColliderDesc& d) { d.userValue = 22; });
+    ColliderId nearId, farId;
+    if (GetParam()) {
+        nearId = world.AddCollider(nearBox);
+        farId = world.AddCollider(farBox);
+    } else {
+        farId = world.AddCollider(farBox);
+        nearId = world.AddCollider(nearBox);
+    }
+    auto hit = world.RayCast({0, 0, 0}, {0, 0, 3}, 100);  // direction need not be unit
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, nearId);
+    EXPECT_NE(hit->collider, farId);
+    EXPECT_EQ(hit->userValue, 11u);
+    EXPECT_FLOAT_EQ(hit->distance, 4.0f);
+    ExpectNear(hit->point, {0, 0, 4});
+    ExpectNear(hit->normal, {0, 0, -1});
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsWorld, ClosestOfTwo, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "NearAddedFirst" : "FarAddedFirst"; });
+
+struct ShapeRayCase {
+    std::string name;
+    ColliderShape shape;
+    Vec3 position;
+    Quat rotation;
+    Vec3 origin;
+    Vec3 direction;
+    float distance;
+    Vec3 normal;
+};
+
+class ShapeRay : public ::testing::TestWithParam<ShapeRayCase> {};
+
+TEST_P(ShapeRay, DistanceAndNormalMatchTheSurface) {
+    const ShapeRayCase& c = GetParam();
+    PhysicsWorld world;
+    ColliderId id =
+        world.AddCollider(With(Desc(c.shape, c.position), [&](ColliderDesc& d) { d.rotation = c.rotation; }));
+    auto hit = world.RayCast(c.origin, c.direction, 50);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, id);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+    ExpectNear(hit->point, c.origin + c.direction.Normalized() * c.distance);
+    ExpectNear(hit->normal, c.normal);
+}
+
+const float kRoot2 = std::sqrt(2.0f);
+
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsWorld, ShapeRay,
+    ::testing::Values(
+        ShapeRayCase{"BoxFace", ColliderShape::Box({1, 2, 3}), {0, 0, 10}, {}, {0, 1.5f, 0}, {0, 0, 1}, 7, {0, 0, -1}},
+        // Turned 45 degrees the box meets the ray with a slanted face, nearer than its unturned face.
+        ShapeRayCase{"TurnedBoxFace",
+                     ColliderShape::Box({1, 1, 1}),
+                     {0, 0, 10},
+                     Quat::AngleAxis(45, Vec3::Up()),
+                     {0.5f, 0, 0},
+                     {0, 0, 1},
+                     10 - kRoot2 + 0.5f,
+                     Vec3{1, 0, -1}.Normalized()},
+        ShapeRayCase{"BoxFromBelow", ColliderShape::Box({1, 1, 1}), {3, 5, 0}, {}, {3, 0, 0}, {0, 1, 0}, 4, {0, -1, 0}},
+        ShapeRayCase{"Sphere", ColliderShape::Sphere(2), {0, 0, -10}, {}, {0, 0, 0}, {0, 0, -1}, 8, {0, 0, 1}},
+        ShapeRayCase{"SphereOffCentre",
+                     ColliderShape::Sphere(1),
+                     {0, 0, 10},
+                     {},
+                     {0.6f, 0, 0},
+                     {0, 0, 1},
+                     9.2f,
+                     {0.6f, 0, -0.8f}},
+        ShapeRayCase{
+            "CapsuleSide", ColliderShape::Capsule(0.5f, 2), {0, 0, 10}, {}, {0, 0.4f, 0}, {0, 0, 1}, 9.5f, {0, 0, -1}},
+        ShapeRayCase{
+            "CapsuleTop", ColliderShape::Capsule(0.5f, 2), {0, 0, 0}, {}, {0, 10, 0}, {0, -1, 0}, 9, {0, 1, 0}},
+        // Lying along X: the ray from above meets the rounded end.
+        ShapeRayCase{"LyingCapsuleEnd",
+                     ColliderShape::Capsule(0.5f, 2),
+                     {0, 0, 0},
+                     Quat::AngleAxis(90, Vec3::Forward()),
+                     {0.8f, 10, 0},
+                     {0, -1, 0},
+                     9.6f,
+                     {0.6f, 0.8f, 0}},
+        // Shorter than its diameter, a capsule is a ball.
+        ShapeRayCase{"StubbyCapsuleIsABall",
+                     ColliderShape::Capsule(1, 0.5f),
+                     {0, 0, 0},
+                     {},
+                     {0, 10, 0},
+                     {0, -1, 0},
+                     9,
+                     {0, 1, 0}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PhysicsWorld, RayStartingInsideAColliderPassesThroughIt) {
+    PhysicsWorld world;
+    world.AddCollider(Box({0, 0, 0}, {1, 1, 1}));
+    world.AddCollider(Ball({0, 0, 0}, 0.5f));
+    world.AddCollider(Desc(ColliderShape::Capsule(0.5f, 3), {0, 0, 0}));
+    ColliderId wall = world.AddCollider(Box({0, 0, 6}, {5, 5, 1}));
+    auto hit = world.RayCast({0, 0.2f, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, wall);
+    EXPECT_FLOAT_EQ(hit->distance, 5.0f);
+}
+
+struct RangeCase {
+    std::string name;
+    ColliderShape shape;
+    Vec3 position;  // the surface the ray meets is 10 units out
+    float maxDistance;
+    bool hits;
+};
+
+class RayRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(RayRange, HitExactlyAtTheRangeCountsOneBeyondDoesNot) {
+    const RangeCase& c = GetParam();
+    PhysicsWorld world;
+    world.AddCollider(Desc(c.shape, c.position));
+    auto hit = world.RayCast({0, 0, 0}, {0, 0, 1}, c.maxDistance);
+    EXPECT_EQ(hit.has_value(), c.hits);
+    if (hit) {
+        EXPECT_FLOAT_EQ(hit->distance, 10.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsWorld, RayRange,
+    ::testing::Values(RangeCase{"BoxAtRange", ColliderShape::Box({2, 2, 0.5f}), {0, 0, 10.5f}, 10, true},
+                      RangeCase{"BoxBeyond", ColliderShape::Box({2, 2, 0.5f}), {0, 0, 10.5f}, 9.999f, false},
+                      RangeCase{"BallAtRange", ColliderShape::Sphere(0.5f), {0, 0, 10.5f}, 10, true},
+                      RangeCase{"BallBeyond", ColliderShape::Sphere(0.5f), {0, 0, 10.5f}, 9.999f, false},
+                      RangeCase{"WellInside", ColliderShape::Sphere(0.5f), {0, 0, 10.5f}, 100, true},
+                      RangeCase{"ZeroRange", ColliderShape::Sphere(0.5f), {0, 0, 10.5f}, 0, false}),
+    [](const auto& info) { return info.param.name; });
+
+struct SkipCase {
+    std::string name;
+    int skipGroup;
+    bool hitsZombie;
+};
+
+class RaySkip : public ::testing::TestWithParam<SkipCase> {};
+
+// The player's own weapon collider sits in front of the camera; the auto-fire
+// ray must look past it to the zombie.
+TEST_P(RaySkip, CastersGroupIsPassedThrough) {
+    const SkipCase& c = GetParam();
+    PhysicsWorld world;
+    ColliderId gun =
+        world.AddCollider(With(Box({0, 0, 1.5f}, {0.2f, 0.2f, 0.5f}), [](ColliderDesc& d) { d.group = 7; }));
+    ColliderId head = world.AddCollider(With(Ball({0, 0, 10}, 0.3f), [](ColliderDesc& d) { d.group = 9; }));
+    auto hit = world.RayCast({0, 0, 0}, {0, 0, 1}, 100, c.skipGroup);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, c.hitsZombie ? head : gun);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsWorld, RaySkip,
+                         ::testing::Values(SkipCase{"NoSkip", kNoGroup, false}, SkipCase{"OwnGroup", 7, true},
+                                           SkipCase{"TargetsGroup", 9, false}, SkipCase{"OtherGroup", 3, false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(PhysicsWorld, TriggersAreSkippedByRaysUnlessAsked) {
+    PhysicsWorld world;
+    ColliderId pickUp = world.AddCollider(With(Box({0, 0, 3}, {1, 1, 1}), [](ColliderDesc& d) { d.isTrigger = true; }));
+    ColliderId wall = world.AddCollider(Box({0, 0, 8}, {3, 3, 1}));
+    EXPECT_EQ(world.RayCast({0, 0, 0}, {0, 0, 1}, 100)->collider, wall);
+    EXPECT_EQ(world.RayCast({0, 0, 0}, {0, 0, 1}, 100, kNoGroup, QueryTriggers::Collide)->collider, pickUp);
+}
+
+TEST(PhysicsWorld, DisabledColliderIsNotHitNorOverlappedNorTouched) {
+    PhysicsWorld world;
+    ColliderId floor = world.AddCollider(Floor());
+    ColliderId ball =
+        world.AddCollider(With(Ball({0, 2, 0}, 0.5f, BodyKind::Dynamic), [](ColliderDesc& d) { d.enabled = false; }));
+    EXPECT_EQ(world.RayCast({0, 5, 0}, {0, -1, 0}, 10)->collider, floor);
+    EXPECT_THAT(world.OverlapSphere({0, 2, 0}, 0.1f), ::testing::IsEmpty());
+    StepFrames(world, 30);
+    EXPECT_FLOAT_EQ(Y(world, ball), 2.0f) << "a disabled body does not fall";
+
+    ASSERT_TRUE(world.SetEnabled(ball, true));
+    EXPECT_EQ(world.RayCast({0, 5, 0}, {0, -1, 0}, 10)->collider, ball);
+    EXPECT_THAT(world.OverlapSphere({0, 2, 0}, 0.1f), ::testing::ElementsAre(ball));
+
+    ASSERT_TRUE(world.SetEnabled(floor, false));
+    EXPECT_THAT(StepFrames(world, 90), ::testing::IsEmpty());
+    EXPECT_LT(Y(world, ball), -1.0f) << "fell through the disabled floor";
+    EXPECT_FALSE(world.GetInfo(floor)->enabled);
+}
+
+// ---------------------------------------------------------------- overlaps
+
+TEST(PhysicsWorld, OverlapSphereFindsShapesTheBallMeetsSortedById) {
+    PhysicsWorld world;
+    ColliderId far = world.AddCollider(Box({20, 0, 0}, {1, 1, 1}));
+    ColliderId box = world.AddCollider(Box({2.9f, 0, 0}, {1, 1, 1}));                          // face 1.9 away
+    ColliderId touching = world.AddCollider(Ball({0, 0, -2.5f}, 0.5f));                        // exactly touching
+    ColliderId capsule = world.AddCollider(Desc(ColliderShape::Capsule(0.5f, 3), {0, 3, 0}));  // end 1.5 away
+    // Its bounding box reaches the ball, the turned box itself stays 2.11 away.
+    world.AddCollider(
+        With(Box({2.2f, 0, 2.2f}, {1, 1, 1}), [](ColliderDesc& d) { d.rotation = Quat::AngleAxis(45, Vec3::Up()); }));
+    ColliderId trigger = world.AddCollider(With(Ball({0, -1, 0}, 0.2f), [](ColliderDesc& d) { d.isTrigger = true; }));
+    ColliderId justOut = world.AddCollider(Ball({-3, 0, 0}, 0.99f));
+    (void)far;
+    (void)justOut;
+
+    EXPECT_THAT(world.OverlapSphere({0, 0, 0}, 2), ::testing::ElementsAre(box, touching, capsule, trigger));
+    EXPECT_THAT(world.OverlapSphere({0, 0, 0}, 2, QueryTriggers::Ignore),
+                ::testing::ElementsAre(box, touching, capsule));
+    EXPECT_THAT(world.OverlapSphere({100, 0, 0}, 2), ::testing::IsEmpty());
+    EXPECT_THAT(world.OverlapSphere({0, 0, 0}, -1), ::testing::IsEmpty());
+}
+
+TEST(PhysicsWorld, OverlapResultIsSortedByIdNotByAdditionOrder) {
+    PhysicsWorld world;
+    std::vector<ColliderId> ids;
+    for (int i = 0; i < 6; ++i) ids.push_back(world.AddCollider(Ball({float(i), 0, 0}, 0.4f)));
+    // Freed slots are reused, so the newest collider can have the lowest index.
+    world.RemoveCollider(ids[0]);
+    world.RemoveCollider(ids[3]);
+    ColliderId reused = world.AddCollider(Ball({3, 0, 0}, 0.4f));
+    std::vector<ColliderId> found = world.OverlapSphere({2.5f, 0, 0}, 10);
+    EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+    EXPECT_THAT(found, ::testing::UnorderedElementsAre(ids[1], ids[2], ids[4], ids[5], reused));
+}
+
+// ---------------------------------------------------------------- contacts
+
+TEST(PhysicsWorld, FallingBallReportsOneBeginContactWithTheFloorAndComesToRest) {
+    PhysicsWorld world;
+    ColliderId floor = world.AddCollider(Floor());
+    ColliderId ball = world.AddCollider(Ball({0, 3, 0}, 0.5f, BodyKind::Dynamic));
+    int landedFrame = -1;
+    int reports = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        world.Step(kFrame);
+        for (const ContactPair& p : world.BeginContacts()) {
+            EXPECT_EQ(p, PairOf(floor, ball));
+            EXPECT_LT(p.a, p.b);
+            ++reports;
+            landedFrame = frame;
+        }
+    }
+    EXPECT_EQ(reports, 1);
+    // Free fall from 2.5 units above the surface takes about 0.71 s.
+    EXPECT_NEAR(landedFrame, 43, 2);
+    EXPECT_NEAR(Y(world, ball), 0.5f, 0.02f);
+}
+
+struct PairCase {
+    std::string name;
+    BodyKind kindA;
+    bool triggerA;
+    BodyKind kindB;
+    bool triggerB;
+    bool sameGroup;
+    bool reports;
+};
+
+class PairReport : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(PairReport, OverlappingPairReportsOnceOrNever) {
+    const PairCase& c = GetParam();
+    PhysicsWorld world(PhysicsSettings{{0, 0, 0}});
+    ColliderId a = world.AddCollider(With(Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}, c.kindA), [&](ColliderDesc& d) {
+        d.isTrigger = c.triggerA;
+        d.group = c.sameGroup ? 4 : kNoGroup;
+    }));
+    ColliderId b = world.AddCollider(With(Box({0, 0.6f, 0}, {0.5f, 0.5f, 0.5f}, c.kindB), [&](ColliderDesc& d) {
+        d.isTrigger = c.triggerB;
+        d.group = c.sameGroup ? 4 : kNoGroup;
+    }));
+    world.Step(kFrame);
+    if (c.reports)
+        EXPECT_THAT(world.BeginContacts(), ::testing::ElementsAre(PairOf(a, b)));
+    else
+        EXPECT_THAT(world.BeginContacts(), ::testing::IsEmpty());
+    world.Step(kFrame);
+    EXPECT_THAT(world.BeginContacts(), ::testing::IsEmpty());
+}
+
+using BK = BodyKind;
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsWorld, PairReport,
+    ::testing::Values(PairCase{"StaticStatic", BK::Static, false, BK::Static, false, false, false},
+                      PairCase{"StaticDynamic", BK::Static, false, BK::Dynamic, false, false, true},
+                      PairCase{"KinematicDynamic", BK::Kinematic, false, BK::Dynamic, false, false, true},
+                      PairCase{"DynamicDynamic", BK::Dynamic, false, BK::Dynamic, false, false, true},
+                      PairCase{"KinematicKinematic", BK::Kinematic, false, BK::Kinematic, false, false, false},
+                      PairCase{"KinematicStatic", BK::Kinematic, false, BK::Static, false, false, false},
+                      PairCase{"PickUpAndPlayer", BK::Static, true, BK::Kinematic, false, false, true},
+                      PairCase{"TriggerAndDynamic", BK::Static, true, BK::Dynamic, false, false, true},
+                      PairCase{"TriggerAndStatic", BK::Static, true, BK::Static, false, false, false},
+                      PairCase{"TwoTriggers", BK::Kinematic, true, BK::Kinematic, true, false, false},
+                      PairCase{"OneBodysOwnParts", BK::Dynamic, false, BK::Dynamic, false, true, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PhysicsWorld, TriggerReportsWithoutStoppingAndTeleportIntoItReports) {
+    PhysicsWorld world;
+    ColliderId floor = world.AddCollider(Floor());
+    ColliderId zone =
+        world.AddCollider(With(Box({0, 1.5f, 0}, {1, 0.5f, 1}), [](ColliderDesc& d) { d.isTrigger = true; }));
+    ColliderId ball = world.AddCollider(Ball({0, 4, 0}, 0.25f, BodyKind::Dynamic));
+    EXPECT_THAT(StepFrames(world, 120), ::testing::ElementsAre(PairOf(zone, ball), PairOf(floor, ball)));
+    EXPECT_NEAR(Y(world, ball), 0.25f, 0.02f);
+
+    // The player walks onto a health pick-up: kinematic, moved by SetPose.
+    ColliderId pickUp = world.AddCollider(With(Ball({5, 0.5f, 5}, 0.5f), [](ColliderDesc& d) { d.isTrigger = true; }));
+    ColliderId player = world.AddCollider(Desc(ColliderShape::Capsule(0.4f, 1.8f), {0, 0.9f, 5}, BodyKind::Kinematic));
+    EXPECT_THAT(StepFrames(world, 2), ::testing::IsEmpty());
+    world.SetPose(player, {5, 0.9f, 5}, {});
+    world.Step(kFrame);
+    EXPECT_THAT(world.BeginContacts(), ::testing::ElementsAre(PairOf(pickUp, player)));
+}
+
+// A player's capsule edging along a damage zone must not re-enter it on every
+// hairline wobble; stepping clearly out and back in is a new contact.
+TEST(PhysicsWorld, ContactLastsThroughAHairlineGapButNotThroughAStepAway) {
+    PhysicsWorld world;
+    ColliderId zone = world.AddCollider(With(Box({0, 1, 0}, {1, 1, 1}), [](ColliderDesc& d) { d.isTrigger = true; }));
+    ColliderId player = world.AddCollider(Desc(ColliderShape::Capsule(0.4f, 1.8f), {1.3f, 1, 0}, BodyKind::Kinematic));
+    world.Step(kFrame);
+    ASSERT_THAT(world.BeginContacts(), ::testing::ElementsAre(PairOf(zone, player)));
+    auto moveTo = [&](float x) {
+        world.SetPose(player, {x, 1, 0}, {});
+        world.Step(kFrame);
+        return world.BeginContacts();
+    };
+    EXPECT_THAT(moveTo(1.403f), ::testing::IsEmpty()) << "3 mm outside";
+    EXPECT_THAT(moveTo(1.3f), ::testing::IsEmpty()) << "back in: the same contact";
+    EXPECT_THAT(moveTo(1.5f), ::testing::IsEmpty()) << "10 cm outside";
+    EXPECT_THAT(moveTo(1.3f), ::testing::ElementsAre(PairOf(zone, player))) << "back in: a new contact";
+}
+
+struct IgnoreCase {
+    std::string name;
+    int restFramesBeforeIgnore;  // -1: ignored before the drop
+    bool unignoreBeforeDrop;
+    bool fallsThrough;
+};
+
+class Ignore : public ::testing::TestWithParam<IgnoreCase> {};
+
+TEST_P(Ignore, IgnoredPairNeitherReportsNorCollides) {
+    const IgnoreCase& c = GetParam();
+    PhysicsWorld world;
+    ColliderId floor = world.AddCollider(Floor());
+    ColliderId ball = world.AddCollider(Ball({0, 2, 0}, 0.5f, BodyKind::Dynamic));
+    std::vector<ContactPair> seen;
+    if (c.restFramesBeforeIgnore < 0) {
+        ASSERT_TRUE(world.IgnoreCollision(floor, ball));
+        EXPECT_TRUE(world.IsCollisionIgnored(ball, floor));
+        if (c.unignoreBeforeDrop) {
+            ASSERT_TRUE(world.IgnoreCollision(ball, floor, false));
+        }
+    } else {
+        seen = StepFrames(world, c.restFramesBeforeIgnore);
+        ASSERT_THAT(seen, ::testing::ElementsAre(PairOf(floor, ball)));
+        seen.clear();
+        ASSERT_TRUE(world.IgnoreCollision(ball, floor));
+    }
+    std::vector<ContactPair> after = StepFrames(world, 120);
+    if (c.fallsThrough) {
+        EXPECT_THAT(after, ::testing::IsEmpty());
+        EXPECT_LT(Y(world, ball), -2.0f);
+    } else {
+        EXPECT_THAT(after, ::testing::ElementsAre(PairOf(floor, ball)));
+        EXPECT_NEAR(Y(world, ball), 0.5f, 0.02f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsWorld, Ignore,
+                         ::testing::Values(IgnoreCase{"BeforeTheyMeet", -1, false, true},
+                                           IgnoreCase{"WhileResting", 60, false, true},
+                                           // Resting long enough that the body has gone to sleep.
+                                           IgnoreCase{"AfterFallingAsleep", 300, false, true},
+                                           IgnoreCase{"Revoked", -1, true, false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(PhysicsWorld, IgnoreRefusesStaleIdsAndSelf) {
+    PhysicsWorld world;
+    ColliderId a = world.AddCollider(Floor());
+    ColliderId b = world.AddCollider(Ball({0, 2, 0}, 0.5f));
+    EXPECT_FALSE(world.IgnoreCollision(a, a));
+    EXPECT_FALSE(world.IgnoreCollision(a, ColliderId{}));
+    world.RemoveCollider(b);
+    EXPECT_FALSE(world.IgnoreCollision(a, b));
+}
+
+TEST(PhysicsWorld, RemovingAColliderForgetsItsIgnoredPairs) {
+    PhysicsWorld world;
+    ColliderId floor = world.AddCollider(Floor());
+    ColliderId corpse = world.AddCollider(Ball({0, 2, 0}, 0.5f, BodyKind::Dynamic));
+    ASSERT_TRUE(world.IgnoreCollision(floor, corpse));
+    ASSERT_TRUE(world.RemoveCollider(corpse));
+    EXPECT_FALSE(world.IsCollisionIgnored(floor, corpse));
+
+    // The next zombie takes the freed slot; it must not inherit the pair.
+    ColliderId next = world.AddCollider(Ball({0, 2, 0}, 0.5f, BodyKind::Dynamic));
+    ASSERT_EQ(next.index, corpse.index);
+    EXPECT_NE(next, corpse);
+    EXPECT_FALSE(world.IsCollisionIgnored(floor, next));
+    EXPECT_THAT(StepFrames(world, 120), ::testing::ElementsAre(PairOf(floor, next)));
+    EXPECT_NEAR(Y(world, next), 0.5f, 0.02f);
+}
+
+// ---------------------------------------------------------------- bodies
+
+TEST(PhysicsWorld, KinematicBodyHoldsItsPoseUntilItBecomesACorpse) {
+    PhysicsWorld world;
+    ColliderId part = world.AddCollider(Box({0, 10, 0}, {0.3f, 0.3f, 0.3f}, BodyKind::Kinematic));
+    StepFrames(world, 30);
+    EXPECT_FLOAT_EQ(Y(world, part), 10.0f);
+    // Queries see the new pose at once, before any step.
+    ASSERT_TRUE(world.SetPose(part, {5, 20, 0}, {}));
+    EXPECT_FALSE(world.RayCast({0, 0, 0}, {0, 1, 0}, 50));
+    auto hit = world.RayCast({5, 0, 0}, {0, 1, 0}, 50);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, part);
+    EXPECT_FLOAT_EQ(hit->distance, 19.7f);
+
+    ASSERT_TRUE(world.SetBodyKind(part, BodyKind::Dynamic, 2));
+    EXPECT_EQ(world.GetInfo(part)->body, BodyKind::Dynamic);
+    EXPECT_FLOAT_EQ(world.GetInfo(part)->mass, 2.0f);
+    StepFrames(world, 60);
+    // Sixty substeps of semi-implicit Euler: g dt^2 (1 + 2 + ... + 60).
+    EXPECT_NEAR(20.0f - Y(world, part), 9.81f * kFrame * kFrame * 60 * 61 / 2, 0.01f);
+    EXPECT_NEAR(world.GetLinearVelocity(part)->y, -9.81f, 0.01f);
+
+    ASSERT_TRUE(world.SetBodyKind(part, BodyKind::Kinematic));
+    float held = Y(world, part);
+    StepFrames(world, 30);
+    EXPECT_FLOAT_EQ(Y(world, part), held);
+    ExpectNear(*world.GetLinearVelocity(part), {0, 0, 0});
+}
+
+struct PushCase {
+    std::string name;
+    bool impulse;  // else a force over one Step of `frames` frames
+    Vec3 push;
+    Vec3 pointOffset;
+    Vec3 velocity;  // right after the push (impulse) or after the Step (force)
+    bool spins;
+    int frames = 1;
+};
+
+class Push : public ::testing::TestWithParam<PushCase> {};
+
+TEST_P(Push, DynamicBodyMovesByMomentum) {
+    const PushCase& c = GetParam();
+    PhysicsWorld world(PhysicsSettings{{0, 0, 0}});
+    ColliderId body = world.AddCollider(
+        With(Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}, BodyKind::Dynamic), [](ColliderDesc& d) { d.mass = 2; }));
+    if (c.impulse) {
+        ASSERT_TRUE(world.ApplyImpulse(body, c.push, c.pointOffset));
+        ExpectNear(*world.GetLinearVelocity(body), c.velocity);
+    } else {
+        ASSERT_TRUE(world.ApplyForce(body, c.push, c.pointOffset));
+        world.Step(kFrame * float(c.frames));
+        ExpectNear(*world.GetLinearVelocity(body), c.velocity);
+    }
+    StepFrames(world, 60);
+    // The force is gone after its frame; nothing slows the body down.
+    ExpectNear(*world.GetLinearVelocity(body), c.velocity, 1e-3f);
+    Quat r = world.GetPose(body)->rotation;
+    EXPECT_EQ(std::fabs(r.w) < 0.999f, c.spins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsWorld, Push,
+    ::testing::Values(PushCase{"ImpulseAtCentre", true, {4, 0, 0}, {0, 0, 0}, {2, 0, 0}, false},
+                      PushCase{"ImpulseOffCentre", true, {4, 0, 0}, {0, 0.5f, 0.5f}, {2, 0, 0}, true},
+                      PushCase{"ForceForOneFrame", false, {0, 120, 0}, {0, 0, 0}, {0, 1, 0}, false},
+                      // A late frame runs three substeps; the force acts in all of them.
+                      PushCase{"ForceOverALateFrame", false, {0, 120, 0}, {0, 0, 0}, {0, 3, 0}, false, 3}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PhysicsWorld, OnlyDynamicBodiesTakePushes) {
+    PhysicsWorld world;
+    ColliderId wall = world.AddCollider(Floor());
+    ColliderId zombie = world.AddCollider(Box({0, 2, 0}, {0.5f, 0.5f, 0.5f}, BodyKind::Kinematic));
+    ColliderId corpse = world.AddCollider(
+        With(Box({3, 2, 0}, {0.5f, 0.5f, 0.5f}, BodyKind::Dynamic), [](ColliderDesc& d) { d.enabled = false; }));
+    for (ColliderId id : {wall, zombie, corpse}) {
+        EXPECT_FALSE(world.ApplyImpulse(id, {10, 0, 0}, {0, 0, 0}));
+        EXPECT_FALSE(world.ApplyForce(id, {10, 0, 0}, {0, 0, 0}));
+    }
+    StepFrames(world, 10);
+    ExpectNear(world.GetPose(zombie)->position, {0, 2, 0});
+}
+
+// ---------------------------------------------------------------- stepping
+
+TEST(PhysicsWorld, SameSimulatedTimeGivesTheSamePosesHoweverFramesSplitIt) {
+    auto run = [](float dt, int frames) {
+        PhysicsWorld world;
+        world.AddCollider(Floor());
+        ColliderId ball = world.AddCollider(Ball({0, 3, 0}, 0.5f, BodyKind::Dynamic));
+        ColliderId box = world.AddCollider(Box({0.2f, 5, 0.1f}, {0.3f, 0.3f, 0.3f}, BodyKind::Dynamic));
+        StepFrames(world, frames, dt);
+        return std::vector<Pose>{*world.GetPose(ball), *world.GetPose(box)};
+    };
+    std::vector<Pose> reference = run(kFrame, 90);
+    for (auto [dt, frames] : {std::pair{kFrame / 2, 180}, std::pair{kFrame * 3, 30}}) {
+        std::vector<Pose> other = run(dt, frames);
+        for (std::size_t i = 0; i < reference.size(); ++i) {
+            EXPECT_EQ(other[i].position, reference[i].position) << "dt " << dt;
+            EXPECT_EQ(other[i].rotation, reference[i].rotation) << "dt " << dt;
+        }
+    }
+}
+
+TEST(PhysicsWorld, ZeroStepChangesNothingAndReportsNothing) {
+    PhysicsWorld world;
+    world.AddCollider(Floor());
+    ColliderId ball = world.AddCollider(Ball({0, 0.4f, 0}, 0.5f, BodyKind::Dynamic));  // already touching
+    for (int i = 0; i < 10; ++i) world.Step(0.0f);
+    EXPECT_THAT(world.BeginContacts(), ::testing::IsEmpty());
+    EXPECT_FLOAT_EQ(Y(world, ball), 0.4f);
+    world.Step(kFrame);
+    EXPECT_EQ(world.BeginContacts().size(), 1u);
+}
+
+TEST(PhysicsWorld, IdenticalCallSequencesGiveIdenticalResults) {
+    struct Run {
+        PhysicsWorld world;
+        std::vector<ColliderId> bodies;
+        ColliderId walker;
+        Run() {
+            world.AddCollider(Floor());
+            world.AddCollider(Box({0, 1, 3}, {3, 1, 0.3f}));
+            for (int i = 0; i < 24; ++i) {
+                float x = float(i % 4) * 0.45f - 0.7f, z = float(i / 4) * 0.5f - 1.2f;
+                ColliderDesc d = (i % 3 == 0)
+                                     ? Ball({x, 1.0f + 0.7f * float(i), z}, 0.3f, BodyKind::Dynamic)
+                                     : Box({x, 1.0f + 0.7f * float(i), z}, {0.25f, 0.2f, 0.3f}, BodyKind::Dynamic);
+                d.rotation = Quat::Euler(float(i) * 7, float(i) * 13, 0);
+                bodies.push_back(world.AddCollider(d));
+            }
+            walker = world.AddCollider(Desc(ColliderShape::Capsule(0.4f, 1.8f), {-4, 0.9f, 0}, BodyKind::Kinematic));
+        }
+        std::vector<ContactPair> Frame(int f) {
+            world.SetPose(walker, {-4 + 0.05f * float(f), 0.9f, 0}, {});
+            if (f == 100)
+                world.ApplyImpulse(bodies[5], {3, 2, 0}, world.GetPose(bodies[5])->position + Vec3{0, 0.1f, 0});
+            if (f == 120) world.IgnoreCollision(bodies[1], bodies[2]);
+            if (f == 140) world.RemoveCollider(bodies[7]);
+            world.Step(kFrame);
+            return world.BeginContacts();
+        }
+    };
+    Run first, second;
+    int contacts = 0;
+    for (int f = 0; f < 240; ++f) {
+        std::vector<ContactPair> a = first.Frame(f);
+        ASSERT_EQ(a, second.Frame(f)) << "frame " << f;
+        contacts += int(a.size());
+    }
+    EXPECT_GT(contacts, 24) << "the pile should have collided";
+    for (std::size_t i = 0; i < first.bodies.size(); ++i) {
+        if (!first.world.IsValid(first.bodies[i])) continue;
+        Pose p = *first.world.GetPose(first.bodies[i]), q = *second.world.GetPose(second.bodies[i]);
+        EXPECT_EQ(p.position, q.position) << i;
+        EXPECT_EQ(p.rotation, q.rotation) << i;
+    }
+}
+
+// ---------------------------------------------------------------- handles and bad input
+
+TEST(PhysicsWorld, RemovedColliderIsGoneAndItsIdStale) {
+    PhysicsWorld world;
+    ColliderId wall = world.AddCollider(Box({0, 0, 5}, {2, 2, 1}));
+    ColliderId ball = world.AddCollider(Ball({0, 0, 2}, 0.5f, BodyKind::Dynamic));
+    EXPECT_EQ(world.ColliderCount(), 2u);
+    ASSERT_TRUE(world.RemoveCollider(ball));
+    EXPECT_FALSE(world.RemoveCollider(ball));
+    EXPECT_EQ(world.ColliderCount(), 1u);
+    EXPECT_EQ(world.RayCast({0, 0, 0}, {0, 0, 1}, 100)->collider, wall);
+    EXPECT_FALSE(world.IsValid(ball));
+    EXPECT_FALSE(world.IsValid(ColliderId{}));
+    EXPECT_FALSE(world.SetPose(ball, {}, {}));
+    EXPECT_FALSE(world.GetPose(ball));
+    EXPECT_FALSE(world.GetInfo(ball));
+    EXPECT_FALSE(world.SetBodyKind(ball, BodyKind::Static));
+    EXPECT_FALSE(world.SetEnabled(ball, false));
+    EXPECT_FALSE(world.ApplyImpulse(ball, {1, 0, 0}, {}));
+    EXPECT_FALSE(world.GetLinearVelocity(ball));
+}
+
+TEST(PhysicsWorld, BadNumbersAreRefusedOrClampedWithAWarning) {
+    LogCapture log;
+    PhysicsWorld world;
+    ColliderId thin = world.AddCollider(Ball({0, 0, 5}, 0.0f));
+    EXPECT_FLOAT_EQ(world.GetInfo(thin)->shape.radius, 0.001f);
+    EXPECT_TRUE(log.ContainsText("radius"));
+    ColliderId weightless =
+        world.AddCollider(With(Ball({3, 0, 0}, 0.5f, BodyKind::Dynamic), [](ColliderDesc& d) { d.mass = 0; }));
+    EXPECT_FLOAT_EQ(world.GetInfo(weightless)->mass, 1.0f);
+    EXPECT_TRUE(log.ContainsText("positive mass"));
+
+    log.Clear();
+    EXPECT_FALSE(world.SetPose(weightless, {NAN, 0, 0}, {}));
+    EXPECT_FALSE(world.SetPose(weightless, {0, 0, 0}, {0, INFINITY, 0, 1}));
+    ExpectNear(world.GetPose(weightless)->position, {3, 0, 0});
+    EXPECT_TRUE(log.ContainsText("non-finite"));
+
+    // An unnormalised rotation is taken as the rotation it points at.
+    ASSERT_TRUE(world.SetPose(thin, {0, 0, 5}, {0, 0, 0, 3}));
+    EXPECT_EQ(world.GetPose(thin)->rotation, Quat::Identity());
+
+    EXPECT_FALSE(world.RayCast({0, 0, 0}, {0, 0, 0}, 10));
+    EXPECT_FALSE(world.RayCast({0, 0, 0}, {0, 0, 1}, -1));
+    EXPECT_FALSE(world.RayCast({0, 0, 0}, {0, 0, 1}, NAN));
+    EXPECT_FALSE(world.RayCast({NAN, 0, 0}, {0, 0, 1}, 10));
+    EXPECT_TRUE(world.RayCast({0, 0, 0}, {0, 0, 1}, INFINITY));
+    world.Step(NAN);
+    world.Step(-1);
+    ExpectNear(world.GetPose(weightless)->position, {3, 0, 0});
+}
+
+}  // namespace
