@@ -3,6 +3,7 @@
 #include "level/GameController.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "level/LevelClock.h"
