@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/GamePlayScene.h"
 #include "content/SplashScene.h"
 #include "content/ZombieMode.h"
 #include "menus/SceneInitializer.h"
@@ -16,6 +17,7 @@ void RegisterAllScenes() {
             engine::Engine::CreateObject("SceneInitializer")->AddComponent<SceneInitializer>();
         });
     RegisterSplashScene();
+    RegisterGamePlayScene();
     RegisterZombieModeResources();
 }
 

@@ -535,11 +535,13 @@ void Engine::SwitchScene(const std::string& name) {
         op->done_ = true;
     }
     r.asyncLoads.clear();
+    // Listeners hear of the switch before the new scene wakes, so what its
+    // Awake and OnEnable calls do is told after the scene's name.
+    auto listeners = r.sceneListeners;
+    for (auto& l : listeners) l.fn(name);
     Engine::BeginBuild();
     it->second();
     Engine::EndBuild();
-    auto listeners = r.sceneListeners;
-    for (auto& l : listeners) l.fn(name);
 }
 
 void Engine::ProcessSceneLoads() {

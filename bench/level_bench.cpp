@@ -1,0 +1,82 @@
+// The GamePlay scene's opening step with all twenty levels (build the scene,
+// run its creation calls and its first frame, where the other levels go), and
+// one frame of a running timed level (timer, HUD, controller, player).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "content/GamePlayScene.h"
+#include "level/GameController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
+#include "state/GameManager.h"
+#include "state/SaveData.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Counts heap allocations of a steady frame. g++ sees the free() below as a
+// mismatch with operator new, though both ends are replaced here together.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using engine::Engine;
+
+// A run that came through the menus: the save record is loaded already, so
+// the opening step touches no file.
+void Prepare(int level) {
+    engine::ProcessState::ResetAll();
+    content::RegisterGamePlayScene();
+    Engine::RegisterScene("Empty", [] {});
+    SaveData::Instance = std::make_unique<SaveData>();
+    GameManager& gm = GameManager::Instance();
+    gm.Initialized = true;
+    gm.CurrentLevel = level;
+}
+
+void BM_GamePlayOpeningStep(benchmark::State& state) {
+    Prepare(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Engine::LoadScene("Empty");  // the previous copy goes outside the measurement
+        state.ResumeTiming();
+        Engine::LoadScene("GamePlay");
+        Engine::Step();
+    }
+    benchmark::DoNotOptimize(Engine::Objects().size());
+}
+BENCHMARK(BM_GamePlayOpeningStep)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void BM_RunningLevelFrame(benchmark::State& state) {
+    Prepare(3);  // timed, 1:30
+    Engine::LoadScene("GamePlay");
+    Engine::RunFrames(2);  // past every Start
+    GameController* gc = Engine::FindObjectOfType<GameController>();
+    const long before = allocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        Engine::Step();
+        // Keep the count-down away from its end so every frame is one of a level in play.
+        if (gc->LevelTime < 30) gc->LevelTime = 89;
+        ++frames;
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames ? frames : 1));
+}
+BENCHMARK(BM_RunningLevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+}  // namespace

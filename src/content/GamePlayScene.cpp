@@ -1,0 +1,178 @@
+#include "content/GamePlayScene.h"
+
+#include <string>
+
+#include "content/Builders.h"
+#include "content/GamePlayLevels.h"
+#include "level/GameController.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/kit/FPSPlayer.h"
+
+namespace content {
+
+namespace {
+
+using engine::Shape;
+
+// One character per gun of the weapon selection, which starts play with
+// CurrentPlayer = its entry + 1, so every choice it offers has someone to spawn.
+constexpr int kCharacters = 8;
+constexpr int kPlayableLevels = 20;
+constexpr float kWinDelay = 1.5f;
+constexpr float kLooseDelay = 1.0f;
+
+constexpr Color kDialogBackdrop{0.0f, 0.0f, 0.0f, 0.75f};
+constexpr Color kHudBackdrop{0.0f, 0.0f, 0.0f, 0.5f};
+
+// Three buttons side by side near the bottom of a dialog.
+constexpr CanvasRect ButtonSlot(int slot) { return {310.0f + 240.0f * static_cast<float>(slot), 440, 180, 64}; }
+
+void BuildSounds(GameController& gc) {
+    GameObject* sfx = Object("SFXController", nullptr, {0, 2, 0});
+    const char* loops[][2] = {{"BGMusicLoop1", "bgm_zombietown_theme"}, {"BGMusicLoop2", "bgm_night_wind"}};
+    for (const auto& [name, clip] : loops) {
+        GameObject* loop = Object(name, sfx);
+        auto* source = loop->AddComponent<engine::AudioSource>();
+        source->clip = clip;
+        source->loop = true;
+        source->playOnAwake = true;
+        source->volume = 0.6f;
+        gc.SFX_Elements.BGMusicLoops.push_back(loop);
+    }
+    gc.SFX_Elements.LevelCompleteSFX = "level_complete";
+    gc.SFX_Elements.LevelFailedSFX = "level_failed";
+}
+
+engine::Slider* BuildHud(GameController& gc) {
+    Game_Dialogues& ui = gc.Game_Elements;
+    GameObject* hud = Object("HUD");
+    engine::Slider* health = Bar("healthSlider", hud, {20, 20, 300, 24}, 0, 100, 100);
+
+    GameObject* timer = Picture("Timer", hud, {540, 12, 200, 56}, "", kHudBackdrop)->gameObject();
+    ui.Timer = timer;
+    ui.Timer_txt = Label("Timer_txt", timer, {540, 12, 200, 56}, "00:00", Color::White(), 40);
+
+    engine::Text* hurry = Label("CountDown", hud, {490, 76, 300, 56}, "HURRY UP!", Color::Red(), 44);
+    auto* beep = hurry->gameObject()->AddComponent<engine::AudioSource>();
+    beep->clip = "countdown_beep";
+    beep->loop = true;
+    beep->playOnAwake = true;
+    hurry->gameObject()->SetActive(false);
+    gc.SFX_Elements.CountDown = hurry->gameObject();
+
+    ui.InstructionText = Label("InstructionText", hud, {240, 640, 800, 48}, "", Color::White(), 30);
+    ui.autoshot = PushButton("autoshot", hud, {1140, 300, 120, 60}, "GameController.autoshoting", {}, "AUTO")->gameObject();
+    ui.notautoshot = PushButton("notautoshot", hud, {1140, 300, 120, 60}, "GameController.noauto", {}, "MANUAL")->gameObject();
+    PushButton("PauseButton", hud, {1200, 12, 64, 64}, "GameController.PauseGame", {}, "II");
+    return health;
+}
+
+GameObject* Dialog(const std::string& name, const std::string& title) {
+    GameObject* panel = Panel(name, nullptr, kDialogBackdrop, title);
+    panel->SetActive(false);
+    return panel;
+}
+
+void BuildDialogs(GameController& gc) {
+    Game_Dialogues& ui = gc.Game_Elements;
+
+    GameObject* complete = Dialog("LevelComplete", "LEVEL COMPLETE");
+    PushButton("NextLevelButton", complete, ButtonSlot(0), "GameController.NextLevel", {}, "NEXT");
+    PushButton("RetryButton", complete, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");
+    PushButton("HomeButton", complete, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
+    ui.LevelComplete = complete;
+
+    GameObject* finalDialog = Dialog("FinalComplete", "THE TOWN IS SAFE");
+    Label("FinalText", finalDialog, {240, 240, 800, 120}, "You cleared every level of Zombie Town.", Color::White(), 32);
+    PushButton("RetryButton", finalDialog, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY");
+    PushButton("HomeButton", finalDialog, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
+    ui.FinalComplete = finalDialog;
+
+    GameObject* failed = Dialog("LevelFailed", "LEVEL FAILED");
+    PushButton("RetryButton", failed, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY");
+    PushButton("ShopButton", failed, ButtonSlot(1), "GameController.shopscene", {}, "SHOP");
+    PushButton("HomeButton", failed, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
+    ui.LevelFailed = failed;
+
+    GameObject* exit = Dialog("GameExit", "LEAVE THE LEVEL?");
+    PushButton("ExitYesButton", exit, ButtonSlot(0), "GameController.MainMenu", {}, "YES");
+    PushButton("ExitNoButton", exit, ButtonSlot(2), "", {}, "NO");
+    ui.GameExit = exit;
+
+    GameObject* pause = Dialog("PauseMenu", "PAUSED");
+    PushButton("ResumeButton", pause, ButtonSlot(0), "GameController.ResumeGame", {}, "RESUME");
+    PushButton("RetryButton", pause, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");
+    PushButton("HomeButton", pause, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
+    PushButton("HelpButton", pause, {550, 540, 180, 64}, "", {}, "HELP");
+    ui.PauseMenu = pause;
+
+    GameObject* help = Dialog("HelpScreen", "HOW TO PLAY");
+    Label("HelpText", help, {240, 220, 800, 200},
+          "Move with the left stick, aim by dragging, fire with the button. Every zombie you kill is one task; "
+          "finish them all before the timer runs out.",
+          Color::White(), 28);
+    PushButton("HelpCloseButton", help, ButtonSlot(1), "", {}, "CLOSE");
+    ui.HelpScreen = help;
+
+    GameObject* loading = Dialog("LoadingScreen", "LOADING");
+    ui.FillBar = Bar("FillBar", loading, {340, 600, 600, 24}, 0, 1, 0);
+    ui.LoadingScreen = loading;
+
+    // Shown on its own as soon as the level is lost, above the dialogs, before the failed dialog follows.
+    GameObject* reason = Object("ReasonObject");
+    auto* backdrop = reason->AddComponent<engine::Image>();
+    backdrop->rect = {390, 180, 500, 240};
+    backdrop->color = kHudBackdrop;
+    ui.GameOverLogo = Picture("GameOverLogo", reason, {590, 200, 100, 100}, "");
+    ui.GameOverText = Label("GameOverText", reason, {400, 320, 480, 60}, "", Color::White(), 32);
+    reason->SetActive(false);
+    ui.ReasonObject = reason;
+
+    gc.States = {{"icon_zombie_hand", "The zombies overran you."}, {"icon_stopwatch", "You ran out of time."}};
+}
+
+void BuildCharacters(GameController& gc, engine::Slider* health) {
+    for (int i = 1; i <= kCharacters; ++i) {
+        const float hue = static_cast<float>(i) / kCharacters;
+        GameObject* body = Solid("Player" + std::to_string(i), Shape::Kind::Capsule, {0.8f, 1.8f, 0.8f},
+                                 Color(0.2f, 0.3f + 0.5f * hue, 0.9f - 0.4f * hue), {0, 1, 0});
+        body->AddComponent<engine::AudioSource>();
+        auto* player = body->AddComponent<kit::FPSPlayer>();
+        player->healthSlider = health;
+        player->dieSound = "player_die";
+
+        GameObject* controls = Object("PlayerControls", body);
+        auto* group = controls->AddComponent<engine::CanvasGroup>();
+        Picture("MoveStick", controls, {60, 470, 200, 200}, "joystick", Color(1, 1, 1, 0.5f));
+        Picture("FireButton", controls, {1040, 500, 160, 160}, "fire_button", Color(1, 0.3f, 0.3f, 0.7f));
+        gc.Players.push_back({body, group});
+    }
+}
+
+void BuildGamePlayScene() {
+    GameObject* holder = Object("GameController");
+    holder->tag = "GameController";
+    auto* gc = holder->AddComponent<GameController>();
+    gc->PreviousScene = Scenes::MainMenu;
+    gc->NextScene = Scenes::GamePlay;
+    gc->PlayableLevels = kPlayableLevels;
+    gc->ReasonBased = true;
+    gc->GameWinDelay = kWinDelay;
+    gc->GameLooseDelay = kLooseDelay;
+
+    BuildSounds(*gc);
+    engine::Slider* health = BuildHud(*gc);
+    BuildDialogs(*gc);
+    BuildCharacters(*gc, health);
+
+    GameObject* spawns = Object("PlayerSpawns");
+    int number = 1;
+    for (const LevelRow& row : GamePlayLevelRows()) gc->Levels.push_back(BuildLevel(row, number++, spawns));
+}
+
+}  // namespace
+
+void RegisterGamePlayScene() { engine::Engine::RegisterScene("GamePlay", BuildGamePlayScene); }
+
+}  // namespace content

@@ -1,0 +1,304 @@
+// The level controller's opening step: the chosen level, the in-game UI reset,
+// the characters, the objectives; and its registration with the console.
+#include "level/GameController.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "level/LevelClock.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Inspector.h"
+#include "platform/engine/Operations.h"
+#include "platform/engine/Time.h"
+#include "state/GameInitializer.h"
+#include "state/GameManager.h"
+
+using engine::Debug;
+using engine::GameObject;
+
+namespace {
+
+std::string Str(int value) { return std::to_string(value); }
+
+void SetActive(const engine::Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
+void SetControls(const Player_Attributes& player, bool visible) {
+    if (engine::CanvasGroup* group = player.PlayerControls.Get()) {
+        group->alpha = visible ? 1.0f : 0.0f;
+        group->interactable = visible;
+        group->blocksRaycasts = visible;
+    }
+}
+
+GameController* Live() { return engine::Engine::FindObjectOfType<GameController>(); }
+
+template <class T, class F>
+std::function<T()> Read(F field) {
+    return [field] {
+        GameController* c = Live();
+        return c ? field(*c) : T{};
+    };
+}
+
+void RegisterConsoleViews() {
+    using engine::Inspector;
+    using engine::Operations;
+    Operations::Bind<GameController>("GameController", "OnLevelCheck", &GameController::OnLevelCheck);
+    Operations::Bind<GameController>("GameController", "SwitchPlayer", &GameController::SwitchPlayer);
+    Operations::Bind<GameController>("GameController", "ShowInstruction", &GameController::ShowInstruction);
+
+    Inspector::Register(engine::InspectSection{
+        "GameController",
+        30,
+        [] { return Live() != nullptr; },
+        {
+            Inspector::Int("currentLevel", Read<int>([](const GameController& c) { return c.GetCurrentLevel(); })),
+            Inspector::Int("currentPlayer", Read<int>([](const GameController& c) { return c.GetCurrentPlayer(); })),
+            Inspector::Int("FinishCount", Read<int>([](const GameController& c) { return c.GetFinishCount(); })),
+            Inspector::Float("LevelTime", Read<float>([](const GameController& c) { return c.LevelTime; })),
+            Inspector::Bool("isTimerEnabled", Read<bool>([](const GameController& c) { return c.GetIsTimerEnabled(); })),
+            Inspector::Bool("TimerPaused", Read<bool>([](const GameController& c) { return c.TimerPaused; })),
+            Inspector::Int("ObjectivesLeft", Read<int>([](const GameController& c) { return c.ObjectivesLeft; })),
+            Inspector::Int("Rewardamount", Read<int>([](const GameController& c) { return c.GetRewardamount(); })),
+            Inspector::Float("TimePerct", Read<float>([](const GameController& c) { return c.GetTimePerct(); })),
+        }});
+}
+const bool registered = (RegisterConsoleViews(), true);
+
+}  // namespace
+
+const Level_Data* GameController::CurrentLevelData() const {
+    if (currentLevel < 1 || currentLevel > static_cast<int>(Levels.size())) return nullptr;
+    return &Levels[static_cast<size_t>(currentLevel - 1)];
+}
+
+void GameController::LogMissingLevel() const {
+    Debug::LogError("Level->" + Str(currentLevel) + " has not been assigned in the inspector !");
+}
+
+void GameController::Start() {
+    GameManager& gm = GameManager::Instance();
+    playerController = engine::Engine::FindObjectOfType<kit::FPSPlayer>();
+    gm.GameStatus.reset();
+    engine::Time::SetTimeScale(1);
+    engine::AudioListener::SetPaused(false);
+    currentLevel = StartLevel = gm.CurrentLevel;
+    currentPlayer = StartPlayer = gm.CurrentPlayer;
+
+    // Without a record for the chosen level there is nothing to set up: the
+    // UI is still reset and the sound source made, so the scene stays usable.
+    const Level_Data* L = CurrentLevelData();
+    if (!L) LogMissingLevel();
+    isTimerEnabled = L && L->isTimeBased;
+    if (isTimerEnabled && LevelClock::LimitSeconds(*L) <= 0) {
+        // A count-down from nothing would never reach its end; play the level untimed.
+        Debug::LogError("Time limit of Level->" + Str(currentLevel) + " has not been set in the inspector !");
+        isTimerEnabled = false;
+    }
+    SetActive(Game_Elements.Timer, isTimerEnabled);
+
+    if (!gm.Initialized) InitializeGame();
+    InitializeLevel();
+    InitializeAudio(gameObject(), "FX_AudioSource");
+    FX_AudioSource = engine::Engine::Find("FX_AudioSource");
+    if (!L) return;
+    SpawnPlayers();
+    ActivateLevel();
+    if (!L->Objectives.empty()) ActivateFinishPoint();
+    if (isTimerEnabled) InvokeRepeating([this] { GameTimer(); }, 0, 1.0);
+}
+
+void GameController::InitializeGame() {
+    InitializeGameState();
+    if (kit::FPSPlayer* player = playerController.Get())
+        if (GameObject* bar = player->HealthBarObject()) bar->SetActive(true);
+}
+
+void GameController::InitializeLevel() {
+    engine::Time::SetTimeScale(1);
+    const Game_Dialogues& ui = Game_Elements;
+    for (const auto* dialog : {&ui.LevelComplete, &ui.FinalComplete, &ui.LevelFailed, &ui.GameExit, &ui.LoadingScreen,
+                               &ui.PauseMenu, &ui.HelpScreen})
+        SetActive(*dialog, false);
+    if (engine::Slider* fill = ui.FillBar.Get()) fill->SetValue(0);
+    SetActive(ui.autoshot, true);
+    SetActive(ui.notautoshot, false);
+
+    for (const Player_Attributes& player : Players) {
+        SetActive(player.PlayerObject, false);
+        SetControls(player, false);
+    }
+    if (Players.empty()) Debug::LogError("No Players have been assigned in the inspector !");
+
+    const Level_Data* L = CurrentLevelData();
+    if (!L) return;
+    if (!L->Objectives.empty()) {
+        for (size_t i = 0; i < L->Objectives.size(); ++i) {
+            const Objectives_Info& objective = L->Objectives[i];
+            SetActive(objective.FinishPoint, false);
+            if (objective.Instruction && objective.Instruction->empty())
+                Debug::LogWarning("Please write insctruction for Level->" + Str(GameManager::Instance().CurrentLevel) +
+                                  " Objective->" + std::to_string(i + 1) + " in the inspector !");
+        }
+    } else {
+        Debug::LogError("No Objectives have been defined in the inspector !");
+    }
+    for (const ItemSpawner& item : L->Items) SetPlayerPosition(item.Item.Get(), item.SpawnPoint.Get());
+    if (L->GiveReward && L->RewardLevels.empty()) Debug::LogError("No Rewards have been defined in the inspector !");
+}
+
+void GameController::InitializeAudio(GameObject* /*obj*/, const std::string& name) {
+    AudioSource_Parent = engine::Engine::Find("SFXController");
+    GameObject* parent = AudioSource_Parent.Get();
+    if (!parent)
+        Debug::LogError("No object named SFXController in the scene ! The effect sounds play from the scene origin.");
+    GameObject* source = engine::Engine::CreateObject(name);
+    if (parent) {
+        source->SetPosition(parent->GetPosition());
+        source->SetRotation(parent->GetRotation());
+        source->SetParent(parent, true);
+    }
+    source->AddComponent<engine::AudioSource>()->priority = 128;
+}
+
+void GameController::SetPlayerPosition(GameObject* Player, GameObject* Position) {
+    if (!Player || !Position) {
+        if (Player)
+            Debug::LogWarning("Spawn point for " + Player->name + " has not been assigned in the inspector !");
+        else if (Position)
+            Debug::LogWarning("Object for spawn point " + Position->name + " has not been assigned in the inspector !");
+        else
+            Debug::LogWarning("Object and spawn point have not been assigned in the inspector !");
+        return;
+    }
+    Player->SetPosition(Position->GetPosition());
+    Player->SetRotation(Position->GetRotation());
+}
+
+void GameController::SpawnPlayers() {
+    const Level_Data* L = CurrentLevelData();
+    if (!L) return;
+    const PlayerSpawn& P = L->PrimaryPlayer;
+    const int64_t n = static_cast<int64_t>(Players.size());
+    const int64_t chosen = static_cast<int64_t>(currentPlayer) - 1;  // 64 bits: no overflow at the int limits
+
+    if (n > 0 && n > chosen) {
+        if (P.PlayerIndex < 0 || P.PlayerIndex >= n) {
+            Debug::LogError("Player at Index->" + Str(P.PlayerIndex) + " has not been assigned in the inspector !");
+        } else if (GameManager::Instance().SessionStatus == 1) {
+            if (chosen < 0) {
+                // The menus number characters from 1; nothing to spawn for a lower number.
+                Debug::LogError("Player->" + Str(currentPlayer) + " has not been assigned in the inspector !");
+            } else {
+                const int index = static_cast<int>(chosen);
+                SetPlayerPosition(Players[static_cast<size_t>(index)].PlayerObject.Get(), P.SpawnPoint.Get());
+                SwitchPlayer(index, true);
+            }
+        } else {
+            SetPlayerPosition(Players[static_cast<size_t>(P.PlayerIndex)].PlayerObject.Get(), P.SpawnPoint.Get());
+            SwitchPlayer(P.PlayerIndex, true);
+        }
+
+        if (!L->EnableSecondarySpawns) return;
+        if (L->SecondaryPlayers.empty()) {
+            Debug::LogWarning("You have not specified any secondary players for Level->" + Str(currentLevel));
+            return;
+        }
+        for (const PlayerSpawn& S : L->SecondaryPlayers) {
+            if (S.PlayerIndex == P.PlayerIndex)
+                Debug::LogError("Secondary player at Index->" + Str(S.PlayerIndex) + " already specified as primary !");
+            else if (S.PlayerIndex < 0 || S.PlayerIndex >= n)
+                Debug::LogError("Player at Index->" + Str(S.PlayerIndex) + " has not been assigned in the inspector !");
+            else
+                SetPlayerPosition(Players[static_cast<size_t>(S.PlayerIndex)].PlayerObject.Get(), S.SpawnPoint.Get());
+        }
+    } else if (n > 0) {
+        Debug::LogError("Player->" + Str(currentPlayer) + " has not been assigned in the inspector !");
+    }
+}
+
+void GameController::SwitchPlayer(int PlayerIndex, bool isActive) {
+    if (PlayerIndex < 0 || PlayerIndex >= static_cast<int64_t>(Players.size())) {
+        Debug::LogError("Player at index-> " + Str(PlayerIndex) + " does not exist !");
+        return;
+    }
+    DeactivatePlayer(PlayerIndex, isActive);
+    currentPlayer = PlayerIndex;
+    SwitchControls();
+    ActivatePlayer(PlayerIndex);
+}
+
+void GameController::DeactivatePlayer(int /*PlayerIndex*/, bool isActive) {
+    // Switching without activation leaves the previous character standing in the level.
+    if (isActive) SetActive(PlayerMain, false);
+}
+
+void GameController::ActivatePlayer(int PlayerIndex) {
+    PlayerMain = Players[static_cast<size_t>(PlayerIndex)].PlayerObject;
+    SetActive(PlayerMain, true);
+}
+
+void GameController::SwitchControls() {
+    for (size_t k = 0; k < Players.size(); ++k) {
+        const bool current = static_cast<int>(k) == currentPlayer;
+        if (current) SetActive(Players[k].PlayerObject, true);
+        SetControls(Players[k], current);
+    }
+}
+
+void GameController::ActivateLevel() {
+    for (size_t k = 0; k < Levels.size(); ++k) {
+        Level_Data& level = Levels[k];
+        if (static_cast<int>(k) == currentLevel - 1) {
+            SetActive(level.LevelObject, true);
+        } else {
+            engine::Engine::Destroy(level.PrimaryPlayer.SpawnPoint.Get());
+            engine::Engine::Destroy(level.LevelObject.Get());
+        }
+    }
+    const Level_Data* L = CurrentLevelData();
+    GameManager& gm = GameManager::Instance();
+    gm.Objectives = gm.CurrentLevel + 2;  // tasks follow the level number, not the objective list
+    ObjectivesLeft = gm.Objectives;
+    LevelTime = L ? LevelClock::LimitSeconds(*L) : 0.0f;
+}
+
+void GameController::ActivateFinishPoint() {
+    const Level_Data* L = CurrentLevelData();
+    if (!L) return;
+    const auto& objectives = L->Objectives;
+    auto show = [&objectives](int i, bool active) {
+        if (i >= 0 && i < static_cast<int>(objectives.size())) SetActive(objectives[static_cast<size_t>(i)].FinishPoint, active);
+    };
+    if (FinishCount == 0) {
+        show(0, true);
+        ShowInstruction();
+    } else if (FinishCount == static_cast<int>(objectives.size())) {
+        show(FinishCount - 1, false);
+    } else {
+        show(FinishCount - 1, false);
+        show(FinishCount, true);
+        ShowInstruction();
+    }
+}
+
+void GameController::ShowInstruction() {
+    const Level_Data* L = CurrentLevelData();
+    if (!L) {
+        LogMissingLevel();
+        return;
+    }
+    if (FinishCount < 0 || FinishCount >= static_cast<int>(L->Objectives.size())) {
+        Debug::LogError("Objective->" + Str(FinishCount + 1) + " has not been defined for Level->" + Str(currentLevel) +
+                        " in the inspector !");
+        return;
+    }
+    if (engine::Text* label = Game_Elements.InstructionText.Get())
+        label->text = L->Objectives[static_cast<size_t>(FinishCount)].Instruction.value_or(std::string());
+    ++FinishCount;
+}

@@ -1,0 +1,210 @@
+// The level controller's timer, level check and result: counting a timed level
+// down, deciding after every reported event whether the level goes on, is won
+// or is lost, and playing the result up to the frozen game behind the dialog.
+#include <climits>
+#include <string>
+
+#include "level/GameController.h"
+#include "level/LevelClock.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "state/GameManager.h"
+#include "state/PrefKeys.h"
+#include "state/SaveData.h"
+#include "state/SaveLoad.h"
+
+using engine::Debug;
+using engine::GameObject;
+
+namespace {
+
+std::string Str(int value) { return std::to_string(value); }
+
+void SetActive(const engine::Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
+}  // namespace
+
+void GameController::GameTimer() {
+    if (TimerPaused) return;
+    GameManager& gm = GameManager::Instance();
+    if (LevelTime >= 0 && !gm.IsLost() && gm.Objectives >= 1) LevelTime -= 1;
+
+    const int whole = LevelClock::Truncate(LevelTime);
+    minutes = whole / 60;
+    seconds = whole - minutes * 60;
+    time = LevelClock::TwoDigits(minutes) + ":" + LevelClock::TwoDigits(seconds);
+    if (engine::Text* label = Game_Elements.Timer_txt.Get()) label->text = time;
+
+    if (LevelTime > 0 && LevelTime <= 15) {
+        if (engine::Text* label = Game_Elements.Timer_txt.Get()) label->color = engine::Color::Red();
+        SetActive(SFX_Elements.CountDown, true);
+        if (gm.Objectives <= 0) SetActive(SFX_Elements.CountDown, false);
+    } else if (LevelTime == 0 && !gm.IsLost() && gm.Objectives >= 1) {
+        SetActive(SFX_Elements.CountDown, false);
+        gm.GameLoose(0);
+    }
+}
+
+void GameController::OnLevelCheck(int reasonIndex) {
+    GameManager& gm = GameManager::Instance();
+    ObjectivesLeft = gm.Objectives;
+    // No record, no level: nothing to win or lose, and above all no save written.
+    const Level_Data* L = CurrentLevelData();
+    if (!L) {
+        LogMissingLevel();
+        return;
+    }
+    auto nextObjective = [this, L] {
+        if (!L->Objectives.empty())
+            ActivateFinishPoint();
+        else
+            Debug::LogWarning("No Objectives have been defined in the inspector !");
+    };
+    const bool lost = gm.IsLost();
+
+    if (gm.Objectives >= 1 && !lost) {
+        nextObjective();
+    } else if (gm.Objectives == 0) {
+        nextObjective();
+        if (L->GiveReward) GiveRewards();
+        DisableAudio();
+        PlayResultSound(SFX_Elements.LevelCompleteSFX);
+        StartRoutine(OnLevelStatus());
+    } else if (lost) {
+        HideHealthBar();
+        DisableAudio();
+        if (ReasonBased) SetGameOverReason(reasonIndex);
+        PlayResultSound(SFX_Elements.LevelFailedSFX);
+        StartRoutine(OnLevelStatus());
+    }
+}
+
+void GameController::HideHealthBar() {
+    if (kit::FPSPlayer* player = playerController.Get())
+        if (GameObject* bar = player->HealthBarObject()) bar->SetActive(false);
+}
+
+void GameController::PlayResultSound(const engine::AudioClip& clip) {
+    GameObject* holder = FX_AudioSource.Get();
+    if (engine::AudioSource* source = holder ? holder->GetComponent<engine::AudioSource>() : nullptr)
+        source->PlayOneShot(clip);
+}
+
+void GameController::SetGameOverReason(int reasonIndex) {
+    if (reasonIndex < 0 || reasonIndex >= static_cast<int>(States.size())) {
+        Debug::LogError("Game over reason for index " + Str(reasonIndex) + " does not exist !");
+        return;
+    }
+    const GameOver& state = States[static_cast<size_t>(reasonIndex)];
+    SetActive(Game_Elements.ReasonObject, true);
+    if (engine::Image* logo = Game_Elements.GameOverLogo.Get()) logo->sprite = state.Icon;
+    if (engine::Text* text = Game_Elements.GameOverText.Get()) text->text = state.Reason;
+}
+
+void GameController::DisableAudio() {
+    for (const auto& loop : SFX_Elements.BGMusicLoops) SetActive(loop, false);
+}
+
+void GameController::GiveRewards() {
+    const Level_Data* L = CurrentLevelData();
+    if (!L) return;
+    // The number of rewards is read from the band at the level's own position;
+    // a level with fewer bands than its number has no such band.
+    const int band = currentLevel - 1;
+    if (band < 0 || band >= static_cast<int>(L->RewardLevels.size())) {
+        Debug::LogError("Reward band at Index->" + Str(band) + " has not been defined for Level->" + Str(currentLevel) +
+                        " in the inspector !");
+        return;
+    }
+    const size_t count = L->RewardLevels[static_cast<size_t>(band)].RewardInfo.size();
+    if (count == 0) {
+        Debug::LogError("No rewards have been defined in the inspector !");
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const auto typeName = RewardTypeName(L->RewardLevels[static_cast<size_t>(band)].RewardInfo[i].RewardType);
+        if (!typeName) continue;
+        const int index = static_cast<int>(i);
+        Rewardamount = CalculateRewardAmount(index);
+        Debug::Log("Reward # " + Str(index) + "-> " + Str(Rewardamount) + " " + std::string(*typeName));
+    }
+}
+
+int GameController::CalculateRewardAmount(int index) {
+    const Level_Data* L = CurrentLevelData();
+    if (!L) return reward;
+    const float limit = LevelClock::LimitSeconds(*L);
+    // A level without a limit has lost none of it: full marks, never a division by zero.
+    TimePerct = limit > 0 ? LevelTime / limit * 100.0f : 100.0f;
+    const int p = LevelClock::Truncate(TimePerct);
+    for (size_t k = 0; k < L->RewardLevels.size(); ++k) {
+        const Reward_Data& B = L->RewardLevels[k];
+        if (B.MinTime > p || p > B.MaxTime) continue;
+        if (index < 0 || index >= static_cast<int>(B.RewardInfo.size())) {
+            Debug::LogError("Reward at Index->" + Str(index) + " has not been defined for Reward band->" +
+                            Str(static_cast<int>(k)) + " of Level->" + Str(currentLevel) + " in the inspector !");
+            continue;
+        }
+        reward = B.RewardInfo[static_cast<size_t>(index)].RewardAmount;  // later bands overwrite earlier ones
+    }
+    return reward;
+}
+
+void GameController::UpdateLevel() {
+    SaveData* save = SaveData::Instance.get();
+    if (!save) {
+        Debug::LogError("No save record is loaded; the progress of Level->" + Str(currentLevel) + " was not saved !");
+        return;
+    }
+    int32_t* counter = nullptr;
+    switch (save->Modes) {
+        case 1: counter = &save->Level; break;
+        case 2: counter = &save->Level2; break;
+        case 3: counter = &save->level3; break;
+        case 4: counter = &save->level4; break;
+        case 5: counter = &save->level5; break;
+        default: return;
+    }
+    // Only the last unlocked level moves the counter on; a level played again
+    // (or a second result of the same win) writes nothing.
+    if (*counter != currentLevel) return;
+    *counter += 1;
+    SaveLoad::SaveProgress();
+}
+
+engine::Routine GameController::OnLevelStatus() {
+    CancelInvoke();
+    GameManager::Instance().PauseTimer();
+    SetActive(SFX_Elements.CountDown, false);
+    const bool lost = GameManager::Instance().IsLost();
+    if (lost) {
+        co_await engine::WaitForSeconds(GameLooseDelay);
+    } else {
+        UpdateLevel();
+        co_await engine::WaitForSeconds(GameWinDelay);
+    }
+
+    if (lost) {
+        SetActive(Game_Elements.LevelFailed, true);
+        Debug::Log("loos up here");
+        co_await engine::WaitForSeconds(2.0);
+    } else {
+        if (currentLevel == PlayableLevels) {
+            SetActive(Game_Elements.FinalComplete, true);
+        } else {
+            SetActive(Game_Elements.LevelComplete, true);
+            const int unlocked = platform::PlayerPrefs::GetInt(PrefKeys::Currentlevel);
+            if (GameManager::Instance().CurrentLevel == unlocked && unlocked < INT_MAX) {
+                platform::PlayerPrefs::SetInt(PrefKeys::Currentlevel, unlocked + 1);
+                Debug::Log("here us =" + Str(platform::PlayerPrefs::GetInt(PrefKeys::Currentlevel)));
+            }
+        }
+        co_await engine::WaitForSeconds(2.0);
+    }
+    engine::Time::SetTimeScale(0);
+}

@@ -1,0 +1,129 @@
+// Levels driven to their end through the console, the way QA and the
+// end-to-end scripts play them: the transcript is what they see.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Console.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+class Transcript {
+public:
+    Transcript(const std::string& dataDir, const std::string& scene) {
+        app::ConsoleOptions options;
+        options.dataDir = dataDir;
+        options.scene = scene;
+        options.seed = 3;
+        console_ = std::make_unique<app::Console>(options, out_);
+    }
+    // The lines the commands printed.
+    std::vector<std::string> Do(std::initializer_list<std::string> commands) {
+        const size_t before = out_.str().size();
+        for (const std::string& c : commands) console_->Execute(c);
+        std::vector<std::string> lines;
+        std::istringstream in(out_.str().substr(before));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    std::string Answer(const std::string& query) {
+        auto lines = Do({query});
+        return lines.size() == 1 && lines[0].rfind("= ", 0) == 0 ? lines[0].substr(2) : "(no answer: " + Joined(lines) + ")";
+    }
+    nlohmann::json State() { return nlohmann::json::parse(Answer("state")); }
+
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string all;
+        for (const auto& l : lines) all += l + " | ";
+        return all;
+    }
+
+private:
+    std::ostringstream out_;
+    std::unique_ptr<app::Console> console_;
+};
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+}  // namespace
+
+TEST(GamePlayScenario, LevelOneIsWonByThreeTasks) {
+    testsupport::TempFolder dir;
+    Transcript run(dir.Path().string(), "GamePlay");
+    run.Do({"frames 1"});
+    nlohmann::json state = run.State();
+    EXPECT_EQ(state["GameManager"]["CurrentLevel"], 1);
+    EXPECT_EQ(state["GameManager"]["Objectives"], 3);
+    EXPECT_EQ(state["GameController"]["FinishCount"], 1);
+    EXPECT_EQ(state["GameController"]["currentLevel"], 1);
+    EXPECT_EQ(run.Answer("text InstructionText"), "Search the farm for survivors");
+
+    EXPECT_TRUE(run.Do({"call GameManager.TaskComplete", "call GameManager.TaskComplete"}).empty());
+    EXPECT_EQ(run.Answer("text InstructionText"), "Reach the road into town");
+    auto won = run.Do({"call GameManager.TaskComplete"});
+    EXPECT_TRUE(Has(won, "event sound level_complete")) << Transcript::Joined(won);
+    EXPECT_TRUE(Has(won, "log info Reward # 0-> 120 Coins")) << Transcript::Joined(won);
+
+    run.Do({"wait 1.4"});
+    EXPECT_EQ(run.Answer("active LevelComplete"), "false");
+    run.Do({"wait 0.1"});
+    EXPECT_EQ(run.Answer("active LevelComplete"), "true");
+    run.Do({"wait 2"});
+    state = run.State();
+    EXPECT_EQ(state["timeScale"], 0.0);
+    EXPECT_EQ(state["SaveData"]["Modes"], 2);
+    EXPECT_EQ(state["SaveData"]["Level2"], 2);
+    auto file = nlohmann::json::parse(testsupport::ReadText(dir.File("SavedGame.json")));
+    EXPECT_EQ(file["Level2"], 2);
+    EXPECT_EQ(file["hashOfSaveData"], state["SaveData"]["hashOfSaveData"]);
+}
+
+TEST(GamePlayScenario, ATimedLevelCountsDownAndIsLostAtZero) {
+    testsupport::TempFolder dir;
+    Transcript run(dir.Path().string(), "MainMenu");
+    run.Do({"set GameManager.CurrentLevel 3", "load GamePlay", "frames 1"});
+    EXPECT_EQ(run.Answer("text Timer_txt"), "01:29");
+    run.Do({"wait 73"});
+    EXPECT_EQ(run.Answer("text Timer_txt"), "00:16");
+    EXPECT_EQ(run.Answer("active CountDown"), "false");
+    auto hurry = run.Do({"frames 60"});
+    EXPECT_TRUE(Has(hurry, "event sound countdown_beep"));
+    EXPECT_EQ(run.Answer("text Timer_txt"), "00:15");
+    EXPECT_EQ(run.Answer("active CountDown"), "true");
+
+    auto lost = run.Do({"wait 15"});
+    EXPECT_EQ(lost, (std::vector<std::string>{"log info dead", "event sound level_failed", "event vibrate 100"}));
+    EXPECT_EQ(run.Answer("text Timer_txt"), "00:00");
+    EXPECT_EQ(run.Answer("active CountDown"), "false");
+    EXPECT_EQ(run.Answer("active ReasonObject"), "true");
+    EXPECT_EQ(run.Answer("text GameOverText"), "The zombies overran you.");
+    EXPECT_EQ(run.Answer("active LevelFailed"), "false");
+    EXPECT_EQ(run.Do({"wait 1"}), std::vector<std::string>{"log info loos up here"});
+    EXPECT_EQ(run.Answer("active LevelFailed"), "true");
+    run.Do({"wait 2"});
+    nlohmann::json state = run.State();
+    EXPECT_EQ(state["timeScale"], 0.0);
+    EXPECT_EQ(state["GameManager"]["GameStatus"], "Loose");
+    EXPECT_EQ(state["SaveData"]["level3"], 1);
+    EXPECT_EQ(state["SaveData"]["Level2"], 1);
+}
+
+TEST(GamePlayScenario, ThePlayersDeathLosesOnceAndWarnsEveryFrameAfter) {
+    testsupport::TempFolder dir;
+    Transcript run(dir.Path().string(), "GamePlay");
+    run.Do({"frames 2"});
+    auto death = run.Do({"call FPSPlayer.ApplyDamage 150"});
+    EXPECT_EQ(death, (std::vector<std::string>{"log info dead", "event sound level_failed", "event vibrate 100",
+                                              "event sound player_die"}));
+    auto after = run.Do({"frames 3"});
+    EXPECT_EQ(after, std::vector<std::string>(3, "log warning Game loose being called multiple times !"));
+    EXPECT_EQ(run.Answer("active healthSlider"), "false");
+}
