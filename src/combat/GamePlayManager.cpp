@@ -57,7 +57,10 @@ void RegisterConsoleViews() {
             counter("Reward", GamePlayManager::Reward),
         }});
 }
-const bool registered = (RegisterConsoleViews(), true);
+// The kit menu's map restart goes to the running level's manager; without one it ends there.
+const bool registered = (RegisterConsoleViews(), kit::FPSPlayer::RestartHook() = [] {
+    if (GamePlayManager* m = GamePlayManager::instance.Get()) m->Retry();
+}, true);
 
 void Show(const engine::Ref<engine::Text>& label, int value) {
     if (engine::Text* t = label.Get()) t->text = std::to_string(value);

@@ -2,7 +2,6 @@
 
 #include "content/GamePlayScene.h"
 #include "content/SplashScene.h"
-#include "content/ZombieMode.h"
 #include "menus/SceneInitializer.h"
 #include "platform/engine/Engine.h"
 #include "state/Scenes.h"
@@ -18,7 +17,6 @@ void RegisterAllScenes() {
         });
     RegisterSplashScene();
     RegisterGamePlayScene();
-    RegisterZombieModeResources();
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 
 #include "content/Builders.h"
 #include "content/GamePlayLevels.h"
+#include "content/ZombieMode.h"
 #include "level/GameController.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
@@ -165,6 +166,7 @@ void BuildGamePlayScene() {
     engine::Slider* health = BuildHud(*gc);
     BuildDialogs(*gc);
     BuildCharacters(*gc, health);
+    AddZombieMode(*gc, health->gameObject()->parent());
 
     GameObject* spawns = Object("PlayerSpawns");
     int number = 1;
@@ -173,6 +175,9 @@ void BuildGamePlayScene() {
 
 }  // namespace
 
-void RegisterGamePlayScene() { engine::Engine::RegisterScene("GamePlay", BuildGamePlayScene); }
+void RegisterGamePlayScene() {
+    engine::Engine::RegisterScene("GamePlay", BuildGamePlayScene);
+    RegisterZombieModeResources();  // "mode2", which the scene's zombie mode places
+}
 
 }  // namespace content

@@ -3,12 +3,16 @@
 #include <cmath>
 #include <string>
 
+#include "combat/GamePlayManager.h"
 #include "combat/HEALTHCANVAS.h"
 #include "combat/LevelManager.h"
 #include "content/Builders.h"
+#include "content/Weapons.h"
 #include "content/Zombies.h"
+#include "level/GameController.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/kit/ExplosiveObject.h"
+#include "platform/kit/FPSPlayer.h"
 
 namespace content {
 
@@ -143,5 +147,60 @@ GameObject* BuildModeTemplate() {
 }
 
 void RegisterZombieModeResources() { engine::Engine::RegisterPrefab("mode2", BuildModeTemplate); }
+
+void AddZombieMode(GameController& gc, GameObject* hud) {
+    GameObject* holder = Object("GamePlayManager");
+    auto* mode = holder->AddComponent<GamePlayManager>();
+    mode->pos2 = kVariantSpot;
+    GameObject* spot = Object("spwanpostion2", nullptr, kVariantSpot);
+    mode->spwanpostion2 = spot;
+    mode->Spawnlevels2 = LevelVariantTemplates();
+
+    mode->RemainingCoins = Label("RemainingCoins", hud, {1060, 20, 200, 48}, "0$", Color(1, 0.85f, 0.2f), 36);
+    engine::Image* crosshair = Picture("Crosshair", hud, {628, 348, 24, 24}, "crosshair", Color::White());
+    GameObject* intro = Panel("IntroPanel", hud, Color(0, 0, 0, 0.7f), "KILL EVERY ZOMBIE");
+    PushButton("IntroCloseButton", intro, {550, 480, 180, 64}, "GamePlayManager.intro_panel", {false}, "FIGHT");
+    intro->SetActive(false);
+    mode->IntroPanel = intro;
+    engine::Image* fade = Picture("RestartFade", hud, kFullCanvas, "", Color(0, 0, 0, 0));
+    fade->gameObject()->SetActive(false);
+
+    struct ScoreLine {
+        const char* caption;
+        engine::Ref<engine::Text>& complete;
+        engine::Ref<engine::Text>& failed;
+        const char* completeName;
+        const char* failedName;
+    };
+    const ScoreLine lines[] = {
+        {"HEAD-SHOTS", mode->Headshoottext, mode->HeadshoottextFaild, "Headshoottext", "HeadshoottextFaild"},
+        {"KILLS", mode->TotalKillsText, mode->TotalKillsTextfaild, "TotalKillsText", "TotalKillsTextfaild"},
+        {"REWARD", mode->RewardText, mode->RewardTextfaild, "RewardText", "RewardTextfaild"},
+    };
+    GameObject* complete = gc.Game_Elements.LevelComplete.Get();
+    GameObject* failed = gc.Game_Elements.LevelFailed.Get();
+    float y = 230;
+    for (const ScoreLine& line : lines) {
+        for (GameObject* dialog : {complete, failed}) {
+            if (!dialog) continue;
+            Label(std::string(line.caption) + (dialog == complete ? "Caption" : "CaptionFaild"), dialog,
+                  {400, y, 300, 44}, line.caption, Color::White(), 30);
+        }
+        if (complete) line.complete = Label(line.completeName, complete, {720, y, 160, 44}, "0", Color::White(), 30);
+        if (failed) line.failed = Label(line.failedName, failed, {720, y, 160, 44}, "0", Color::White(), 30);
+        y += 52;
+    }
+
+    for (const Player_Attributes& character : gc.Players) {
+        GameObject* body = character.PlayerObject.Get();
+        if (!body) continue;
+        ArmPlayer(body);
+        if (auto* player = body->GetComponent<kit::FPSPlayer>()) {
+            player->crosshair = crosshair;
+            player->fadeImage = fade;
+            player->hurtSound = "player_hurt";
+        }
+    }
+}
 
 }  // namespace content

@@ -11,6 +11,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 
+class GameController;
+
 namespace content {
 
 struct VariantRow {
@@ -33,5 +35,12 @@ std::vector<engine::Prefab> LevelVariantTemplates();
 
 engine::GameObject* BuildModeTemplate();
 void RegisterZombieModeResources();  // "mode2"
+
+// The zombie mode in the GamePlay scene: the mode manager with the twenty
+// variants, the coin display and crosshair on `hud`, the score texts on the
+// result dialogs, and every playable character armed with camera and weapons.
+// The variants stand beside the level records' own ground, not on top of it.
+void AddZombieMode(GameController& gc, engine::GameObject* hud);
+inline constexpr engine::Vec3 kVariantSpot{100, 0, 0};
 
 }  // namespace content

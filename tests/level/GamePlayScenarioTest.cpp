@@ -49,6 +49,15 @@ private:
     std::unique_ptr<app::Console> console_;
 };
 
+// The lines of the level controller alone: zombies biting a player who stands
+// and waits are heard too, and have their own tests.
+std::vector<std::string> WithoutTheFight(std::vector<std::string> lines) {
+    std::erase_if(lines, [](const std::string& l) {
+        return l == "event sound zombie_bite" || l == "event sound player_hurt";
+    });
+    return lines;
+}
+
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -90,6 +99,8 @@ TEST(GamePlayScenario, ATimedLevelCountsDownAndIsLostAtZero) {
     testsupport::TempFolder dir;
     Transcript run(dir.Path().string(), "MainMenu");
     run.Do({"set GameManager.CurrentLevel 3", "load GamePlay", "frames 1"});
+    // Only the clock may end this level: the player outlasts the zombies' bites.
+    run.Do({"set FPSPlayer.hitPoints 1000000"});
     EXPECT_EQ(run.Answer("text Timer_txt"), "01:29");
     run.Do({"wait 73"});
     EXPECT_EQ(run.Answer("text Timer_txt"), "00:16");
@@ -99,14 +110,14 @@ TEST(GamePlayScenario, ATimedLevelCountsDownAndIsLostAtZero) {
     EXPECT_EQ(run.Answer("text Timer_txt"), "00:15");
     EXPECT_EQ(run.Answer("active CountDown"), "true");
 
-    auto lost = run.Do({"wait 15"});
+    auto lost = WithoutTheFight(run.Do({"wait 15"}));
     EXPECT_EQ(lost, (std::vector<std::string>{"log info dead", "event sound level_failed", "event vibrate 100"}));
     EXPECT_EQ(run.Answer("text Timer_txt"), "00:00");
     EXPECT_EQ(run.Answer("active CountDown"), "false");
     EXPECT_EQ(run.Answer("active ReasonObject"), "true");
     EXPECT_EQ(run.Answer("text GameOverText"), "The zombies overran you.");
     EXPECT_EQ(run.Answer("active LevelFailed"), "false");
-    EXPECT_EQ(run.Do({"wait 1"}), std::vector<std::string>{"log info loos up here"});
+    EXPECT_EQ(WithoutTheFight(run.Do({"wait 1"})), std::vector<std::string>{"log info loos up here"});
     EXPECT_EQ(run.Answer("active LevelFailed"), "true");
     run.Do({"wait 2"});
     nlohmann::json state = run.State();
