@@ -1,0 +1,194 @@
+// The real GamePlay scene played through the console: zombies come in waves,
+// the player shoots them dead or is bitten to death, and the level is won or
+// lost by that play alone.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Console.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/kit/CharacterDamage.h"
+#include "platform/kit/HealthPickup.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "support/TempFolder.h"
+
+using engine::Engine;
+using engine::GameObject;
+
+namespace {
+
+class Play {
+public:
+    explicit Play(const std::string& dataDir, std::vector<std::string> before = {}) {
+        app::ConsoleOptions options;
+        options.dataDir = dataDir;
+        options.scene = "GamePlay";
+        options.seed = 11;
+        console_ = std::make_unique<app::Console>(options, out_);
+        // Settings for the level go in first, then the scene opens again with them.
+        if (!before.empty()) {
+            for (const std::string& c : before) console_->Execute(c);
+            console_->Execute("load GamePlay");
+            console_->Execute("frames 1");
+        }
+    }
+    std::vector<std::string> Do(const std::string& command) {
+        const size_t from = out_.str().size();
+        console_->Execute(command);
+        std::vector<std::string> lines;
+        std::istringstream in(out_.str().substr(from));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    nlohmann::json State() {
+        auto lines = Do("state");
+        return lines.size() == 1 ? nlohmann::json::parse(lines[0].substr(2)) : nlohmann::json();
+    }
+    int Coins() { return platform::PlayerPrefs::GetInt("coins"); }
+
+    // Shoots at the nearest living head, a frame between shots, and stops
+    // right after the shot that makes `kills` zombies dead in all.
+    void ShootHeadsUntil(int kills) {
+        for (int attempt = 0; attempt < 2000; ++attempt) {
+            for (const std::string& line : Do("shoot Head"))
+                ASSERT_TRUE(line.rfind("! ", 0) != 0 || line.rfind("! the weapon", 0) == 0) << line;
+            if (State()["GamePlayManager"]["Totalkills"] >= kills) return;
+            Do("frames 1");
+        }
+        FAIL() << "still not " << kills << " kills";
+    }
+
+private:
+    std::ostringstream out_;
+    std::unique_ptr<app::Console> console_;
+};
+
+std::vector<GameObject*> LivingZombies() {
+    std::vector<GameObject*> out;
+    for (auto* z : Engine::FindObjectsOfType<kit::CharacterDamage>())
+        if (!z->dead()) out.push_back(z->gameObject());
+    return out;
+}
+
+// Which of the variant's markers each object stands on (-1: none).
+std::vector<int> MarkersOf(const std::vector<GameObject*>& objects) {
+    std::vector<int> found;
+    for (GameObject* o : objects) {
+        int at = -1;
+        for (int k = 0; k < 40; ++k) {
+            GameObject* marker = Engine::Find("EnemySpawn" + std::to_string(k));
+            if (marker && engine::Vec3::Distance(marker->GetPosition(), o->GetPosition()) < 1e-3f) at = k;
+        }
+        found.push_back(at);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<GameObject*> Pickups() {
+    std::vector<GameObject*> out;
+    for (auto* p : Engine::FindObjectsOfType<kit::HealthPickup>()) out.push_back(p->gameObject());
+    return out;
+}
+
+TEST(ZombieModeScenario, LevelOneIsWonByShootingItsThreeZombies) {
+    testsupport::TempFolder dir;
+    Play play(dir.Path().string());
+    play.Do("frames 2");
+    EXPECT_EQ(MarkersOf(LivingZombies()), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(MarkersOf(Pickups()), std::vector<int>{0});
+    nlohmann::json state = play.State();
+    EXPECT_EQ(state["GamePlayManager"]["TotalEnimes"], 2);
+    EXPECT_EQ(state["LevelManager"]["levelEnemies"], 3);
+    const int coinsBefore = play.Coins();
+
+    play.ShootHeadsUntil(3);
+    state = play.State();
+    EXPECT_EQ(state["GamePlayManager"]["Totalkills"], 3);
+    EXPECT_EQ(state["GamePlayManager"]["TotalEnimes"], -1);
+    EXPECT_EQ(state["GameManager"]["Objectives"], 0);
+    EXPECT_EQ(state["GameManager"]["GameStatus"], nullptr);
+    const int headShots = state["GamePlayManager"]["HeadShoots"];
+    EXPECT_GT(headShots, 0) << "zombies this close die of head-shots";
+    EXPECT_EQ(play.Coins() - coinsBefore, 50 * 3 + 100 * headShots);
+    EXPECT_EQ(play.Do("shoot Head"), std::vector<std::string>{"! nothing to aim at"});
+
+    play.Do("wait 6");  // a head-shot may have slowed the game for a while
+    EXPECT_EQ(play.Do("active LevelComplete"), std::vector<std::string>{"= true"});
+    EXPECT_EQ(play.Do("text TotalKillsText"), std::vector<std::string>{"= 3"});
+    EXPECT_EQ(play.Do("text RewardText"), std::vector<std::string>{"= " + std::to_string((3 + headShots / 2) * 100)});
+    EXPECT_EQ(play.State()["SaveData"]["Level2"], 2);
+}
+
+TEST(ZombieModeScenario, LevelThreeSendsFourThenOneAtMarkerFourOnTheFrameAfterTheFourthKill) {
+    testsupport::TempFolder dir;
+    Play play(dir.Path().string(), {"set GameManager.CurrentLevel 3"});
+    play.Do("frames 1");
+    EXPECT_EQ(MarkersOf(LivingZombies()), (std::vector<int>{0, 1, 2, 3}));
+    play.ShootHeadsUntil(4);
+    EXPECT_TRUE(LivingZombies().empty()) << "the kill itself brings no one";
+    EXPECT_EQ(play.State()["LevelManager"]["levelEnemies"], 0);
+    play.Do("frames 1");
+    EXPECT_EQ(MarkersOf(LivingZombies()), std::vector<int>{4});
+    const auto pickups = MarkersOf(Pickups());
+    ASSERT_FALSE(pickups.empty());
+    EXPECT_GE(pickups.back(), 0);
+    EXPECT_LE(pickups.back(), 2);
+    nlohmann::json state = play.State();
+    EXPECT_EQ(state["LevelManager"]["levelEnemies"], 1);
+    EXPECT_EQ(state["LevelManager"]["TotalEneimes"], 1);
+    EXPECT_EQ(state["GameManager"]["Objectives"], 1);
+}
+
+TEST(ZombieModeScenario, ZombiesLeftAloneBiteThePlayerToDeathAndTheLevelIsLost) {
+    testsupport::TempFolder dir;
+    Play play(dir.Path().string());
+    play.Do("frames 2");
+    const float start = play.State()["FPSPlayer"]["hitPoints"];
+    EXPECT_EQ(start, 100.0f);
+    bool bitten = false, lost = false;
+    for (int second = 0; second < 60 && !lost; ++second) {
+        for (const std::string& line : play.Do("wait 1")) {
+            bitten = bitten || line == "event sound zombie_bite";
+            lost = lost || line == "log info dead";
+        }
+    }
+    EXPECT_TRUE(bitten);
+    ASSERT_TRUE(lost);
+    nlohmann::json state = play.State();
+    EXPECT_EQ(state["GameManager"]["GameStatus"], "Loose");
+    EXPECT_EQ(state["FPSPlayer"]["hitPoints"], 0.0);
+    EXPECT_EQ(state["GamePlayManager"]["Totalkills"], 0);
+    play.Do("wait 2");
+    EXPECT_EQ(play.Do("active LevelFailed"), std::vector<std::string>{"= true"});
+}
+
+TEST(ZombieModeScenario, ShopKeysChooseTheStartingWeaponAndTheGunsCarried) {
+    testsupport::TempFolder dir;
+    Play play(dir.Path().string(), {"setpref SelectedGun 3", "setpref Gun2 1"});
+    EXPECT_EQ(play.State()["FPSPlayer"]["currentWeapon"], 5);
+    EXPECT_EQ(play.Do("call PlayerWeapons.SelectWeapon 4"), std::vector<std::string>{"= true"});
+    EXPECT_EQ(play.Do("call PlayerWeapons.SelectWeapon 6"), std::vector<std::string>{"= false"});
+    EXPECT_EQ(play.State()["FPSPlayer"]["currentWeapon"], 4);
+}
+
+TEST(ZombieModeScenario, AimAndShootAnswerWhenThereIsNothingToAimAt) {
+    testsupport::TempFolder dir;
+    Play play(dir.Path().string());
+    play.Do("frames 2");
+    EXPECT_EQ(play.Do("aim Nobody"), std::vector<std::string>{"! nothing to aim at"});
+    EXPECT_EQ(play.Do("shoot Crate"), std::vector<std::string>{"! nothing to aim at"});
+    EXPECT_EQ(play.Do("aim"), std::vector<std::string>{"! usage: aim NAME"});
+    EXPECT_TRUE(play.Do("aim Torso").empty());
+    EXPECT_EQ(play.Do("shoot Torso"), std::vector<std::string>{"event sound shot_pistol"})
+        << "a shot, and nothing printed for it but its sound";
+}
+
+}  // namespace
