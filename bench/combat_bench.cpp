@@ -1,0 +1,118 @@
+// The fight at its heaviest: level 20 of the GamePlay scene with a full wave
+// of four alive and the player firing automatically (zombies, player, weapon
+// rays, physics step, HUD, controller), and one ray cast against that scene
+// as the weapon and the crosshair cast it.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "combat/LevelManager.h"
+#include "content/GamePlayScene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/kit/CharacterDamage.h"
+#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerWeapons.h"
+#include "platform/kit/WeaponBehavior.h"
+#include "state/GameManager.h"
+#include "state/SaveData.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+
+struct Fight {
+    kit::FPSPlayer* player = nullptr;
+    std::vector<kit::CharacterDamage*> zombies;
+};
+
+// Level 20 opened as the menus open it, its first wave out; nobody can die and
+// the clock is stopped, so every frame measured is the same fight.
+Fight OpenLevel20() {
+    engine::ProcessState::ResetAll();
+    content::RegisterGamePlayScene();
+    SaveData::Instance = std::make_unique<SaveData>();
+    GameManager& gm = GameManager::Instance();
+    gm.Initialized = true;
+    gm.CurrentLevel = 20;
+    Engine::LoadScene("GamePlay");
+    Engine::RunFrames(3);
+    gm.PauseTimer();
+    Fight f;
+    f.player = Engine::FindObjectOfType<kit::FPSPlayer>();
+    f.player->hitPoints = f.player->maximumHitPoints = 1e9f;
+    f.zombies = Engine::FindObjectsOfType<kit::CharacterDamage>();
+    for (kit::CharacterDamage* z : f.zombies) z->hitPoints = 1e9f;
+    kit::WeaponBehavior::autoFire = true;
+    return f;
+}
+
+GameObject* Torso(kit::CharacterDamage* zombie) { return zombie->gameObject()->GetChild(0)->FindChild("Torso"); }
+
+void BM_Level20FrameFullWaveAutoFire(benchmark::State& state) {
+    Fight f = OpenLevel20();
+    if (f.zombies.size() != 4) state.SkipWithError("the first wave of level 20 is not four zombies");
+    size_t target = 0;
+    Engine::RunFrames(120);  // the zombies walk in; the routine and timer tables settle
+    kit::WeaponBehavior* gun = f.player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>()->CurrentWeapon();
+    long shots = 0;
+    long before = allocations.load();
+    int frames = 0;
+    for (auto _ : state) {
+        // Keep a zombie in the crosshair, switching target now and then, as a player would.
+        if (++frames % 30 == 0) target = (target + 1) % f.zombies.size();
+        f.player->LookAt(Torso(f.zombies[target])->GetComponent<engine::Collider>()->WorldCenter());
+        const int loaded = gun->bulletsLeft;
+        Engine::Step();
+        shots += gun->bulletsLeft < loaded;
+    }
+    state.counters["shots/frame"] = static_cast<double>(shots) / static_cast<double>(frames);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+    state.counters["zombies"] = static_cast<double>(LevelManager::levelEnemies);
+}
+BENCHMARK(BM_Level20FrameFullWaveAutoFire)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void BM_RayCastLevel20(benchmark::State& state) {
+    Fight f = OpenLevel20();
+    Engine::RunFrames(120);
+    f.player->LookAt(Torso(f.zombies[0])->GetComponent<engine::Collider>()->WorldCenter());
+    const engine::Vec3 origin = f.player->CameraPosition();
+    const engine::Vec3 forward = f.player->CameraForward();
+    GameObject* self = f.player->gameObject();
+    int hits = 0;
+    long before = allocations.load();
+    for (auto _ : state) {
+        auto hit = engine::Physics::Raycast(origin, forward, 100.0f, self);
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    if (hits == 0) state.SkipWithError("the ray met no zombie");
+    state.counters["allocs"] = static_cast<double>(allocations.load() - before);
+    state.counters["colliders"] = static_cast<double>(engine::Physics::World().ColliderCount());
+}
+BENCHMARK(BM_RayCastLevel20)->Unit(benchmark::kNanosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+}  // namespace
