@@ -3,7 +3,6 @@
 // the level is won. The figure is the process's peak resident size, so this
 // file is a program of its own, with nothing else run before it.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 
 #include <filesystem>

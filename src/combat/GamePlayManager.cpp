@@ -44,23 +44,27 @@ void RegisterConsoleViews() {
     Operations::Bind<GamePlayManager>("GamePlayManager", "spawnRnadom4", &GamePlayManager::spawnRnadom4);
     Operations::Bind<GamePlayManager>("GamePlayManager", "spawnRnadom5", &GamePlayManager::spawnRnadom5);
     auto counter = [](const char* name, int& value) {
-        return Inspector::Int(name, [&value] { return value; }, [&value](int v) { value = v; });
+        return Inspector::Int(
+            name, [&value] { return value; }, [&value](int v) { value = v; });
     };
-    Inspector::Register(engine::InspectSection{
-        "GamePlayManager",
-        40,
-        nullptr,
-        {
-            counter("TotalEnimes", GamePlayManager::TotalEnimes),
-            counter("HeadShoots", GamePlayManager::HeadShoots),
-            counter("Totalkills", GamePlayManager::Totalkills),
-            counter("Reward", GamePlayManager::Reward),
-        }});
+    Inspector::Register(engine::InspectSection{"GamePlayManager",
+                                               40,
+                                               nullptr,
+                                               {
+                                                   counter("TotalEnimes", GamePlayManager::TotalEnimes),
+                                                   counter("HeadShoots", GamePlayManager::HeadShoots),
+                                                   counter("Totalkills", GamePlayManager::Totalkills),
+                                                   counter("Reward", GamePlayManager::Reward),
+                                               }});
 }
 // The kit menu's map restart goes to the running level's manager; without one it ends there.
-const bool registered = (RegisterConsoleViews(), kit::FPSPlayer::RestartHook() = [] {
-    if (GamePlayManager* m = GamePlayManager::instance.Get()) m->Retry();
-}, true);
+const bool registered = (
+    RegisterConsoleViews(),
+    kit::FPSPlayer::RestartHook() =
+        [] {
+            if (GamePlayManager* m = GamePlayManager::instance.Get()) m->Retry();
+        },
+    true);
 
 void Show(const engine::Ref<engine::Text>& label, int value) {
     if (engine::Text* t = label.Get()) t->text = std::to_string(value);
@@ -72,8 +76,8 @@ void Arm(kit::PlayerWeapons& weapons) {
         if (platform::PlayerPrefs::GetInt(PrefKeys::GunKey(k)) != 1) continue;
         const int entry = k + kFirstShopEntry;
         if (entry >= entries) {
-            Debug::LogError("GamePlayManager: " + std::string(PrefKeys::GunKey(k)) + " is owned but the weapon list has no entry " +
-                            std::to_string(entry) + " !");
+            Debug::LogError("GamePlayManager: " + std::string(PrefKeys::GunKey(k)) +
+                            " is owned but the weapon list has no entry " + std::to_string(entry) + " !");
             continue;
         }
         weapons.weaponOrder[static_cast<size_t>(entry)].haveWeapon = true;
@@ -127,7 +131,8 @@ void GamePlayManager::Start() {
     Totalkills = 0;
     Reward = 0;
     std::optional<engine::Prefab> mode = engine::Engine::LoadResource("mode2");
-    GameObject* placed = engine::Engine::Instantiate(mode ? *mode : engine::Prefab{}, pos2, gameObject()->GetRotation());
+    GameObject* placed =
+        engine::Engine::Instantiate(mode ? *mode : engine::Prefab{}, pos2, gameObject()->GetRotation());
     if (!placed) {
         Debug::LogError("GamePlayManager: the resource \"mode2\" could not be placed; no level variant is spawned !");
         return;
@@ -164,8 +169,8 @@ bool GamePlayManager::Place(const char* operation, const char* setName, const st
                         " has not been assigned in the inspector !");
         return false;
     }
-    GameObject* placed = engine::Engine::Instantiate(set[static_cast<size_t>(index)], marker->GetPosition(),
-                                                     marker->GetRotation());
+    GameObject* placed =
+        engine::Engine::Instantiate(set[static_cast<size_t>(index)], marker->GetPosition(), marker->GetRotation());
     if (!placed) return false;
     if (!clearRetryFirst) GameManager::isretry = false;
     return true;

@@ -24,16 +24,17 @@ void RegisterConsoleViews() {
     using engine::Inspector;
     engine::Operations::Bind<LevelManager>("LevelManager", "startlevel", &LevelManager::startlevel);
     engine::Operations::Bind<LevelManager>("LevelManager", "SpawnWave", &LevelManager::SpawnWave);
-    Inspector::Register(engine::InspectSection{
-        "LevelManager",
-        50,
-        nullptr,
-        {
-            Inspector::Int("levelEnemies", [] { return LevelManager::levelEnemies; },
-                           [](int v) { LevelManager::levelEnemies = v; }),
-            Inspector::Int("TotalEneimes", [] { return LevelManager::TotalEneimes; },
-                           [](int v) { LevelManager::TotalEneimes = v; }),
-        }});
+    Inspector::Register(engine::InspectSection{"LevelManager",
+                                               50,
+                                               nullptr,
+                                               {
+                                                   Inspector::Int(
+                                                       "levelEnemies", [] { return LevelManager::levelEnemies; },
+                                                       [](int v) { LevelManager::levelEnemies = v; }),
+                                                   Inspector::Int(
+                                                       "TotalEneimes", [] { return LevelManager::TotalEneimes; },
+                                                       [](int v) { LevelManager::TotalEneimes = v; }),
+                                               }});
 }
 const bool registered = (RegisterConsoleViews(), true);
 
@@ -81,8 +82,8 @@ void LevelManager::SpawnWave() {
             Debug::LogError("LevelManager: spawnenemies is empty; the rest of the wave is not spawned !");
             return;
         }
-        const engine::Prefab& kind = spawnenemies[static_cast<size_t>(
-            engine::Random::Range(0, static_cast<int>(spawnenemies.size())))];
+        const engine::Prefab& kind =
+            spawnenemies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(spawnenemies.size())))];
         const GameObject* point = temp < static_cast<int>(enemyspawnpoints.size())
                                       ? enemyspawnpoints[static_cast<size_t>(temp)].Get()
                                       : nullptr;
@@ -94,8 +95,9 @@ void LevelManager::SpawnWave() {
         }
         engine::Engine::Instantiate(kind, point->GetPosition(), point->GetRotation());
     }
-    const GameObject* spot =
-        spn >= 0 && spn < static_cast<int>(enemyspawnpoints.size()) ? enemyspawnpoints[static_cast<size_t>(spn)].Get() : nullptr;
+    const GameObject* spot = spn >= 0 && spn < static_cast<int>(enemyspawnpoints.size())
+                                 ? enemyspawnpoints[static_cast<size_t>(spn)].Get()
+                                 : nullptr;
     if (!spot) {
         Debug::LogError("LevelManager: no spawn point " + std::to_string(spn) + " for the health pick-up !");
         return;

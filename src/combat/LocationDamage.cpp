@@ -71,7 +71,8 @@ void LocationDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::V
         return;
     }
     if (!isPlayer) {
-        npc->ApplyDamage(damage, attackDir, attackerPos, attacker, false, isExplosion, thisRigidBody.Get(), damageForce);
+        npc->ApplyDamage(damage, attackDir, attackerPos, attacker, false, isExplosion, thisRigidBody.Get(),
+                         damageForce);
         return;
     }
     npc->ApplyDamage(damage * damageMultiplier, attackDir, attackerPos, attacker, true, isExplosion,

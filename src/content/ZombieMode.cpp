@@ -77,7 +77,8 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
 
     GameObject* ground = Solid(std::string(row.name) + "Ground", Shape::Kind::Plane,
                                {2 * kHalfGround, 0.1f, 2 * kHalfGround}, row.ground, {}, root);
-    auto* floor = ground->AddComponent<engine::Collider>(engine::ShapeKind::Box, Vec3{2 * kHalfGround, 1, 2 * kHalfGround});
+    auto* floor =
+        ground->AddComponent<engine::Collider>(engine::ShapeKind::Box, Vec3{2 * kHalfGround, 1, 2 * kHalfGround});
     floor->center = {0, -0.5f, 0};
     const Vec3 across{2 * kHalfGround, kWallHeight, 0.6f}, along{0.6f, kWallHeight, 2 * kHalfGround};
     Block("WallNorth", across, kWall, {0, kWallHeight / 2, kHalfGround}, root);
@@ -107,7 +108,8 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
             const float side = (c % 2 == 0 ? 1.0f : -1.0f);
             at = kPlayerMarker + Vec3{side * (6.0f + static_cast<float>(c % 4)), -kPlayerMarker.y, -2.0f - (c % 5)};
         } else {
-            at = OnRing(row.farRing + 3.0f + static_cast<float>(c % 4), -row.arc + 2 * row.arc * (c + 0.5f) / row.cover);
+            at =
+                OnRing(row.farRing + 3.0f + static_cast<float>(c % 4), -row.arc + 2 * row.arc * (c + 0.5f) / row.cover);
         }
         const Vec3 size{1.6f + 0.3f * (c % 3), 1.2f + 0.2f * (c % 2), 1.0f};
         Block("Cover" + std::to_string(c + 1), size, kCrate, at + Vec3{0, size.y / 2, 0}, root);
@@ -115,7 +117,8 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
     for (int d = 0; d < row.drums; ++d) {
         const float side = d % 2 == 0 ? 1.0f : -1.0f;
         const Vec3 at = OnRing(row.nearRing - 2.0f, side * (row.arc + 18.0f));
-        GameObject* drum = Block("FuelDrum" + std::to_string(d + 1), {0.7f, 1.0f, 0.7f}, kDrum, at + Vec3{0, 0.5f, 0}, root);
+        GameObject* drum =
+            Block("FuelDrum" + std::to_string(d + 1), {0.7f, 1.0f, 0.7f}, kDrum, at + Vec3{0, 0.5f, 0}, root);
         auto* blast = drum->AddComponent<kit::ExplosiveObject>();
         blast->drum = true;
         blast->radius = 5.0f;
@@ -131,7 +134,8 @@ std::vector<engine::Prefab> LevelVariantTemplates() {
     std::vector<engine::Prefab> variants;
     int level = 1;
     for (const VariantRow& row : VariantRows()) {
-        variants.emplace_back("ZombieLevel" + std::to_string(level), [&row, level] { return BuildLevelVariant(row, level); });
+        variants.emplace_back("ZombieLevel" + std::to_string(level),
+                              [&row, level] { return BuildLevelVariant(row, level); });
         ++level;
     }
     return variants;

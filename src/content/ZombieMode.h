@@ -18,10 +18,10 @@ namespace content {
 struct VariantRow {
     std::string_view name;
     engine::Color ground;
-    float nearRing;   // distance of the first enemy marker from the player's
-    float farRing;    // and of the last
-    float arc;        // degrees either side of straight ahead the markers spread over
-    int cover;        // crates beyond the markers and beside the player
+    float nearRing;  // distance of the first enemy marker from the player's
+    float farRing;   // and of the last
+    float arc;       // degrees either side of straight ahead the markers spread over
+    int cover;       // crates beyond the markers and beside the player
     int drums;
     std::vector<std::string_view> kinds;  // zombie kinds the waves draw from
 };

@@ -86,7 +86,8 @@ GameObject* BuildZombie(const ZombieKind& kind) {
     for (const PartRow& row : kParts) {
         const Vec3 size{row.size.x * kind.bulk, row.size.y, row.size.z * kind.bulk};
         const Vec3 at{row.position.x, row.position.y, row.position.z};
-        GameObject* part = Solid(row.name, row.isHead ? Shape::Kind::Sphere : Shape::Kind::Box, size, kind.skin, at, body);
+        GameObject* part =
+            Solid(row.name, row.isHead ? Shape::Kind::Sphere : Shape::Kind::Box, size, kind.skin, at, body);
         part->tag = "Flesh";
         part->AddComponent<engine::Rigidbody>(true, row.mass * kind.bulk);
         auto* collider = part->AddComponent<engine::Collider>(engine::ShapeKind::Box, size);
@@ -119,6 +120,8 @@ GameObject* BuildHealthPickup() {
     return kit;
 }
 
-engine::Prefab HealthPickupTemplate() { return engine::Prefab("HealthPickup", [] { return BuildHealthPickup(); }); }
+engine::Prefab HealthPickupTemplate() {
+    return engine::Prefab("HealthPickup", [] { return BuildHealthPickup(); });
+}
 
 }  // namespace content

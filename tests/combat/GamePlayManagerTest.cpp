@@ -84,20 +84,27 @@ TEST_P(Guns, ShopKeysArmThePlayerAtCreation) {
     EXPECT_FALSE(weapons->IsCarried(1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GamePlayManager, Guns,
-    ::testing::Values(Armoury{"NothingStored", {}, 2, {2}},
-                      Armoury{"SelectedGun3StartsOnEntry5", {{"SelectedGun", 3}}, 5, {2, 5}},
-                      Armoury{"SelectedGun8LeavesTheKitsChoice", {{"SelectedGun", 8}}, 0, {2}},
-                      Armoury{"SelectedGunNegativeLeavesTheKitsChoice", {{"SelectedGun", -1}}, 0, {2}},
-                      Armoury{"Gun2OwnedCarriesEntry4", {{"Gun2", 1}}, 2, {2, 4}},
-                      Armoury{"Gun2TwoIsNotOwned", {{"Gun2", 2}}, 2, {2}},
-                      Armoury{"EveryGunOwned",
-                              {{"Gun0", 1}, {"Gun1", 1}, {"Gun2", 1}, {"Gun3", 1}, {"Gun4", 1}, {"Gun5", 1},
-                               {"Gun6", 1}, {"Gun7", 1}, {"SelectedGun", 7}},
-                              9,
-                              {2, 3, 4, 5, 6, 7, 8, 9}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(GamePlayManager, Guns,
+                         ::testing::Values(Armoury{"NothingStored", {}, 2, {2}},
+                                           Armoury{"SelectedGun3StartsOnEntry5", {{"SelectedGun", 3}}, 5, {2, 5}},
+                                           Armoury{"SelectedGun8LeavesTheKitsChoice", {{"SelectedGun", 8}}, 0, {2}},
+                                           Armoury{
+                                               "SelectedGunNegativeLeavesTheKitsChoice", {{"SelectedGun", -1}}, 0, {2}},
+                                           Armoury{"Gun2OwnedCarriesEntry4", {{"Gun2", 1}}, 2, {2, 4}},
+                                           Armoury{"Gun2TwoIsNotOwned", {{"Gun2", 2}}, 2, {2}},
+                                           Armoury{"EveryGunOwned",
+                                                   {{"Gun0", 1},
+                                                    {"Gun1", 1},
+                                                    {"Gun2", 1},
+                                                    {"Gun3", 1},
+                                                    {"Gun4", 1},
+                                                    {"Gun5", 1},
+                                                    {"Gun6", 1},
+                                                    {"Gun7", 1},
+                                                    {"SelectedGun", 7}},
+                                                   9,
+                                                   {2, 3, 4, 5, 6, 7, 8, 9}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GamePlayManager, FirstLevelPlacesTemplateZeroAndRecordsItForARetry) {
     RegisterModeTemplate();
@@ -163,7 +170,10 @@ TEST(GamePlayManager, FailedPlacementOfSetOneLeavesTheRetryFlagSet) {
     EXPECT_EQ(mode.manager->RandomInt, 4);
     mode.manager->spawnRnadom2();  // set 2 clears the flag before it places
     EXPECT_FALSE(GameManager::isretry);
-    EXPECT_EQ(log.Count(LogLevel::Error, "GamePlayManager.spawnRnadom1: index 4 is out of range of Spawnlevels (0 templates); no level variant is placed !"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "GamePlayManager.spawnRnadom1: index 4 is out of range of Spawnlevels (0 templates); no level "
+                        "variant is placed !"),
+              1);
 }
 
 TEST(GamePlayManager, WithoutTheModeTemplateTheVariantIsNotPlaced) {

@@ -98,15 +98,14 @@ TEST_P(HeadShots, CountOnlyForAKillingPlayerHitThroughAHeadFromInsideFifteenUnit
     EXPECT_EQ(arena::Below(z.root, "Hundred")->activeSelf(), c.headShots > 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LocationDamage, HeadShots,
-    ::testing::Values(Shot{"KillFromJustInside", "Head", 14.9f, false, 1000, true, 1, 150},
-                      Shot{"KillFromExactlyFifteen", "Head", 15.0f, false, 1000, true, 0, 50},
-                      Shot{"KillByBlastUpClose", "Head", 2.0f, true, 1000, true, 0, 50},
-                      Shot{"HitThatDoesNotKill", "Head", 5.0f, false, 10, true, 0, 0},
-                      Shot{"KillThroughHeadWithoutClip", "Head", 5.0f, false, 1000, false, 0, 50},
-                      Shot{"KillThroughTorso", "Torso", 5.0f, false, 1000, true, 0, 50}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LocationDamage, HeadShots,
+                         ::testing::Values(Shot{"KillFromJustInside", "Head", 14.9f, false, 1000, true, 1, 150},
+                                           Shot{"KillFromExactlyFifteen", "Head", 15.0f, false, 1000, true, 0, 50},
+                                           Shot{"KillByBlastUpClose", "Head", 2.0f, true, 1000, true, 0, 50},
+                                           Shot{"HitThatDoesNotKill", "Head", 5.0f, false, 10, true, 0, 0},
+                                           Shot{"KillThroughHeadWithoutClip", "Head", 5.0f, false, 1000, false, 0, 50},
+                                           Shot{"KillThroughTorso", "Torso", 5.0f, false, 1000, true, 0, 50}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LocationDamage, HeadShotKillPaysFiftyThenAHundredAndCountsBoth) {
     Body z = Walker();
@@ -217,7 +216,8 @@ TEST(LocationDamage, LivingZombieStopsTouchingACorpseItWalksInto) {
     auto* legs = living.legs->gameObject()->GetComponent<Collider>();
     auto ignoredWithCorpse = [&] {
         for (const char* part : {"Legs", "Torso", "Head"})
-            if (Physics::World().IsCollisionIgnored(legs->id(), arena::In<Collider>(dead.root, part)->id())) return true;
+            if (Physics::World().IsCollisionIgnored(legs->id(), arena::In<Collider>(dead.root, part)->id()))
+                return true;
         return false;
     };
     EXPECT_FALSE(ignoredWithCorpse());

@@ -70,7 +70,8 @@ TEST_F(ZombieLevels, EveryVariantHoldsItsWavesMarkersGroundCoverAndDrums) {
             if (!child->GetComponent<Collider>()) continue;
             cover += child->name.rfind("Cover", 0) == 0;
             ground += child->name.find("Ground") != std::string::npos;
-            drums += child->GetComponent<kit::ExplosiveObject>() != nullptr && child->GetComponent<kit::ExplosiveObject>()->drum;
+            drums += child->GetComponent<kit::ExplosiveObject>() != nullptr &&
+                     child->GetComponent<kit::ExplosiveObject>()->drum;
         }
         EXPECT_EQ(ground, 1);
         EXPECT_GE(cover, 3);
@@ -102,7 +103,8 @@ TEST_F(ZombieLevels, EveryLevelIsWonByShootingItsZombies) {
         EXPECT_EQ(GameManager::Instance().Objectives, 0);
         EXPECT_FALSE(GameManager::Instance().IsLost());
         Engine::RunFrames(60);
-        for (auto* z : Engine::FindObjectsOfType<kit::CharacterDamage>()) EXPECT_TRUE(z->dead()) << "no wave beyond the plan";
+        for (auto* z : Engine::FindObjectsOfType<kit::CharacterDamage>())
+            EXPECT_TRUE(z->dead()) << "no wave beyond the plan";
     }
 }
 

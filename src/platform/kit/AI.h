@@ -18,7 +18,7 @@ public:
     float attackDamage = 10.0f;  // a bite
     float attackPause = 1.2f;    // seconds between bites
     float radius = 0.4f;
-    float probeHeight = 1.0f;    // above the zombie's feet (its origin)
+    float probeHeight = 1.0f;  // above the zombie's feet (its origin)
     engine::AudioClip attackSound;
 
     FPSPlayer* PlayerController() const;

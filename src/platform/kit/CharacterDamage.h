@@ -25,7 +25,7 @@ public:
     engine::AudioClip dieSound;
 
     // The game's additions.
-    int GiveCoins = 0;                  // coin total written by this zombie's kill step
+    int GiveCoins = 0;                      // coin total written by this zombie's kill step
     engine::Ref<engine::GameObject> fifty;  // 50-coin pop-up shown by the kill step
     static float hipointhalthbar;
     // The game's kill step, run inside the killing hit between the hit points

@@ -29,14 +29,17 @@ void ExplosiveObject::Detonate() {
     const Vec3 centre = self->GetPosition();
     if (!explosionSound.empty()) OneShotSound::Play(explosionSound, centre, 1.0f, 1.0f);
 
+    // Only this explosive's own blast fills caught_, and it cannot go off twice,
+    // so a chain of blasts set off from the loop leaves the list alone.
     engine::Physics::OverlapSphere(centre, radius, caught_);
-    // Copied: a chain of blasts reuses nobody's list but its own, yet receivers
-    // may destroy objects; every object is handled once.
-    std::vector<engine::GameObject*> handled;
-    for (engine::Collider* c : std::vector<engine::Collider*>(caught_)) {
+    for (size_t i = 0; i < caught_.size(); ++i) {
+        engine::Collider* c = caught_[i];
         engine::GameObject* o = c->gameObject();
-        if (o == self || std::find(handled.begin(), handled.end(), o) != handled.end()) continue;
-        handled.push_back(o);
+        if (o == self) continue;
+        // An object with several colliders in reach takes the blast once.
+        bool seen = false;
+        for (size_t j = 0; j < i && !seen; ++j) seen = caught_[j]->gameObject() == o;
+        if (seen) continue;
         const Vec3 to = c->WorldCenter() - centre;
         const float distance = to.Length();
         const float falloff = std::clamp(1.0f - distance / radius, 0.0f, 1.0f);
@@ -47,7 +50,8 @@ void ExplosiveObject::Detonate() {
             player->ApplyDamage(playerDamage * falloff);
         }
         if (engine::Rigidbody* body = c->attachedRigidbody(); body && !body->isKinematic())
-            body->AddForceAtPosition(dir * (force * falloff * body->mass), c->WorldCenter(), engine::ForceMode::Impulse);
+            body->AddForceAtPosition(dir * (force * falloff * body->mass), c->WorldCenter(),
+                                     engine::ForceMode::Impulse);
     }
 
     if (pooled) {

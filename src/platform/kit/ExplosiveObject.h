@@ -22,9 +22,9 @@ class ExplosiveObject : public engine::Component, public DamageReceiver {
 public:
     float hitPoints = 1.0f;
     float radius = 6.0f;
-    float damage = 200.0f;        // at the centre of the blast
-    float playerDamage = 60.0f;   // at the centre of the blast
-    float force = 6.0f;           // push on loose bodies at the centre, as a change of speed
+    float damage = 200.0f;       // at the centre of the blast
+    float playerDamage = 60.0f;  // at the centre of the blast
+    float force = 6.0f;          // push on loose bodies at the centre, as a change of speed
     bool pooled = false;
     bool drum = false;
     engine::AudioClip explosionSound;

@@ -166,7 +166,8 @@ void FPSPlayer::ColourCrosshair() {
     engine::Image* mark = crosshair.Get();
     if (!mark) return;
     const Vec3 forward = CameraForward();
-    auto hit = engine::Physics::Raycast(CameraPosition() + forward * kAimRayStart, forward, kAimRayLength, gameObject());
+    auto hit =
+        engine::Physics::Raycast(CameraPosition() + forward * kAimRayStart, forward, kAimRayLength, gameObject());
     if (hit) mark->color = hit->gameObject->tag == "Flesh" ? engine::Color::Red() : engine::Color::White();
 }
 

@@ -31,8 +31,8 @@ public:
     engine::AudioClip hurtSound;
 
     // Walking and looking.
-    float walkSpeed = 5.0f;    // units a second at full stick
-    float maxPitch = 80.0f;    // degrees up or down
+    float walkSpeed = 5.0f;  // units a second at full stick
+    float maxPitch = 80.0f;  // degrees up or down
     float radius = 0.4f;
     float height = 1.8f;
     engine::Ref<engine::GameObject> cameraObject;  // a child; carries the CameraControl

@@ -9,10 +9,10 @@
 namespace kit {
 
 namespace {
-const bool registered = (engine::Operations::Bind<PlayerWeapons>("PlayerWeapons", "SelectWeapon", &PlayerWeapons::SelectWeapon),
-                         engine::Operations::Bind<PlayerWeapons>("PlayerWeapons", "NextWeapon", &PlayerWeapons::NextWeapon),
-                         engine::Operations::Bind<PlayerWeapons>("PlayerWeapons", "PrevWeapon", &PlayerWeapons::PrevWeapon),
-                         true);
+const bool registered =
+    (engine::Operations::Bind<PlayerWeapons>("PlayerWeapons", "SelectWeapon", &PlayerWeapons::SelectWeapon),
+     engine::Operations::Bind<PlayerWeapons>("PlayerWeapons", "NextWeapon", &PlayerWeapons::NextWeapon),
+     engine::Operations::Bind<PlayerWeapons>("PlayerWeapons", "PrevWeapon", &PlayerWeapons::PrevWeapon), true);
 }  // namespace
 
 bool PlayerWeapons::IsCarried(int index) const {
@@ -46,7 +46,8 @@ bool PlayerWeapons::SelectWeapon(int index) {
     if (!IsCarried(index)) return false;
     if (index == currentWeapon) return true;
     if (currentWeapon >= 0 && currentWeapon < static_cast<int>(weaponOrder.size()))
-        if (engine::GameObject* old = weaponOrder[static_cast<size_t>(currentWeapon)].weapon.Get()) old->SetActive(false);
+        if (engine::GameObject* old = weaponOrder[static_cast<size_t>(currentWeapon)].weapon.Get())
+            old->SetActive(false);
     currentWeapon = index;
     weaponOrder[static_cast<size_t>(index)].weapon->SetActive(true);
     return true;

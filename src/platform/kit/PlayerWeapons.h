@@ -19,8 +19,8 @@ struct WeaponSlot {
 class PlayerWeapons : public engine::Component {
 public:
     std::vector<WeaponSlot> weaponOrder;
-    int firstWeapon = 0;      // selected when play starts; carried from then on
-    int currentWeapon = -1;   // -1 until the first selection
+    int firstWeapon = 0;     // selected when play starts; carried from then on
+    int currentWeapon = -1;  // -1 until the first selection
 
     // False (and nothing changes) for an entry out of range, empty or not carried.
     bool SelectWeapon(int index);

@@ -24,13 +24,20 @@ ZT_ON_PROCESS_RESET(KitAutomaticFire) { WeaponBehavior::autoFire = false; }
 
 const char* WeaponBehavior::Describe(Refusal why) {
     switch (why) {
-        case Refusal::None: return "fired";
-        case Refusal::NoPlayer: return "the weapon belongs to no player";
-        case Refusal::PlayerDead: return "the player is dead";
-        case Refusal::Paused: return "the game is paused";
-        case Refusal::Reloading: return "the weapon is reloading";
-        case Refusal::Cooling: return "the weapon is not ready to fire again yet";
-        case Refusal::Empty: return "the magazine is empty";
+        case Refusal::None:
+            return "fired";
+        case Refusal::NoPlayer:
+            return "the weapon belongs to no player";
+        case Refusal::PlayerDead:
+            return "the player is dead";
+        case Refusal::Paused:
+            return "the game is paused";
+        case Refusal::Reloading:
+            return "the weapon is reloading";
+        case Refusal::Cooling:
+            return "the weapon is not ready to fire again yet";
+        case Refusal::Empty:
+            return "the magazine is empty";
     }
     return "";
 }

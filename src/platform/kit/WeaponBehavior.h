@@ -20,18 +20,18 @@ class WeaponBehavior : public engine::Component {
 public:
     std::string weaponName;
     float damage = 25.0f;
-    float fireRate = 0.15f;    // seconds between shots
+    float fireRate = 0.15f;  // seconds between shots
     float range = 150.0f;
-    float force = 2.0f;        // push on a loose body, as a change of speed
+    float force = 2.0f;  // push on a loose body, as a change of speed
     int bulletsPerClip = 12;
     int bulletsLeft = 12;
-    int ammo = -1;             // rounds in reserve; -1 never runs out
+    int ammo = -1;  // rounds in reserve; -1 never runs out
     float reloadTime = 1.2f;
     engine::AudioClip fireSound;
     engine::AudioClip reloadSound;
     engine::AudioClip emptySound;
 
-    static bool autoFire;  // the automatic-fire switch; off when the process starts
+    static bool autoFire;                         // the automatic-fire switch; off when the process starts
     static constexpr float kAutoRayStart = 1.0f;  // in front of the camera
     static constexpr float kAutoRayLength = 100.0f;
 

@@ -208,7 +208,7 @@ TEST(PhysicsComponents, SameScenePushedTheSameWayEndsInTheSamePlace) {
         }
         Engine::Step();
         parts[2]->GetComponent<Rigidbody>()->AddForceAtPosition({4, 0, 6}, parts[2]->GetPosition() + Vec3{0, 0.1f, 0},
-                                                                 ForceMode::Impulse);
+                                                                ForceMode::Impulse);
         Engine::RunFrames(90);
         std::vector<Vec3> out;
         for (GameObject* p : parts) out.push_back(p->GetPosition());

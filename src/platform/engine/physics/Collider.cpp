@@ -8,9 +8,13 @@ namespace engine {
 
 Collider::~Collider() { LeaveWorld(); }
 
-bool Collider::inWorld() const { return epoch_ == PhysicsRegistry::Get().epoch && PhysicsRegistry::Get().world->IsValid(id_); }
+bool Collider::inWorld() const {
+    return epoch_ == PhysicsRegistry::Get().epoch && PhysicsRegistry::Get().world->IsValid(id_);
+}
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponent<Rigidbody>() : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject() ? gameObject()->GetComponent<Rigidbody>() : nullptr;
+}
 
 Vec3 Collider::WorldCenter() const {
     const GameObject* o = gameObject();
@@ -37,9 +41,15 @@ void Collider::EnterWorld() {
     PhysicsRegistry& r = PhysicsRegistry::Get();
     ColliderDesc desc;
     switch (shape) {
-        case ShapeKind::Box: desc.shape = ColliderShape::Box(size * 0.5f); break;
-        case ShapeKind::Sphere: desc.shape = ColliderShape::Sphere(radius); break;
-        case ShapeKind::Capsule: desc.shape = ColliderShape::Capsule(radius, height); break;
+        case ShapeKind::Box:
+            desc.shape = ColliderShape::Box(size * 0.5f);
+            break;
+        case ShapeKind::Sphere:
+            desc.shape = ColliderShape::Sphere(radius);
+            break;
+        case ShapeKind::Capsule:
+            desc.shape = ColliderShape::Capsule(radius, height);
+            break;
     }
     const GameObject* o = gameObject();
     syncedPosition_ = o->GetPosition();

@@ -49,9 +49,12 @@ void PhysicsRegistry::Reset() {
 
 std::vector<Collider*>& PhysicsRegistry::ListOf(BodyKind kind) {
     switch (kind) {
-        case BodyKind::Static: return fixed;
-        case BodyKind::Kinematic: return kinematic;
-        case BodyKind::Dynamic: break;
+        case BodyKind::Static:
+            return fixed;
+        case BodyKind::Kinematic:
+            return kinematic;
+        case BodyKind::Dynamic:
+            break;
     }
     return dynamic;
 }
@@ -135,8 +138,7 @@ void PhysicsRegistry::Deliver(Collider* self, Collider* other, bool trigger) {
 }
 
 namespace {
-const bool contactPhaseInstalled =
-    (Engine::SetContactPhase([] { Physics::Simulate(Time::deltaTime()); }), true);
+const bool contactPhaseInstalled = (Engine::SetContactPhase([] { Physics::Simulate(Time::deltaTime()); }), true);
 }  // namespace
 
 ZT_ON_PROCESS_RESET(PhysicsWorldState) { PhysicsRegistry::Get().Reset(); }
