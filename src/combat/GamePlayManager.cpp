@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "combat/Saturating.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Inspector.h"
@@ -126,7 +127,7 @@ void GamePlayManager::Start() {
     }
     SaveData::Instance->Modes = 2;
     MyWeapon = engine::Engine::FindObjectOfType<kit::WeaponBehavior>();
-    TotalEnimes = GameManager::Instance().CurrentLevel + 1;
+    TotalEnimes = SaturatingAdd(GameManager::Instance().CurrentLevel, 1);
     HeadShoots = 0;
     Totalkills = 0;
     Reward = 0;
@@ -178,7 +179,7 @@ bool GamePlayManager::Place(const char* operation, const char* setName, const st
 
 void GamePlayManager::spawnRnadom1() {
     GameManager& gm = GameManager::Instance();
-    const int i = GameManager::isretry ? GameManager::RandomintForRetry : gm.CurrentLevel - 1;
+    const int i = GameManager::isretry ? GameManager::RandomintForRetry : SaturatingAdd(gm.CurrentLevel, -1);
     Place("spawnRnadom1", "Spawnlevels", Spawnlevels, spwanpostion, RandomInt, i, false);
 }
 
@@ -186,7 +187,7 @@ void GamePlayManager::spawnRnadom2() { SpawnSet2(); }
 
 bool GamePlayManager::SpawnSet2() {
     GameManager& gm = GameManager::Instance();
-    const int i = GameManager::isretry ? GameManager::RandomintForRetry : gm.CurrentLevel - 1;
+    const int i = GameManager::isretry ? GameManager::RandomintForRetry : SaturatingAdd(gm.CurrentLevel, -1);
     return Place("spawnRnadom2", "Spawnlevels2", Spawnlevels2, spwanpostion2, RandomInt2, i, true);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "combat/Saturating.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Inspector.h"
@@ -59,7 +60,7 @@ void LevelManager::Start() {
     GameObject* body = player->gameObject();
     body->SetPosition(marker->GetPosition());
     body->SetRotation(marker->GetRotation());
-    TotalEneimes = GameManager::Instance().CurrentLevel + 2;
+    TotalEneimes = SaturatingAdd(GameManager::Instance().CurrentLevel, 2);
     startlevel();
 }
 

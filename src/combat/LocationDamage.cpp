@@ -5,6 +5,7 @@
 #include "combat/CoinBalance.h"
 #include "combat/GamePlayManager.h"
 #include "combat/LevelManager.h"
+#include "combat/Saturating.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ProcessState.h"
@@ -90,7 +91,7 @@ void LocationDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::V
         kit::AI* ai = AIComponent.Get();
         if (kit::FPSPlayer* player = ai ? ai->PlayerController() : nullptr) player->BulletTime(sloMoTime);
     }
-    ++GamePlayManager::HeadShoots;
+    GamePlayManager::HeadShoots = SaturatingAdd(GamePlayManager::HeadShoots, 1);
     headShotState = true;
     head = true;
     GiveCoins = CoinBalance::Add(100);
@@ -116,10 +117,10 @@ void LocationDamage::KillStep(kit::CharacterDamage& npc) {
         second->SetActive(true);
     else
         Debug::LogWarning("Kill step: " + body->name + " has no second child to show.");
-    --GamePlayManager::TotalEnimes;
+    GamePlayManager::TotalEnimes = SaturatingAdd(GamePlayManager::TotalEnimes, -1);
     GameManager::Instance().TaskComplete();
-    --LevelManager::levelEnemies;
-    --LevelManager::TotalEneimes;
+    LevelManager::levelEnemies = SaturatingAdd(LevelManager::levelEnemies, -1);
+    LevelManager::TotalEneimes = SaturatingAdd(LevelManager::TotalEneimes, -1);
     if (auto* marker = body->GetComponent<kit::MinimapMarker>()) marker->RemoveMarker();
-    ++GamePlayManager::Totalkills;
+    GamePlayManager::Totalkills = SaturatingAdd(GamePlayManager::Totalkills, 1);
 }

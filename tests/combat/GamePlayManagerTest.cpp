@@ -159,6 +159,17 @@ TEST(GamePlayManager, LevelBeyondTheVariantsPlacesNothingAndKeepsTheOldRetryReco
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Placed("Variant" + std::to_string(i)), nullptr);
 }
 
+TEST(GamePlayManager, LargestLevelNumberGivesTheLargestCountAndAPlacementError) {
+    RegisterModeTemplate();
+    GameManager::Instance().CurrentLevel = INT32_MAX;
+    LogCapture log;
+    Mode mode = ZombieMode(3);
+    Engine::Step();
+    EXPECT_EQ(GamePlayManager::TotalEnimes, INT32_MAX);
+    EXPECT_EQ(mode.manager->RandomInt2, INT32_MAX - 1);
+    EXPECT_TRUE(log.ContainsText("is out of range of Spawnlevels2"));
+}
+
 TEST(GamePlayManager, FailedPlacementOfSetOneLeavesTheRetryFlagSet) {
     RegisterModeTemplate();
     Mode mode = ZombieMode(0);

@@ -207,6 +207,21 @@ TEST(LocationDamage, CoinsStopAtTheLargestBalanceInsteadOfWrapping) {
     EXPECT_EQ(Coins(), INT32_MAX);
 }
 
+TEST(LocationDamage, CountersSetToTheirLimitsStayThereInsteadOfOverflowing) {
+    Body z = Walker();
+    GamePlayManager::TotalEnimes = INT32_MIN;
+    LevelManager::levelEnemies = INT32_MIN;
+    LevelManager::TotalEneimes = INT32_MIN;
+    GamePlayManager::Totalkills = INT32_MAX;
+    GamePlayManager::HeadShoots = INT32_MAX;
+    z.head->ApplyDamage(1000, {0, 0, 1}, From(z.head, 3), nullptr, true, false);
+    EXPECT_EQ(GamePlayManager::TotalEnimes, INT32_MIN);
+    EXPECT_EQ(LevelManager::levelEnemies, INT32_MIN);
+    EXPECT_EQ(LevelManager::TotalEneimes, INT32_MIN);
+    EXPECT_EQ(GamePlayManager::Totalkills, INT32_MAX);
+    EXPECT_EQ(GamePlayManager::HeadShoots, INT32_MAX);
+}
+
 TEST(LocationDamage, LivingZombieStopsTouchingACorpseItWalksInto) {
     arena::Floor();
     arena::Player({0, 1, 14});
