@@ -12,7 +12,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Events.h"
-#include "platform/engine/Inspector.h"
+#include "platform/engine/LiveState.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Random.h"
@@ -277,7 +277,7 @@ void Console::Dispatch(const std::string& verb, const std::string& rest) {
         if (dot == std::string::npos) return Refuse("usage: set SECTION.FIELD VALUE");
         std::optional<engine::OpValue> v = args[1] == "null" ? std::nullopt : ParseValue(args[1]);
         if (!v && args[1] != "null") return Refuse("bad value " + args[1]);
-        auto err = engine::Inspector::Set(args[0].substr(0, dot), args[0].substr(dot + 1),
+        auto err = engine::LiveState::Set(args[0].substr(0, dot), args[0].substr(dot + 1),
                                           v ? *v : engine::OpValue(std::string()));
         if (err) Refuse(*err);
         return;
@@ -302,13 +302,13 @@ std::string Console::StateJson() const {
     j["timeScale"] = engine::FloatForDisplay(engine::Time::timeScale());
     j["audioPaused"] = engine::AudioListener::Paused();
     j["listenerVolume"] = engine::FloatForDisplay(engine::AudioListener::Volume());
-    for (const engine::InspectSection* s : engine::Inspector::Sections()) {
+    for (const engine::LiveSection* s : engine::LiveState::Sections()) {
         if (s->present && !s->present()) {
             j[s->name] = nullptr;
             continue;
         }
         nlohmann::ordered_json section = nlohmann::ordered_json::object();
-        for (const engine::InspectField& f : s->fields) section[f.name] = ToJson(f.get());
+        for (const engine::LiveField& f : s->fields) section[f.name] = ToJson(f.get());
         j[s->name] = std::move(section);
     }
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -6,7 +6,7 @@
 #include "combat/Saturating.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Inspector.h"
+#include "platform/engine/LiveState.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Random.h"
@@ -35,7 +35,7 @@ namespace {
 constexpr int kFirstShopEntry = 2;
 
 void RegisterConsoleViews() {
-    using engine::Inspector;
+    using engine::LiveState;
     using engine::Operations;
     Operations::Bind<GamePlayManager>("GamePlayManager", "intro_panel", &GamePlayManager::intro_panel);
     Operations::Bind<GamePlayManager>("GamePlayManager", "Retry", &GamePlayManager::Retry);
@@ -45,10 +45,10 @@ void RegisterConsoleViews() {
     Operations::Bind<GamePlayManager>("GamePlayManager", "spawnRnadom4", &GamePlayManager::spawnRnadom4);
     Operations::Bind<GamePlayManager>("GamePlayManager", "spawnRnadom5", &GamePlayManager::spawnRnadom5);
     auto counter = [](const char* name, int& value) {
-        return Inspector::Int(
+        return LiveState::Int(
             name, [&value] { return value; }, [&value](int v) { value = v; });
     };
-    Inspector::Register(engine::InspectSection{"GamePlayManager",
+    LiveState::Register(engine::LiveSection{"GamePlayManager",
                                                40,
                                                nullptr,
                                                {

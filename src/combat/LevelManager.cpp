@@ -6,7 +6,7 @@
 #include "combat/Saturating.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Inspector.h"
+#include "platform/engine/LiveState.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Random.h"
@@ -22,17 +22,17 @@ int LevelManager::TotalEneimes = 0;
 namespace {
 
 void RegisterConsoleViews() {
-    using engine::Inspector;
+    using engine::LiveState;
     engine::Operations::Bind<LevelManager>("LevelManager", "startlevel", &LevelManager::startlevel);
     engine::Operations::Bind<LevelManager>("LevelManager", "SpawnWave", &LevelManager::SpawnWave);
-    Inspector::Register(engine::InspectSection{"LevelManager",
+    LiveState::Register(engine::LiveSection{"LevelManager",
                                                50,
                                                nullptr,
                                                {
-                                                   Inspector::Int(
+                                                   LiveState::Int(
                                                        "levelEnemies", [] { return LevelManager::levelEnemies; },
                                                        [](int v) { LevelManager::levelEnemies = v; }),
-                                                   Inspector::Int(
+                                                   LiveState::Int(
                                                        "TotalEneimes", [] { return LevelManager::TotalEneimes; },
                                                        [](int v) { LevelManager::TotalEneimes = v; }),
                                                }});

@@ -10,7 +10,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Inspector.h"
+#include "platform/engine/LiveState.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Time.h"
 #include "state/GameInitializer.h"
@@ -22,10 +22,6 @@ using engine::GameObject;
 namespace {
 
 std::string Str(int value) { return std::to_string(value); }
-
-void SetActive(const engine::Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.Get()) o->SetActive(active);
-}
 
 void SetControls(const Player_Attributes& player, bool visible) {
     if (engine::CanvasGroup* group = player.PlayerControls.Get()) {
@@ -46,26 +42,26 @@ std::function<T()> Read(F field) {
 }
 
 void RegisterConsoleViews() {
-    using engine::Inspector;
+    using engine::LiveState;
     using engine::Operations;
     Operations::Bind<GameController>("GameController", "OnLevelCheck", &GameController::OnLevelCheck);
     Operations::Bind<GameController>("GameController", "SwitchPlayer", &GameController::SwitchPlayer);
     Operations::Bind<GameController>("GameController", "ShowInstruction", &GameController::ShowInstruction);
 
-    Inspector::Register(engine::InspectSection{
+    LiveState::Register(engine::LiveSection{
         "GameController",
         30,
         [] { return Live() != nullptr; },
         {
-            Inspector::Int("currentLevel", Read<int>([](const GameController& c) { return c.GetCurrentLevel(); })),
-            Inspector::Int("currentPlayer", Read<int>([](const GameController& c) { return c.GetCurrentPlayer(); })),
-            Inspector::Int("FinishCount", Read<int>([](const GameController& c) { return c.GetFinishCount(); })),
-            Inspector::Float("LevelTime", Read<float>([](const GameController& c) { return c.LevelTime; })),
-            Inspector::Bool("isTimerEnabled", Read<bool>([](const GameController& c) { return c.GetIsTimerEnabled(); })),
-            Inspector::Bool("TimerPaused", Read<bool>([](const GameController& c) { return c.TimerPaused; })),
-            Inspector::Int("ObjectivesLeft", Read<int>([](const GameController& c) { return c.ObjectivesLeft; })),
-            Inspector::Int("Rewardamount", Read<int>([](const GameController& c) { return c.GetRewardamount(); })),
-            Inspector::Float("TimePerct", Read<float>([](const GameController& c) { return c.GetTimePerct(); })),
+            LiveState::Int("currentLevel", Read<int>([](const GameController& c) { return c.GetCurrentLevel(); })),
+            LiveState::Int("currentPlayer", Read<int>([](const GameController& c) { return c.GetCurrentPlayer(); })),
+            LiveState::Int("FinishCount", Read<int>([](const GameController& c) { return c.GetFinishCount(); })),
+            LiveState::Float("LevelTime", Read<float>([](const GameController& c) { return c.LevelTime; })),
+            LiveState::Bool("isTimerEnabled", Read<bool>([](const GameController& c) { return c.GetIsTimerEnabled(); })),
+            LiveState::Bool("TimerPaused", Read<bool>([](const GameController& c) { return c.TimerPaused; })),
+            LiveState::Int("ObjectivesLeft", Read<int>([](const GameController& c) { return c.ObjectivesLeft; })),
+            LiveState::Int("Rewardamount", Read<int>([](const GameController& c) { return c.GetRewardamount(); })),
+            LiveState::Float("TimePerct", Read<float>([](const GameController& c) { return c.GetTimePerct(); })),
         }});
 }
 const bool registered = (RegisterConsoleViews(), true);

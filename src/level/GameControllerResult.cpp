@@ -23,10 +23,6 @@ namespace {
 
 std::string Str(int value) { return std::to_string(value); }
 
-void SetActive(const engine::Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.Get()) o->SetActive(active);
-}
-
 }  // namespace
 
 void GameController::GameTimer() {

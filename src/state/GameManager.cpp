@@ -5,7 +5,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Inspector.h"
+#include "platform/engine/LiveState.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/kit/FPSPlayer.h"
@@ -23,26 +23,26 @@ std::unique_ptr<GameManager>& Slot() {
 }
 
 void RegisterConsoleViews() {
-    using engine::Inspector;
+    using engine::LiveState;
     auto gm = [] { return &GameManager::Instance(); };
-    engine::Inspector::Register(engine::InspectSection{
+    engine::LiveState::Register(engine::LiveSection{
         "GameManager",
         10,
         nullptr,
         {
-            Inspector::Int("totalAISpawned", [gm] { return gm()->totalAISpawned; }, [gm](int v) { gm()->totalAISpawned = v; }),
-            Inspector::Bool("canSpawn", [gm] { return gm()->canSpawn; }, [gm](bool v) { gm()->canSpawn = v; }),
-            Inspector::Bool("Initialized", [gm] { return gm()->Initialized; }, [gm](bool v) { gm()->Initialized = v; }),
-            Inspector::Int("CurrentLevel", [gm] { return gm()->CurrentLevel; }, [gm](int v) { gm()->CurrentLevel = v; }),
-            Inspector::Int("CurrentPlayer", [gm] { return gm()->CurrentPlayer; }, [gm](int v) { gm()->CurrentPlayer = v; }),
-            Inspector::Text("GameStatus", [gm] { return gm()->GameStatus; },
+            LiveState::Int("totalAISpawned", [gm] { return gm()->totalAISpawned; }, [gm](int v) { gm()->totalAISpawned = v; }),
+            LiveState::Bool("canSpawn", [gm] { return gm()->canSpawn; }, [gm](bool v) { gm()->canSpawn = v; }),
+            LiveState::Bool("Initialized", [gm] { return gm()->Initialized; }, [gm](bool v) { gm()->Initialized = v; }),
+            LiveState::Int("CurrentLevel", [gm] { return gm()->CurrentLevel; }, [gm](int v) { gm()->CurrentLevel = v; }),
+            LiveState::Int("CurrentPlayer", [gm] { return gm()->CurrentPlayer; }, [gm](int v) { gm()->CurrentPlayer = v; }),
+            LiveState::Text("GameStatus", [gm] { return gm()->GameStatus; },
                             [gm](std::optional<std::string> v) { gm()->GameStatus = std::move(v); }),
-            Inspector::Int("Objectives", [gm] { return gm()->Objectives; }, [gm](int v) { gm()->Objectives = v; }),
-            Inspector::Int("SessionStatus", [gm] { return gm()->SessionStatus; }, [gm](int v) { gm()->SessionStatus = v; }),
-            Inspector::Bool("SessionAd", [gm] { return gm()->SessionAd; }, [gm](bool v) { gm()->SessionAd = v; }),
-            Inspector::Int("RandomintForRetry", [] { return GameManager::RandomintForRetry; },
+            LiveState::Int("Objectives", [gm] { return gm()->Objectives; }, [gm](int v) { gm()->Objectives = v; }),
+            LiveState::Int("SessionStatus", [gm] { return gm()->SessionStatus; }, [gm](int v) { gm()->SessionStatus = v; }),
+            LiveState::Bool("SessionAd", [gm] { return gm()->SessionAd; }, [gm](bool v) { gm()->SessionAd = v; }),
+            LiveState::Int("RandomintForRetry", [] { return GameManager::RandomintForRetry; },
                            [](int v) { GameManager::RandomintForRetry = v; }),
-            Inspector::Bool("isretry", [] { return GameManager::isretry; }, [](bool v) { GameManager::isretry = v; }),
+            LiveState::Bool("isretry", [] { return GameManager::isretry; }, [](bool v) { GameManager::isretry = v; }),
         }});
 
     using engine::Operations;

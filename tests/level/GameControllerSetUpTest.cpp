@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelSceneFixture.h"
-#include "platform/engine/Inspector.h"
+#include "platform/engine/LiveState.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Time.h"
 
@@ -285,7 +285,7 @@ TEST_F(LevelScene, ShowInstructionPastTheLastObjectiveIsReported) {
 }
 
 TEST_F(LevelScene, ConsoleSeesTheControllerOnlyWhileOneExists) {
-    const engine::InspectSection* section = engine::Inspector::Find("GameController");
+    const engine::LiveSection* section = engine::LiveState::Find("GameController");
     ASSERT_NE(section, nullptr);
     EXPECT_FALSE(section->present());
     GameManager::Instance().CurrentLevel = 2;

@@ -1,19 +1,16 @@
 #include "platform/engine/Debug.h"
 
+#include "platform/engine/ListenerList.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace engine {
 namespace {
-struct SinkEntry {
-    int id;
-    Debug::Sink sink;
-};
-std::vector<SinkEntry>& Sinks() {
-    static std::vector<SinkEntry> sinks;
+ListenerList<Debug::Sink>& Sinks() {
+    static ListenerList<Debug::Sink> sinks;
     return sinks;
 }
-int nextSinkId = 1;
 }  // namespace
 
 std::string_view LogLevelName(LogLevel level) {
@@ -29,25 +26,13 @@ void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
 void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Debug::Write(LogLevel level, std::string_view text) {
-    // A sink may add or remove sinks; walk a snapshot of the ids.
-    auto snapshot = Sinks();
-    for (auto& entry : snapshot) entry.sink(level, text);
-}
+void Debug::Write(LogLevel level, std::string_view text) { Sinks().Call(level, text); }
 
-int Debug::AddSink(Sink sink) {
-    int id = nextSinkId++;
-    Sinks().push_back({id, std::move(sink)});
-    return id;
-}
+int Debug::AddSink(Sink sink) { return Sinks().Add(std::move(sink)); }
 
-void Debug::RemoveSink(int id) {
-    auto& sinks = Sinks();
-    sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [id](const SinkEntry& e) { return e.id == id; }),
-                sinks.end());
-}
+void Debug::RemoveSink(int id) { Sinks().Remove(id); }
 
-void Debug::ClearSinks() { Sinks().clear(); }
+void Debug::ClearSinks() { Sinks().Clear(); }
 
 LogCapture::LogCapture() {
     sink_ = Debug::AddSink([this](LogLevel level, std::string_view text) {

@@ -1,37 +1,22 @@
 #include "platform/engine/Events.h"
 
-#include <vector>
-
+#include "platform/engine/ListenerList.h"
 #include "platform/engine/ProcessState.h"
 
 namespace engine {
 namespace {
-struct Entry {
-    int id;
-    Events::Listener fn;
-};
-std::vector<Entry>& Listeners() {
-    static std::vector<Entry> listeners;
+ListenerList<Events::Listener>& Listeners() {
+    static ListenerList<Events::Listener> listeners;
     return listeners;
 }
-int nextId = 1;
 }  // namespace
 
-ZT_ON_PROCESS_RESET(PlatformEvents) { Listeners().clear(); }
+ZT_ON_PROCESS_RESET(PlatformEvents) { Listeners().Clear(); }
 
-void Events::Emit(std::string_view kind, std::string_view detail) {
-    auto snapshot = Listeners();
-    for (auto& e : snapshot) e.fn(kind, detail);
-}
+void Events::Emit(std::string_view kind, std::string_view detail) { Listeners().Call(kind, detail); }
 
-int Events::AddListener(Listener listener) {
-    int id = nextId++;
-    Listeners().push_back({id, std::move(listener)});
-    return id;
-}
+int Events::AddListener(Listener listener) { return Listeners().Add(std::move(listener)); }
 
-void Events::RemoveListener(int id) {
-    std::erase_if(Listeners(), [id](const Entry& e) { return e.id == id; });
-}
+void Events::RemoveListener(int id) { Listeners().Remove(id); }
 
 }  // namespace engine

@@ -69,6 +69,11 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides a referenced object; a reference that reads null is skipped.
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
 }  // namespace engine
 
 #include "platform/engine/Engine.h"

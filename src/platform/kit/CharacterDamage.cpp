@@ -4,7 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Inspector.h"
+#include "platform/engine/LiveState.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/kit/AI.h"
@@ -20,11 +20,11 @@ std::function<void(CharacterDamage&)>& CharacterDamage::KillStep() {
 }
 
 namespace {
-const bool registered = (engine::Inspector::Register(engine::InspectSection{
+const bool registered = (engine::LiveState::Register(engine::LiveSection{
                              "CharacterDamage",
                              60,
                              nullptr,
-                             {engine::Inspector::Float(
+                             {engine::LiveState::Float(
                                  "hipointhalthbar", [] { return CharacterDamage::hipointhalthbar; },
                                  [](float v) { CharacterDamage::hipointhalthbar = v; })},
                          }),

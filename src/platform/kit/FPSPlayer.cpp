@@ -7,7 +7,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Inspector.h"
+#include "platform/engine/LiveState.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Collider.h"
@@ -39,7 +39,7 @@ constexpr float kRadToDeg = 57.2957795f;
 FPSPlayer* LivePlayer() { return engine::Engine::FindObjectOfType<FPSPlayer>(); }
 
 void RegisterConsoleViews() {
-    using engine::Inspector;
+    using engine::LiveState;
     using engine::Operations;
     Operations::Bind<FPSPlayer>("FPSPlayer", "ApplyDamage", &FPSPlayer::ApplyDamage);
     Operations::Bind<FPSPlayer>("FPSPlayer", "HealPlayer", &FPSPlayer::HealPlayer);
@@ -51,19 +51,19 @@ void RegisterConsoleViews() {
             return p ? field(*p) : decltype(field(*p)){};
         };
     };
-    Inspector::Register(engine::InspectSection{
+    LiveState::Register(engine::LiveSection{
         "FPSPlayer",
         70,
         [] { return LivePlayer() != nullptr; },
         {
-            Inspector::Float("hitPoints", read([](FPSPlayer& p) { return p.hitPoints; }),
+            LiveState::Float("hitPoints", read([](FPSPlayer& p) { return p.hitPoints; }),
                              [](float v) {
                                  if (FPSPlayer* p = LivePlayer()) p->hitPoints = v;
                              }),
-            Inspector::Float("positionX", read([](FPSPlayer& p) { return p.gameObject()->GetPosition().x; })),
-            Inspector::Float("positionY", read([](FPSPlayer& p) { return p.gameObject()->GetPosition().y; })),
-            Inspector::Float("positionZ", read([](FPSPlayer& p) { return p.gameObject()->GetPosition().z; })),
-            Inspector::Int("currentWeapon", read([](FPSPlayer& p) {
+            LiveState::Float("positionX", read([](FPSPlayer& p) { return p.gameObject()->GetPosition().x; })),
+            LiveState::Float("positionY", read([](FPSPlayer& p) { return p.gameObject()->GetPosition().y; })),
+            LiveState::Float("positionZ", read([](FPSPlayer& p) { return p.gameObject()->GetPosition().z; })),
+            LiveState::Int("currentWeapon", read([](FPSPlayer& p) {
                                PlayerWeapons* w = p.gameObject()->GetComponentInChildren<PlayerWeapons>();
                                return w ? w->currentWeapon : -1;
                            })),

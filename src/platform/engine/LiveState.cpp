@@ -1,4 +1,4 @@
-#include "platform/engine/Inspector.h"
+#include "platform/engine/LiveState.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,8 +7,8 @@
 
 namespace engine {
 namespace {
-std::vector<InspectSection>& All() {
-    static std::vector<InspectSection> sections;
+std::vector<LiveSection>& All() {
+    static std::vector<LiveSection> sections;
     return sections;
 }
 }  // namespace
@@ -21,14 +21,14 @@ double FloatForDisplay(float value) {
     return std::strtod(buf, nullptr);
 }
 
-void Inspector::Register(InspectSection section) {
+void LiveState::Register(LiveSection section) {
     auto& all = All();
-    std::erase_if(all, [&](const InspectSection& s) { return s.name == section.name; });
+    std::erase_if(all, [&](const LiveSection& s) { return s.name == section.name; });
     all.push_back(std::move(section));
 }
 
-std::vector<const InspectSection*> Inspector::Sections() {
-    std::vector<const InspectSection*> out;
+std::vector<const LiveSection*> LiveState::Sections() {
+    std::vector<const LiveSection*> out;
     for (auto& s : All()) out.push_back(&s);
     std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) {
         return a->order != b->order ? a->order < b->order : a->name < b->name;
@@ -36,14 +36,14 @@ std::vector<const InspectSection*> Inspector::Sections() {
     return out;
 }
 
-const InspectSection* Inspector::Find(std::string_view name) {
+const LiveSection* LiveState::Find(std::string_view name) {
     for (auto& s : All())
         if (s.name == name) return &s;
     return nullptr;
 }
 
-std::optional<std::string> Inspector::Set(std::string_view section, std::string_view field, const OpValue& value) {
-    const InspectSection* s = Find(section);
+std::optional<std::string> LiveState::Set(std::string_view section, std::string_view field, const OpValue& value) {
+    const LiveSection* s = Find(section);
     if (!s) return "unknown section " + std::string(section);
     if (s->present && !s->present()) return std::string(section) + " does not exist now";
     for (auto& f : s->fields) {
@@ -54,8 +54,8 @@ std::optional<std::string> Inspector::Set(std::string_view section, std::string_
     return "unknown field " + std::string(section) + "." + std::string(field);
 }
 
-InspectField Inspector::Int(std::string name, std::function<int()> get, std::function<void(int)> set) {
-    InspectField f{std::move(name), [get] { return FieldValue(static_cast<long long>(get())); }, nullptr};
+LiveField LiveState::Int(std::string name, std::function<int()> get, std::function<void(int)> set) {
+    LiveField f{std::move(name), [get] { return FieldValue(static_cast<long long>(get())); }, nullptr};
     if (set)
         f.set = [set](const OpValue& v) -> std::optional<std::string> {
             int x;
@@ -66,8 +66,8 @@ InspectField Inspector::Int(std::string name, std::function<int()> get, std::fun
     return f;
 }
 
-InspectField Inspector::Float(std::string name, std::function<float()> get, std::function<void(float)> set) {
-    InspectField f{std::move(name), [get] { return FieldValue(FloatForDisplay(get())); }, nullptr};
+LiveField LiveState::Float(std::string name, std::function<float()> get, std::function<void(float)> set) {
+    LiveField f{std::move(name), [get] { return FieldValue(FloatForDisplay(get())); }, nullptr};
     if (set)
         f.set = [set](const OpValue& v) -> std::optional<std::string> {
             float x;
@@ -78,8 +78,8 @@ InspectField Inspector::Float(std::string name, std::function<float()> get, std:
     return f;
 }
 
-InspectField Inspector::Bool(std::string name, std::function<bool()> get, std::function<void(bool)> set) {
-    InspectField f{std::move(name), [get] { return FieldValue(get()); }, nullptr};
+LiveField LiveState::Bool(std::string name, std::function<bool()> get, std::function<void(bool)> set) {
+    LiveField f{std::move(name), [get] { return FieldValue(get()); }, nullptr};
     if (set)
         f.set = [set](const OpValue& v) -> std::optional<std::string> {
             bool x;
@@ -90,9 +90,9 @@ InspectField Inspector::Bool(std::string name, std::function<bool()> get, std::f
     return f;
 }
 
-InspectField Inspector::Text(std::string name, std::function<std::optional<std::string>()> get,
+LiveField LiveState::Text(std::string name, std::function<std::optional<std::string>()> get,
                              std::function<void(std::optional<std::string>)> set) {
-    InspectField f{std::move(name),
+    LiveField f{std::move(name),
                    [get] {
                        auto v = get();
                        return v ? FieldValue(*v) : FieldValue(std::monostate{});

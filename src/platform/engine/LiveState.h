@@ -19,33 +19,33 @@ using FieldValue = std::variant<std::monostate, bool, long long, double, std::st
 // The shortest decimal that reads back as the same float (0.1f shows as 0.1).
 double FloatForDisplay(float value);
 
-struct InspectField {
+struct LiveField {
     std::string name;
     std::function<FieldValue()> get;
     // Empty when read-only; returns an error text when the value does not fit.
     std::function<std::optional<std::string>(const OpValue&)> set;
 };
 
-struct InspectSection {
+struct LiveSection {
     std::string name;
     int order = 100;
     std::function<bool()> present;  // absent sections print as null
-    std::vector<InspectField> fields;
+    std::vector<LiveField> fields;
 };
 
-class Inspector {
+class LiveState {
 public:
-    static void Register(InspectSection section);
-    static std::vector<const InspectSection*> Sections();  // by order, then name
-    static const InspectSection* Find(std::string_view name);
+    static void Register(LiveSection section);
+    static std::vector<const LiveSection*> Sections();  // by order, then name
+    static const LiveSection* Find(std::string_view name);
     // Error text when the section, field or value is wrong.
     static std::optional<std::string> Set(std::string_view section, std::string_view field, const OpValue& value);
 
     // Field helpers over a getter and a setter of plain values.
-    static InspectField Int(std::string name, std::function<int()> get, std::function<void(int)> set = nullptr);
-    static InspectField Float(std::string name, std::function<float()> get, std::function<void(float)> set = nullptr);
-    static InspectField Bool(std::string name, std::function<bool()> get, std::function<void(bool)> set = nullptr);
-    static InspectField Text(std::string name, std::function<std::optional<std::string>()> get,
+    static LiveField Int(std::string name, std::function<int()> get, std::function<void(int)> set = nullptr);
+    static LiveField Float(std::string name, std::function<float()> get, std::function<void(float)> set = nullptr);
+    static LiveField Bool(std::string name, std::function<bool()> get, std::function<void(bool)> set = nullptr);
+    static LiveField Text(std::string name, std::function<std::optional<std::string>()> get,
                              std::function<void(std::optional<std::string>)> set = nullptr);
 };
 
