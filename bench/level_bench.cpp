@@ -12,6 +12,7 @@
 #include "level/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/kit/FPSPlayer.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
 
@@ -66,6 +67,8 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     Engine::LoadScene("GamePlay");
     Engine::RunFrames(2);  // past every Start
     GameController* gc = Engine::FindObjectOfType<GameController>();
+    // The level's zombies bite; a player who cannot die keeps every frame one of a level in play.
+    if (auto* player = Engine::FindObjectOfType<kit::FPSPlayer>()) player->maximumHitPoints = player->hitPoints = 1e9f;
     const long before = allocations.load();
     long frames = 0;
     for (auto _ : state) {
