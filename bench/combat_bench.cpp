@@ -4,6 +4,8 @@
 // as the weapon and the crosshair cast it.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -22,21 +24,6 @@
 #include "platform/kit/WeaponBehavior.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -78,7 +65,7 @@ void BM_Level20FrameFullWaveAutoFire(benchmark::State& state) {
     Engine::RunFrames(120);  // the zombies walk in; the routine and timer tables settle
     kit::WeaponBehavior* gun = f.player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>()->CurrentWeapon();
     long shots = 0;
-    long before = allocations.load();
+    long before = benchsupport::Allocations();
     int frames = 0;
     for (auto _ : state) {
         // Keep a zombie in the crosshair, switching target now and then, as a player would.
@@ -90,7 +77,7 @@ void BM_Level20FrameFullWaveAutoFire(benchmark::State& state) {
     }
     state.counters["shots/frame"] = static_cast<double>(shots) / static_cast<double>(frames);
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames));
     state.counters["zombies"] = static_cast<double>(LevelManager::levelEnemies);
 }
 BENCHMARK(BM_Level20FrameFullWaveAutoFire)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
@@ -103,14 +90,14 @@ void BM_RayCastLevel20(benchmark::State& state) {
     const engine::Vec3 forward = f.player->CameraForward();
     GameObject* self = f.player->gameObject();
     int hits = 0;
-    long before = allocations.load();
+    long before = benchsupport::Allocations();
     for (auto _ : state) {
         auto hit = engine::Physics::Raycast(origin, forward, 100.0f, self);
         hits += hit.has_value();
         benchmark::DoNotOptimize(hit);
     }
     if (hits == 0) state.SkipWithError("the ray met no zombie");
-    state.counters["allocs"] = static_cast<double>(allocations.load() - before);
+    state.counters["allocs"] = static_cast<double>(benchsupport::Allocations() - before);
     state.counters["colliders"] = static_cast<double>(engine::Physics::World().ColliderCount());
 }
 BENCHMARK(BM_RayCastLevel20)->Unit(benchmark::kNanosecond)->Repetitions(7)->ReportAggregatesOnly(true);

@@ -2,6 +2,8 @@
 // loop over a contiguous array doing the same work.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -9,25 +11,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Every allocation is counted, so a steady frame can show it makes none. g++
-// cannot see that this new and delete are a pair and warns at inlined sites.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -61,7 +44,7 @@ void BuildMixed() {
 
 void BM_DispatchFourTypesInterleaved(benchmark::State& state) {
     BuildMixed();
-    long before = allocations.load();
+    long before = benchsupport::Allocations();
     long frames = 0;
     for (auto _ : state) {
         Engine::Step();
@@ -70,7 +53,7 @@ void BM_DispatchFourTypesInterleaved(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
     state.counters["per_component"] =
         benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
     ProcessState::ResetAll();
 }
 BENCHMARK(BM_DispatchFourTypesInterleaved);
@@ -109,7 +92,7 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
     Owner* owner = Engine::FindObjectOfType<Owner>();
     for (int i = 0; i < kComponents; ++i) owner->StartRoutine(Waiter());
     Engine::RunFrames(2);
-    long before = allocations.load();
+    long before = benchsupport::Allocations();
     long frames = 0;
     for (auto _ : state) {
         Engine::Step();
@@ -118,7 +101,7 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
     benchmark::DoNotOptimize(resumed);
     state.counters["per_resume"] =
         benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
     ProcessState::ResetAll();
 }
 BENCHMARK(BM_ResumeWaitingRoutines);

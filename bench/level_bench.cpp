@@ -3,6 +3,8 @@
 // one frame of a running timed level (timer, HUD, controller, player).
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -15,23 +17,6 @@
 #include "platform/kit/FPSPlayer.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counts heap allocations of a steady frame. g++ sees the free() below as a
-// mismatch with operator new, though both ends are replaced here together.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -69,7 +54,7 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     GameController* gc = Engine::FindObjectOfType<GameController>();
     // The level's zombies bite; a player who cannot die keeps every frame one of a level in play.
     if (auto* player = Engine::FindObjectOfType<kit::FPSPlayer>()) player->maximumHitPoints = player->hitPoints = 1e9f;
-    const long before = allocations.load();
+    const long before = benchsupport::Allocations();
     long frames = 0;
     for (auto _ : state) {
         Engine::Step();
@@ -78,7 +63,7 @@ void BM_RunningLevelFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames ? frames : 1));
+        benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames ? frames : 1));
 }
 BENCHMARK(BM_RunningLevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
