@@ -1,6 +1,6 @@
 // Enemy waves: the player's start marker, waves of at most four with a health
 // pick-up each, markers taken in order across waves, the next wave on the
-// first frame that finds the wave counter at 0.
+// first frame that finds the wave counter at 0 or below.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,7 +150,9 @@ TEST(LevelManager, DeathOfAZombieFromElsewhereBringsTheNextWaveEarly) {
     EXPECT_EQ(LevelManager::levelEnemies, 3) << "it counts against the new wave";
 }
 
-TEST(LevelManager, TwoDeathsInOneFrameOvershootZeroAndNoFurtherWaveComes) {
+// Two deaths in one frame (a drum blast) used to take the counter past 0 for
+// good: the next wave never came and the level could not be won.
+TEST(LevelManager, TwoDeathsInOneFrameOvershootZeroAndTheNextWaveStillComes) {
     GameManager::Instance().CurrentLevel = 6;
     Waves(10);
     Engine::Step();
@@ -162,9 +164,15 @@ TEST(LevelManager, TwoDeathsInOneFrameOvershootZeroAndNoFurtherWaveComes) {
     Kill(first[3]);
     Kill(stranger->GetComponent<kit::CharacterDamage>());
     EXPECT_EQ(LevelManager::levelEnemies, -1);
-    Engine::RunFrames(5);
-    EXPECT_TRUE(Living().empty());
-    EXPECT_EQ(LevelManager::TotalEneimes, 3) << "the second wave is still owed, and never comes";
+    Engine::Step();
+    EXPECT_EQ(MarkersOf(Living()), (std::vector<int>{4, 5, 6}))
+        << "the three still owed, on the markers after the first wave's";
+    EXPECT_EQ(LevelManager::levelEnemies, 3);
+    for (auto* z : Living()) Kill(z);
+    Engine::RunFrames(3);
+    EXPECT_TRUE(Living().empty()) << "no wave beyond the plan";
+    EXPECT_EQ(LevelManager::TotalEneimes, 0);
+    EXPECT_EQ(PickupMarkers().size(), 2u) << "one pick-up a wave, none for an empty one";
 }
 
 TEST(LevelManager, TooFewMarkersStopTheWaveAtTheFirstMissingOneWithoutItsPickup) {

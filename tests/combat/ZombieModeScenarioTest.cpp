@@ -116,12 +116,16 @@ TEST(ZombieModeScenario, LevelOneIsWonByShootingItsThreeZombies) {
     EXPECT_EQ(state["GameManager"]["GameStatus"], nullptr);
     const int headShots = state["GamePlayManager"]["HeadShoots"];
     EXPECT_GT(headShots, 0) << "zombies this close die of head-shots";
-    EXPECT_EQ(play.Coins() - coinsBefore, 50 * 3 + 100 * headShots);
+    // The untimed level's time bonus comes on top: its band for 100 % pays 120.
+    const int bonus = state["GameController"]["rewardCoins"];
+    EXPECT_EQ(bonus, 120);
+    EXPECT_EQ(play.Coins() - coinsBefore, 50 * 3 + 100 * headShots + bonus);
     EXPECT_EQ(play.Do("shoot Head"), std::vector<std::string>{"! nothing to aim at"});
 
     play.Do("wait 6");  // a head-shot may have slowed the game for a while
     EXPECT_EQ(play.Do("active LevelComplete"), std::vector<std::string>{"= true"});
     EXPECT_EQ(play.Do("text TotalKillsText"), std::vector<std::string>{"= 3"});
+    EXPECT_EQ(play.Do("text RewardCoinsText"), std::vector<std::string>{"= 120"});
     EXPECT_EQ(play.Do("text RewardText"), std::vector<std::string>{"= " + std::to_string((3 + headShots / 2) * 100)});
     EXPECT_EQ(play.State()["SaveData"]["Level2"], 2);
 }

@@ -115,7 +115,7 @@ TEST(GamePlayScenario, ATimedLevelCountsDownAndIsLostAtZero) {
     EXPECT_EQ(run.Answer("text Timer_txt"), "00:00");
     EXPECT_EQ(run.Answer("active CountDown"), "false");
     EXPECT_EQ(run.Answer("active ReasonObject"), "true");
-    EXPECT_EQ(run.Answer("text GameOverText"), "The zombies overran you.");
+    EXPECT_EQ(run.Answer("text GameOverText"), "You ran out of time.") << "the clock's reason, not the zombies'";
     EXPECT_EQ(run.Answer("active LevelFailed"), "false");
     EXPECT_EQ(WithoutTheFight(run.Do({"wait 1"})), std::vector<std::string>{"log info loos up here"});
     EXPECT_EQ(run.Answer("active LevelFailed"), "true");
@@ -137,4 +137,5 @@ TEST(GamePlayScenario, ThePlayersDeathLosesOnceAndWarnsEveryFrameAfter) {
     auto after = run.Do({"frames 3"});
     EXPECT_EQ(after, std::vector<std::string>(3, "log warning Game loose being called multiple times !"));
     EXPECT_EQ(run.Answer("active healthSlider"), "false");
+    EXPECT_EQ(run.Answer("text GameOverText"), "The zombies overran you.");
 }
