@@ -175,6 +175,22 @@ TEST(LevelManager, TwoDeathsInOneFrameOvershootZeroAndTheNextWaveStillComes) {
     EXPECT_EQ(PickupMarkers().size(), 2u) << "one pick-up a wave, none for an empty one";
 }
 
+TEST(LevelManager, WhenDeathsFromElsewhereSettleTheLevelNoEmptyWaveIsSent) {
+    GameManager::Instance().CurrentLevel = 3;  // 5: four, then one
+    LevelManager* waves = Waves(10);
+    Engine::Step();
+    auto first = Living();
+    ASSERT_EQ(first.size(), 4u);
+    for (int i = 0; i < 2; ++i) Kill(arena::Zombie({-20.0f - 3.0f * i, 0, 0})->GetComponent<kit::CharacterDamage>());
+    for (int i = 0; i < 3; ++i) Kill(first[static_cast<size_t>(i)]);
+    ASSERT_EQ(LevelManager::TotalEneimes, 0);
+    ASSERT_EQ(LevelManager::levelEnemies, -1);
+    Engine::RunFrames(3);
+    EXPECT_EQ(Living().size(), 1u) << "only the first wave's last zombie";
+    EXPECT_EQ(PickupMarkers().size(), 1u) << "no pick-up for a wave of nobody";
+    EXPECT_EQ(waves->levelWaves, 1);
+}
+
 TEST(LevelManager, TooFewMarkersStopTheWaveAtTheFirstMissingOneWithoutItsPickup) {
     GameManager::Instance().CurrentLevel = 2;  // a wave of four
     LogCapture log;
