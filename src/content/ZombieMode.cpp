@@ -1,5 +1,6 @@
 #include "content/ZombieMode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -22,11 +23,12 @@ using engine::Shape;
 
 constexpr float kHalfGround = 32.0f;
 constexpr float kWallHeight = 3.0f;
-constexpr Vec3 kPlayerMarker{0, 1.0f, -22.0f};  // the player's centre; the ground is at 0
+constexpr Vec3 kPlayerMarker{0, 1.0f, -10.0f};  // the player's centre; the ground is at 0
 constexpr Color kCrate{0.45f, 0.36f, 0.24f};
 constexpr Color kWall{0.5f, 0.5f, 0.54f};
 constexpr Color kDrum{0.78f, 0.16f, 0.08f};
 constexpr float kDegToRad = 0.0174532925f;
+constexpr float kCoverArc = 70.0f;  // degrees either side of ahead: crates and drums stay in front of the walls
 
 // A solid with a box collider of the same size: something to stand behind.
 GameObject* Block(const std::string& name, Vec3 size, Color color, Vec3 at, GameObject* parent) {
@@ -44,31 +46,58 @@ Vec3 OnRing(float radius, float degrees) {
 
 const std::vector<VariantRow>& VariantRows() {
     static const std::vector<VariantRow> rows = {
-        {"Farmyard", {0.33f, 0.48f, 0.24f}, 12, 14, 25, 3, 1, {"Walker"}},
-        {"Barn", {0.4f, 0.36f, 0.26f}, 12, 16, 30, 3, 1, {"Walker"}},
-        {"Crossroads", {0.38f, 0.38f, 0.4f}, 12, 18, 35, 4, 1, {"Walker"}},
-        {"Diner", {0.42f, 0.4f, 0.38f}, 13, 19, 40, 4, 2, {"Walker", "Runner"}},
-        {"Car Park", {0.3f, 0.3f, 0.32f}, 13, 20, 45, 5, 1, {"Walker", "Runner"}},
-        {"Schoolyard", {0.32f, 0.46f, 0.3f}, 13, 21, 45, 5, 2, {"Walker", "Runner"}},
-        {"Chapel", {0.44f, 0.41f, 0.37f}, 14, 22, 50, 5, 1, {"Walker", "Runner"}},
-        {"Loading Dock", {0.5f, 0.5f, 0.47f}, 14, 22, 50, 6, 2, {"Walker", "Runner", "Brute"}},
-        {"Rail Yard", {0.36f, 0.3f, 0.25f}, 14, 23, 55, 6, 1, {"Walker", "Runner", "Brute"}},
-        {"Pier", {0.28f, 0.34f, 0.42f}, 14, 23, 55, 6, 2, {"Walker", "Runner", "Brute"}},
-        {"Log Yard", {0.42f, 0.34f, 0.2f}, 15, 24, 55, 6, 1, {"Walker", "Runner", "Brute"}},
-        {"Turbine Hall", {0.34f, 0.36f, 0.34f}, 15, 24, 60, 7, 2, {"Walker", "Runner", "Brute"}},
-        {"Trailer Park", {0.47f, 0.45f, 0.3f}, 15, 25, 60, 7, 1, {"Walker", "Runner", "Brute"}},
-        {"Graveyard", {0.22f, 0.3f, 0.22f}, 15, 25, 60, 7, 2, {"Walker", "Runner", "Brute"}},
-        {"Bridge Deck", {0.4f, 0.4f, 0.43f}, 16, 26, 60, 7, 1, {"Runner", "Brute"}},
-        {"Food Court", {0.6f, 0.56f, 0.58f}, 16, 26, 65, 8, 2, {"Walker", "Runner", "Brute"}},
-        {"Filter Beds", {0.3f, 0.38f, 0.43f}, 16, 27, 65, 8, 1, {"Walker", "Runner", "Brute"}},
-        {"Checkpoint", {0.38f, 0.4f, 0.3f}, 16, 27, 65, 8, 2, {"Runner", "Brute"}},
-        {"Radio Mast", {0.32f, 0.32f, 0.35f}, 17, 28, 70, 8, 1, {"Walker", "Runner", "Brute"}},
-        {"Town Square", {0.52f, 0.48f, 0.43f}, 17, 28, 70, 9, 2, {"Walker", "Runner", "Brute"}},
+        {.name = "Farmyard", .ground = {0.33f, 0.48f, 0.24f}, .nearRing = 12, .farRing = 14, .arc = 25, .cover = 3,
+         .drums = 1, .kinds = {"Walker"}, .pace = 1.0f, .bite = 1.0f},
+        {.name = "Barn", .ground = {0.4f, 0.36f, 0.26f}, .nearRing = 12, .farRing = 15, .arc = 30, .cover = 3,
+         .drums = 1, .kinds = {"Walker"}, .pace = 1.0f, .bite = 1.0f},
+        {.name = "Crossroads", .ground = {0.38f, 0.38f, 0.4f}, .nearRing = 12, .farRing = 15, .arc = 35, .cover = 4,
+         .drums = 1, .kinds = {"Walker"}, .pace = 1.05f, .bite = 1.0f},
+        {.name = "Diner", .ground = {0.42f, 0.4f, 0.38f}, .nearRing = 12, .farRing = 16, .arc = 40, .cover = 4,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner"}, .pace = 1.1f, .bite = 1.05f},
+        {.name = "Car Park", .ground = {0.3f, 0.3f, 0.32f}, .nearRing = 11, .farRing = 16, .arc = 50, .cover = 5,
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner"}, .pace = 1.15f, .bite = 1.05f},
+        {.name = "Schoolyard", .ground = {0.32f, 0.46f, 0.3f}, .nearRing = 11, .farRing = 16, .arc = 60, .cover = 5,
+         .drums = 2, .kinds = {"Walker", "Runner"}, .pace = 1.2f, .bite = 1.1f},
+        {.name = "Chapel", .ground = {0.44f, 0.41f, 0.37f}, .nearRing = 11, .farRing = 16, .arc = 70, .cover = 5,
+         .drums = 1, .kinds = {"Walker", "Runner"}, .pace = 1.25f, .bite = 1.1f},
+        {.name = "Loading Dock", .ground = {0.5f, 0.5f, 0.47f}, .nearRing = 11, .farRing = 17, .arc = 80, .cover = 6,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Brute"}, .pace = 1.3f, .bite = 1.15f},
+        {.name = "Rail Yard", .ground = {0.36f, 0.3f, 0.25f}, .nearRing = 10, .farRing = 17, .arc = 90, .cover = 6,
+         .drums = 1, .kinds = {"Walker", "Runner", "Brute"}, .pace = 1.35f, .bite = 1.15f},
+        {.name = "Pier", .ground = {0.28f, 0.34f, 0.42f}, .nearRing = 10, .farRing = 17, .arc = 100, .cover = 6,
+         .drums = 2, .kinds = {"Walker", "Runner", "Brute"}, .pace = 1.4f, .bite = 1.2f},
+        {.name = "Log Yard", .ground = {0.42f, 0.34f, 0.2f}, .nearRing = 10, .farRing = 17, .arc = 110, .cover = 6,
+         .drums = 1, .kinds = {"Walker", "Runner", "Runner", "Brute"}, .pace = 1.45f, .bite = 1.2f},
+        {.name = "Turbine Hall", .ground = {0.34f, 0.36f, 0.34f}, .nearRing = 10, .farRing = 17, .arc = 120, .cover = 7,
+         .drums = 2, .kinds = {"Walker", "Runner", "Runner", "Brute"}, .pace = 1.5f, .bite = 1.25f},
+        {.name = "Trailer Park", .ground = {0.47f, 0.45f, 0.3f}, .nearRing = 10, .farRing = 17, .arc = 130, .cover = 7,
+         .drums = 1, .kinds = {"Walker", "Runner", "Runner", "Brute"}, .pace = 1.55f, .bite = 1.25f},
+        {.name = "Graveyard", .ground = {0.22f, 0.3f, 0.22f}, .nearRing = 9, .farRing = 16, .arc = 140, .cover = 7,
+         .drums = 2, .kinds = {"Walker", "Runner", "Runner", "Brute"}, .pace = 1.6f, .bite = 1.3f},
+        {.name = "Bridge Deck", .ground = {0.4f, 0.4f, 0.43f}, .nearRing = 9, .farRing = 16, .arc = 150, .cover = 7,
+         .drums = 1, .kinds = {"Runner", "Brute"}, .pace = 1.65f, .bite = 1.3f},
+        {.name = "Food Court", .ground = {0.6f, 0.56f, 0.58f}, .nearRing = 9, .farRing = 16, .arc = 160, .cover = 8,
+         .drums = 2, .kinds = {"Walker", "Runner", "Runner", "Brute"}, .pace = 1.7f, .bite = 1.35f},
+        {.name = "Filter Beds", .ground = {0.3f, 0.38f, 0.43f}, .nearRing = 9, .farRing = 16, .arc = 170, .cover = 8,
+         .drums = 1, .kinds = {"Walker", "Runner", "Runner", "Brute"}, .pace = 1.75f, .bite = 1.35f},
+        {.name = "Checkpoint", .ground = {0.38f, 0.4f, 0.3f}, .nearRing = 9, .farRing = 16, .arc = 180, .cover = 8,
+         .drums = 2, .kinds = {"Runner", "Brute"}, .pace = 1.8f, .bite = 1.4f},
+        {.name = "Radio Mast", .ground = {0.32f, 0.32f, 0.35f}, .nearRing = 9, .farRing = 16, .arc = 180, .cover = 8,
+         .drums = 1, .kinds = {"Walker", "Runner", "Runner", "Brute"}, .pace = 1.9f, .bite = 1.4f},
+        {.name = "Town Square", .ground = {0.52f, 0.48f, 0.43f}, .nearRing = 9, .farRing = 16, .arc = 180, .cover = 9,
+         .drums = 2, .kinds = {"Walker", "Runner", "Runner", "Brute", "Brute"}, .pace = 2.0f, .bite = 1.45f},
     };
     return rows;
 }
 
 int EnemyMarkersFor(int level) { return level + 3; }
+
+const std::vector<Vec3>& PickupSpotOffsets() {
+    // Beside and behind the start, inside the crates that stand 6 or more to the sides.
+    static const std::vector<Vec3> spots = {{-2.5f, 0, -1.5f}, {2.5f, 0, -1.5f}, {0, 0, -3.5f}, {-3, 0, 1.5f},
+                                            {3, 0, 1.5f}};
+    return spots;
+}
 
 GameObject* BuildLevelVariant(const VariantRow& row, int level) {
     const std::string n = std::to_string(level);
@@ -89,17 +118,26 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
     GameObject* start = Object("PlayerSpawn", root, kPlayerMarker);
     waves->playerspawn = start;
 
-    // Markers on an arc ahead of the player, nearest first, so each zombie has a
-    // clear walk in: cover stands beyond the arc, beside and behind the player.
+    // Markers on an arc around the player, so each zombie has a clear walk in:
+    // cover stands beyond the front of the arc and beside the player. Each
+    // wave's markers run from the near ring to the far one, the first straight
+    // ahead and the others out to the sides (on the widest arcs, behind), the
+    // waves turned a little either way.
     const int markers = EnemyMarkersFor(level);
+    constexpr float kSlotSide[LevelManager::kWaveSize] = {0.0f, 0.67f, -0.67f, 1.0f};
     for (int k = 0; k < markers; ++k) {
-        const float t = markers == 1 ? 0.0f : static_cast<float>(k) / static_cast<float>(markers - 1);
-        const float side = (k % 2 == 0 ? 1.0f : -1.0f) * row.arc * static_cast<float>((k + 1) / 2) /
-                           static_cast<float>((markers + 1) / 2);
-        const Vec3 at = OnRing(row.nearRing + (row.farRing - row.nearRing) * t, side);
+        const int slot = k % LevelManager::kWaveSize;
+        const float turn = ((k / LevelManager::kWaveSize) % 2 == 0 ? -0.15f : 0.15f) * row.arc;
+        const float side = std::clamp(kSlotSide[slot] * row.arc + turn, -row.arc, row.arc);
+        const float reach = static_cast<float>(slot) / static_cast<float>(LevelManager::kWaveSize - 1);
+        const Vec3 at = OnRing(row.nearRing + (row.farRing - row.nearRing) * reach, side);
         GameObject* marker = Object("EnemySpawn" + std::to_string(k), root, at);
         marker->localRotation = engine::Quat::LookRotation(kPlayerMarker - at);
         waves->enemyspawnpoints.push_back(marker);
+    }
+    for (size_t p = 0; p < PickupSpotOffsets().size(); ++p) {
+        const Vec3 at = kPlayerMarker + PickupSpotOffsets()[p] - Vec3{0, kPlayerMarker.y, 0};
+        waves->pickupspawnpoints.push_back(Object("PickupSpawn" + std::to_string(p), root, at));
     }
     for (int c = 0; c < row.cover; ++c) {
         Vec3 at;
@@ -108,15 +146,15 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
             const float side = (c % 2 == 0 ? 1.0f : -1.0f);
             at = kPlayerMarker + Vec3{side * (6.0f + static_cast<float>(c % 4)), -kPlayerMarker.y, -2.0f - (c % 5)};
         } else {
-            at =
-                OnRing(row.farRing + 3.0f + static_cast<float>(c % 4), -row.arc + 2 * row.arc * (c + 0.5f) / row.cover);
+            const float front = std::min(row.arc, kCoverArc);
+            at = OnRing(row.farRing + 3.0f + static_cast<float>(c % 4), -front + 2 * front * (c + 0.5f) / row.cover);
         }
         const Vec3 size{1.6f + 0.3f * (c % 3), 1.2f + 0.2f * (c % 2), 1.0f};
         Block("Cover" + std::to_string(c + 1), size, kCrate, at + Vec3{0, size.y / 2, 0}, root);
     }
     for (int d = 0; d < row.drums; ++d) {
         const float side = d % 2 == 0 ? 1.0f : -1.0f;
-        const Vec3 at = OnRing(row.nearRing - 2.0f, side * (row.arc + 18.0f));
+        const Vec3 at = OnRing(row.nearRing - 2.0f, side * (std::min(row.arc, kCoverArc) + 18.0f));
         GameObject* drum =
             Block("FuelDrum" + std::to_string(d + 1), {0.7f, 1.0f, 0.7f}, kDrum, at + Vec3{0, 0.5f, 0}, root);
         auto* blast = drum->AddComponent<kit::ExplosiveObject>();
@@ -125,7 +163,8 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
         blast->explosionSound = "drum_explosion";
     }
 
-    for (std::string_view kind : row.kinds) waves->spawnenemies.push_back(ZombieTemplate(ZombieKindNamed(kind)));
+    for (std::string_view kind : row.kinds)
+        waves->spawnenemies.push_back(ZombieTemplate(ZombieKindNamed(kind), row.pace, row.bite));
     waves->pickhealth = HealthPickupTemplate();
     return root;
 }

@@ -79,13 +79,14 @@ std::vector<GameObject*> LivingZombies() {
     return out;
 }
 
-// Which of the variant's markers each object stands on (-1: none).
-std::vector<int> MarkersOf(const std::vector<GameObject*>& objects) {
+// Which of the variant's markers each object stands on (-1: none): the enemy
+// markers, or the pick-up spots beside the player.
+std::vector<int> MarkersOf(const std::vector<GameObject*>& objects, const std::string& kind = "EnemySpawn") {
     std::vector<int> found;
     for (GameObject* o : objects) {
         int at = -1;
         for (int k = 0; k < 40; ++k) {
-            GameObject* marker = Engine::Find("EnemySpawn" + std::to_string(k));
+            GameObject* marker = Engine::Find(kind + std::to_string(k));
             if (marker && engine::Vec3::Distance(marker->GetPosition(), o->GetPosition()) < 1e-3f) at = k;
         }
         found.push_back(at);
@@ -113,7 +114,7 @@ TEST(ZombieModeScenario, LevelOneIsWonByShootingItsThreeZombies) {
     Play play(dir.Path().string());
     play.Do("frames 2");
     EXPECT_EQ(MarkersOf(LivingZombies()), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(MarkersOf(Pickups()), std::vector<int>{0});
+    EXPECT_EQ(MarkersOf(Pickups(), "PickupSpawn"), std::vector<int>{0});
     nlohmann::json state = play.State();
     EXPECT_EQ(state["GamePlayManager"]["TotalEnimes"], 2);
     EXPECT_EQ(state["LevelManager"]["levelEnemies"], 3);
@@ -151,7 +152,7 @@ TEST(ZombieModeScenario, LevelThreeSendsFourThenOneAtMarkerFourOnTheFrameAfterTh
     EXPECT_EQ(play.State()["LevelManager"]["levelEnemies"], 0);
     play.Do("frames 1");
     EXPECT_EQ(MarkersOf(LivingZombies()), std::vector<int>{4});
-    const auto pickups = MarkersOf(Pickups());
+    const auto pickups = MarkersOf(Pickups(), "PickupSpawn");
     ASSERT_FALSE(pickups.empty());
     EXPECT_GE(pickups.back(), 0);
     EXPECT_LE(pickups.back(), 2);

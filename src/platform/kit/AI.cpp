@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/FPSPlayer.h"
@@ -14,6 +16,31 @@ namespace kit {
 
 using engine::Vec3;
 
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+std::vector<engine::Ref<AI>>& Members() {
+    static std::vector<engine::Ref<AI>> members;
+    return members;
+}
+
+float Bearing(Vec3 from, Vec3 to) { return std::atan2(to.x - from.x, to.z - from.z); }
+
+// a − b folded into (−π, π].
+float AngleBetween(float a, float b) {
+    float d = std::remainder(a - b, 2 * kPi);
+    if (d <= -kPi) d += 2 * kPi;
+    return d;
+}
+
+}  // namespace
+
+ZT_ON_PROCESS_RESET(KitZombiePack) { AI::ResetForNewProcess(); }
+
+const std::vector<engine::Ref<AI>>& AI::Pack() { return Members(); }
+void AI::ResetForNewProcess() { Members().clear(); }
+
 FPSPlayer* AI::PlayerController() const { return playerObj_.Get(); }
 void AI::SetTarget(FPSPlayer* player) { playerObj_ = player; }
 
@@ -21,19 +48,64 @@ void AI::Start() {
     if (!playerObj_) playerObj_ = engine::Engine::FindObjectOfType<FPSPlayer>();
 }
 
+void AI::OnEnable() { Members().push_back(this); }
+
+void AI::OnDisable() {
+    // Dead references go too: a destroyed zombie's OnDisable has already run.
+    auto& m = Members();
+    m.erase(std::remove_if(m.begin(), m.end(), [this](const engine::Ref<AI>& r) { return !r || r.Get() == this; }),
+            m.end());
+}
+
+float AI::PlaceOnRing(const FPSPlayer& player, float bearing) const {
+    const Vec3 centre = player.gameObject()->GetPosition();
+    const auto& pack = Members();
+    int hunters = 0;
+    for (const engine::Ref<AI>& r : pack)
+        if (const AI* other = r.Get(); other && other->playerObj_.Get() == &player) ++hunters;
+    const float ring = std::max(StandDistance(), radius);
+    float shift = 0;
+    bool earlier = true;  // the other joined before this one: breaks a tie of two on one bearing
+    for (const engine::Ref<AI>& r : pack) {
+        const AI* other = r.Get();
+        if (other == this) {
+            earlier = false;
+            continue;
+        }
+        if (!other || other->playerObj_.Get() != &player) continue;
+        // The angle two bodies side by side take on this ring, or an even share of it, whichever is wider.
+        const float apart = std::max((radius + other->radius + kPackGap) / ring, 2 * kPi / static_cast<float>(hunters));
+        const float d = AngleBetween(bearing, Bearing(centre, other->gameObject()->GetPosition()));
+        if (std::abs(d) >= apart) continue;
+        const float away = d > 0 ? 1.0f : d < 0 ? -1.0f : (earlier ? -1.0f : 1.0f);
+        shift += away * (apart - std::abs(d)) * 0.5f;
+    }
+    return bearing + std::clamp(shift, -kPi / 2, kPi / 2);
+}
+
 void AI::Update() {
     FPSPlayer* player = playerObj_.Get();
     if (!player || player->dead() || !player->gameObject()->activeInHierarchy()) return;
     engine::GameObject* self = gameObject();
-    Vec3 to = player->gameObject()->GetPosition() - self->GetPosition();
+    const Vec3 centre = player->gameObject()->GetPosition();
+    Vec3 to = centre - self->GetPosition();
     to.y = 0;
     const float distance = to.Length();
     if (distance > 1e-4f) self->SetRotation(engine::Quat::LookRotation(to));
+
+    // Walk to this zombie's place on the ring; the place moves round as the pack spreads. From
+    // afar it heads for a point half-way in, so the walk curls round to its place instead of
+    // cutting across the player.
+    const float place = PlaceOnRing(*player, Bearing(centre, self->GetPosition()));
+    const Vec3 spot = centre + Vec3{std::sin(place), 0, std::cos(place)} * std::max(StandDistance(), distance * 0.5f);
+    Vec3 way = spot - self->GetPosition();
+    way.y = 0;
+    const float left = way.Length();
+    const float step = std::min(walkSpeed * engine::Time::deltaTime(), left);
+    if (step > 1e-4f) CharacterMotor::Move(self, way / left * step, radius, {probeHeight});
+
     const float now = engine::Time::time();
     if (distance > attackRange) {
-        // Stop a little inside reach rather than walking into the player.
-        const float step = std::min(walkSpeed * engine::Time::deltaTime(), distance - attackRange * 0.9f);
-        if (step > 0) CharacterMotor::Move(self, to / distance * step, radius, {probeHeight});
         // The first bite comes a moment after the zombie arrives, not the instant it does.
         nextBiteAt_ = std::max(nextBiteAt_, now + attackPause * 0.5f);
         return;

@@ -1,11 +1,19 @@
 #pragma once
-// A zombie's mind: it walks straight at the player, turning to face it, and
-// when in reach bites for `attackDamage`, then pauses `attackPause` seconds of
-// game time before the next bite. Disabled when the zombie dies. Through it a
-// body part reaches the player controller.
+// A zombie's mind. It hunts the player as one of a pack: it walks to its own
+// place on a ring around the player, `attackRange` × kStandShare from the
+// player's centre, and the pack spreads around that ring so that each zombie
+// keeps at least its own width plus kPackGap from its neighbours and, while
+// the ring has room, an even share of the circle (four close in from four
+// sides). Once in reach it bites for `attackDamage`, then pauses
+// `attackPause` seconds of game time before the next bite. Disabled when the
+// zombie dies, which takes it out of the pack. Through it a body part
+// reaches the player controller.
+#include <vector>
+
 #include "platform/engine/Audio.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 
 namespace kit {
 
@@ -21,14 +29,25 @@ public:
     float probeHeight = 1.0f;  // above the zombie's feet (its origin)
     engine::AudioClip attackSound;
 
+    static constexpr float kStandShare = 0.9f;  // of the reach: where it stops, a little inside reach
+    static constexpr float kPackGap = 0.3f;     // kept between two zombies' bodies on the ring
+
     FPSPlayer* PlayerController() const;
     void SetTarget(FPSPlayer* player);
     int bites() const { return bites_; }
+    float StandDistance() const { return attackRange * kStandShare; }
+    // The living minds hunting now, in the order they joined; valid until the next Step.
+    static const std::vector<engine::Ref<AI>>& Pack();
+    static void ResetForNewProcess();
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    // Bearing (radians, around the vertical, 0 along +Z) this zombie should take around the player.
+    float PlaceOnRing(const FPSPlayer& player, float bearing) const;
     engine::Ref<FPSPlayer> playerObj_;
     float nextBiteAt_ = 0.0f;
     int bites_ = 0;

@@ -1,0 +1,57 @@
+#pragma once
+// A simple player for whole levels, with only what a person has: each frame it
+// turns toward the nearest living zombie's head by no more than a person's
+// turn rate, fires while the crosshair shows red and lets the gun reload
+// itself when the magazine runs dry. It keeps to its start marker.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/input/Input.h"
+#include "platform/kit/FPSPlayer.h"
+
+namespace testsupport {
+
+class ScriptedShooter {
+public:
+    explicit ScriptedShooter(float degreesPerSecond) : turnRate_(degreesPerSecond) {}
+    ~ScriptedShooter() { platform::Input::Edit() = {}; }
+
+    // Sets this frame's input for `player`; call before each Engine::Step.
+    void Drive(const kit::FPSPlayer& player) {
+        platform::InputFrame& in = platform::Input::Edit();
+        in = {};
+        engine::GameObject* head = NearestHead(player);
+        if (!head || player.dead()) return;
+        const engine::Vec3 d = (head->GetComponent<engine::Collider>()->WorldCenter() - player.CameraPosition()).Normalized();
+        const engine::Vec3 f = player.CameraForward();
+        const float yaw = Wrap(Degrees(std::atan2(d.x, d.z)) - Degrees(std::atan2(f.x, f.z)));
+        const float pitchUp = Degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f))) - Degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)));
+        const float most = turnRate_ * static_cast<float>(engine::Engine::FixedStep());
+        in.lookX = std::clamp(yaw, -most, most);
+        in.lookY = std::clamp(pitchUp, -most, most);
+        const engine::Image* mark = player.crosshair.Get();
+        in.fire = mark && mark->color == engine::Color::Red();
+    }
+
+    static engine::GameObject* NearestHead(const kit::FPSPlayer& player) {
+        engine::GameObject* best = nullptr;
+        float bestDistance = 1e9f;
+        for (engine::GameObject* o : engine::Engine::Objects()) {
+            if (o->name != "Head" || o->tag != "Flesh" || !o->activeInHierarchy() || o->destroyed()) continue;
+            const float distance = engine::Vec3::Distance(o->GetPosition(), player.CameraPosition());
+            if (distance < bestDistance) best = o, bestDistance = distance;
+        }
+        return best;
+    }
+
+private:
+    static float Degrees(float radians) { return radians * 57.2957795f; }
+    static float Wrap(float degrees) { return std::remainder(degrees, 360.0f); }
+    float turnRate_;
+};
+
+}  // namespace testsupport
