@@ -146,7 +146,6 @@ Console::Console(const ConsoleOptions& options, std::ostream& out) : out_(out), 
     engine::Engine::SetFixedStep(options.dt);
     platform::Device::SetPlatform(options.android ? platform::PlatformKind::Android : platform::PlatformKind::Desktop);
     OpenPlayerData(options.dataDir);
-    RegisterGameContent();
     sceneListener_ = engine::Engine::AddSceneListener([this](const std::string& name) { Emit("scene " + name); });
     engine::Engine::LoadScene(options.scene);
 }

@@ -23,7 +23,8 @@ struct ConsoleOptions {
 class Console {
 public:
     // Sets up the process for a run: fresh state, seed, sinks, data folder,
-    // stored preferences, content, and the first scene. Writes `seed N` first.
+    // stored preferences and the first scene. Writes `seed N` first. The
+    // game's content is registered beforehand (app::RegisterGameContent).
     Console(const ConsoleOptions& options, std::ostream& out);
     ~Console();
     Console(const Console&) = delete;

@@ -9,7 +9,6 @@
 
 #include "platform/crypto/Sha256.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/ProcessState.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileStore.h"
 
@@ -42,7 +41,11 @@ constexpr IntMember kIntMembers[] = {
 // what may still be the player's progress with a record it never saw.
 bool unreadableAtLoad = false;
 
-ZT_ON_PROCESS_RESET(SaveLoad) { unreadableAtLoad = false; }
+}  // namespace
+
+void SaveLoad::ResetForNewProcess() { unreadableAtLoad = false; }
+
+namespace {
 
 // The one layout used for the file and for the digest; they must never differ.
 std::string Serialize(const SaveData& record) {

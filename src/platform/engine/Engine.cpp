@@ -8,7 +8,6 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -142,7 +141,6 @@ size_t SlotOf(Routine::Handle h, [[maybe_unused]] const Runtime& r) {
 
 }  // namespace
 
-ZT_ON_PROCESS_RESET(EngineRuntime) { Engine::Reset(); }
 
 // ---------------------------------------------------------------- routines
 
