@@ -23,9 +23,12 @@ namespace engine {
 class GameObject;
 
 // All components of one type that have started, updated in one tight loop.
+// Batches run in the order their types were first added since the runtime
+// was last reset, so the order depends only on the scene being built.
 struct UpdateBatch {
     void (*run)(std::vector<Component*>& items) = nullptr;
     std::vector<Component*> items;
+    uint32_t epoch = 0;  // the runtime's reset count when it joined this run's order
 };
 
 // A pending asynchronous scene load. Progress starts at 0, rises every frame,
@@ -118,6 +121,7 @@ private:
     friend class Component;
     friend class GameObject;
     static UpdateBatch* NewBatch(void (*run)(std::vector<Component*>&));
+    static UpdateBatch* Enlist(UpdateBatch* batch);  // joins this run's order on first use
     static void Wake(GameObject* object);
     static void ComponentBecameLive(Component* c);
     static void ComponentLeftLive(Component* c, bool stopRoutines);
@@ -160,7 +164,7 @@ UpdateBatch* Engine::BatchFor() {
         return nullptr;  // no Update of its own: never visited by the Update pass
     } else {
         static UpdateBatch* batch = NewBatch(&RunBatchOf<T>);
-        return batch;
+        return Enlist(batch);
     }
 }
 
