@@ -5,6 +5,7 @@
 
 #include "combat/Saturating.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/kit/FPSPlayer.h"

@@ -4,7 +4,7 @@
 #include "combat/LevelManager.h"
 #include "combat/LocationDamage.h"
 #include "platform/engine/LiveState.h"
-#include "platform/engine/Operations.h"
+#include "platform/engine/ComponentOperations.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/kit/CharacterDamage.h"
 #include "platform/kit/FPSPlayer.h"

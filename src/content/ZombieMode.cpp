@@ -10,6 +10,7 @@
 #include "content/Weapons.h"
 #include "content/Zombies.h"
 #include "level/GameController.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/kit/ExplosiveObject.h"
 #include "platform/kit/FPSPlayer.h"

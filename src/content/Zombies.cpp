@@ -5,6 +5,7 @@
 #include "combat/LocationDamage.h"
 #include "content/Builders.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/Rigidbody.h"

@@ -9,8 +9,10 @@
 #include "level/LevelClock.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/kit/FPSPlayer.h"
 #include "state/GameInitializer.h"
 #include "state/GameManager.h"
 

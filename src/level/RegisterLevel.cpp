@@ -3,7 +3,7 @@
 #include "level/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LiveState.h"
-#include "platform/engine/Operations.h"
+#include "platform/engine/ComponentOperations.h"
 
 namespace {
 

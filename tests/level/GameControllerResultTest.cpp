@@ -10,6 +10,7 @@
 
 #include "LevelSceneFixture.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "state/SaveLoad.h"

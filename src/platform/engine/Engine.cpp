@@ -309,13 +309,13 @@ void Engine::RunTimers() {
 
 // ---------------------------------------------------------------- component life
 
-UpdateBatch* Engine::NewBatch(void (*run)(std::vector<Component*>&)) {
+UpdateBatch* UpdateBatches::New(void (*run)(std::vector<Component*>&)) {
     auto* batch = new UpdateBatch;  // lives for the process, like the type it serves
     batch->run = run;
     return batch;
 }
 
-UpdateBatch* Engine::Enlist(UpdateBatch* batch) {
+UpdateBatch* UpdateBatches::Enlist(UpdateBatch* batch) {
     Runtime& r = R();
     if (batch->epoch != r.epoch) {
         batch->epoch = r.epoch;

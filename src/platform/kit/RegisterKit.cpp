@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/LiveState.h"
-#include "platform/engine/Operations.h"
+#include "platform/engine/ComponentOperations.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/kit/CameraControl.h"
 #include "platform/kit/CharacterDamage.h"
