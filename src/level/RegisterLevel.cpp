@@ -32,5 +32,6 @@ void RegisterLevel() {
             LiveState::Field<int>("ObjectivesLeft", LiveState::Read(&Live, &GameController::ObjectivesLeft)),
             LiveState::Field<int>("Rewardamount", LiveState::Read(&Live, &GameController::GetRewardamount)),
             LiveState::Field<float>("TimePerct", LiveState::Read(&Live, &GameController::GetTimePerct)),
+            LiveState::Field<int>("rewardCoins", LiveState::Read(&Live, &GameController::GetRewardCoins)),
         }});
 }
