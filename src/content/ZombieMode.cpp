@@ -11,6 +11,7 @@
 #include "content/Weapons.h"
 #include "content/Zombies.h"
 #include "level/GameController.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/kit/ExplosiveObject.h"
 #include "platform/kit/FPSPlayer.h"
@@ -216,9 +217,12 @@ void AddZombieMode(GameController& gc, GameObject* hud) {
         const char* failedName;
     };
     const ScoreLine lines[] = {
-        {"HEAD-SHOTS", mode->Headshoottext, mode->HeadshoottextFaild, "Headshoottext", "HeadshoottextFaild"},
-        {"KILLS", mode->TotalKillsText, mode->TotalKillsTextfaild, "TotalKillsText", "TotalKillsTextfaild"},
-        {"REWARD", mode->RewardText, mode->RewardTextfaild, "RewardText", "RewardTextfaild"},
+        {.caption = "HEAD-SHOTS", .complete = mode->Headshoottext, .failed = mode->HeadshoottextFaild,
+         .completeName = "Headshoottext", .failedName = "HeadshoottextFaild"},
+        {.caption = "KILLS", .complete = mode->TotalKillsText, .failed = mode->TotalKillsTextfaild,
+         .completeName = "TotalKillsText", .failedName = "TotalKillsTextfaild"},
+        {.caption = "REWARD", .complete = mode->RewardText, .failed = mode->RewardTextfaild,
+         .completeName = "RewardText", .failedName = "RewardTextfaild"},
     };
     GameObject* complete = gc.Game_Elements.LevelComplete.Get();
     GameObject* failed = gc.Game_Elements.LevelFailed.Get();

@@ -6,7 +6,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/FPSPlayer.h"
@@ -35,8 +34,6 @@ float AngleBetween(float a, float b) {
 }
 
 }  // namespace
-
-ZT_ON_PROCESS_RESET(KitZombiePack) { AI::ResetForNewProcess(); }
 
 const std::vector<engine::Ref<AI>>& AI::Pack() { return Members(); }
 void AI::ResetForNewProcess() { Members().clear(); }
