@@ -25,7 +25,7 @@ std::vector<std::string> SectionNames() {
 
 TEST(GameSetup, WiresEveryConsoleSectionInItsOrder) {
     EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GamePlayManager",
-                                                        "LevelManager", "CharacterDamage", "FPSPlayer"}));
+                                                        "LevelManager", "CharacterDamage", "FPSPlayer", "ZombiePack"}));
 }
 
 TEST(GameSetup, TheKitsDeathReportLosesTheLevelAndItsKillsGoThroughTheHitLocations) {

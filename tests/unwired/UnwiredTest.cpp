@@ -53,7 +53,7 @@ TEST(Unwired, HasNothingUntilItsRegistrationRunsThenEverything) {
 
     app::RegisterGameContent();
     EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GamePlayManager",
-                                                        "LevelManager", "CharacterDamage", "FPSPlayer"}));
+                                                        "LevelManager", "CharacterDamage", "FPSPlayer", "ZombiePack"}));
     EXPECT_TRUE(engine::Operations::Has("GameController.OnLevelCheck"));
     EXPECT_TRUE(engine::Operations::Has("GamePlayManager.Retry"));
     EXPECT_TRUE(kit::CharacterDamage::KillStep());

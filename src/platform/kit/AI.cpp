@@ -33,6 +33,12 @@ float AngleBetween(float a, float b) {
     return d;
 }
 
+// `dir` turned by `radians` around the vertical, the way bearings grow.
+Vec3 Turned(Vec3 dir, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {dir.x * c + dir.z * s, 0, dir.z * c - dir.x * s};
+}
+
 }  // namespace
 
 const std::vector<engine::Ref<AI>>& AI::Pack() { return Members(); }
@@ -80,6 +86,23 @@ float AI::PlaceOnRing(const FPSPlayer& player, float bearing) const {
     return bearing + std::clamp(shift, -kPi / 2, kPi / 2);
 }
 
+void AI::Walk(Vec3 dir, float step) {
+    engine::GameObject* self = gameObject();
+    const float moved = CharacterMotor::Move(self, dir * step, radius, {probeHeight});
+    if (moved >= step * 0.5f) return;
+    // Held up by a crate, a wall or another zombie: feel round it, keeping to the side that
+    // last gave way so the walk follows the obstacle's face to its end rather than dithering.
+    const float rest = step - moved;
+    for (float turn : {kPi / 4, kPi / 2, 3 * kPi / 4}) {
+        for (float side : {detourSide_, -detourSide_}) {
+            if (CharacterMotor::Move(self, Turned(dir, side * turn) * rest, radius, {probeHeight}) >= rest * 0.5f) {
+                detourSide_ = side;
+                return;
+            }
+        }
+    }
+}
+
 void AI::Update() {
     FPSPlayer* player = playerObj_.Get();
     if (!player || player->dead() || !player->gameObject()->activeInHierarchy()) return;
@@ -99,7 +122,7 @@ void AI::Update() {
     way.y = 0;
     const float left = way.Length();
     const float step = std::min(walkSpeed * engine::Time::deltaTime(), left);
-    if (step > 1e-4f) CharacterMotor::Move(self, way / left * step, radius, {probeHeight});
+    if (step > 1e-4f) Walk(way / left, step);
 
     const float now = engine::Time::time();
     if (distance > attackRange) {

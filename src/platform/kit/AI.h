@@ -4,7 +4,8 @@
 // player's centre, and the pack spreads around that ring so that each zombie
 // keeps at least its own width plus kPackGap from its neighbours and, while
 // the ring has room, an even share of the circle (four close in from four
-// sides). Once in reach it bites for `attackDamage`, then pauses
+// sides). Held up on the way (a crate, a wall, another zombie), it turns
+// aside to get round. Once in reach it bites for `attackDamage`, then pauses
 // `attackPause` seconds of game time before the next bite. Disabled when the
 // zombie dies, which takes it out of the pack. Through it a body part
 // reaches the player controller.
@@ -48,8 +49,11 @@ public:
 private:
     // Bearing (radians, around the vertical, 0 along +Z) this zombie should take around the player.
     float PlaceOnRing(const FPSPlayer& player, float bearing) const;
+    // One step along unit `dir`; blocked, it turns aside (up to three quarters round) to get by.
+    void Walk(engine::Vec3 dir, float step);
     engine::Ref<FPSPlayer> playerObj_;
     float nextBiteAt_ = 0.0f;
+    float detourSide_ = 1.0f;  // the way it last turned to get past something
     int bites_ = 0;
 };
 
