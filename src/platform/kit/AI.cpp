@@ -88,14 +88,17 @@ float AI::PlaceOnRing(const FPSPlayer& player, float bearing) const {
 
 void AI::Walk(Vec3 dir, float step) {
     engine::GameObject* self = gameObject();
-    const float moved = CharacterMotor::Move(self, dir * step, radius, {probeHeight});
-    if (moved >= step * 0.5f) return;
-    // Held up by a crate, a wall or another zombie: feel round it, keeping to the side that
-    // last gave way so the walk follows the obstacle's face to its end rather than dithering.
-    const float rest = step - moved;
-    for (float turn : {kPi / 4, kPi / 2, 3 * kPi / 4}) {
-        for (float side : {detourSide_, -detourSide_}) {
-            if (CharacterMotor::Move(self, Turned(dir, side * turn) * rest, radius, {probeHeight}) >= rest * 0.5f) {
+    const Vec3 start = self->GetPosition();
+    CharacterMotor::Move(self, dir * step, radius, {probeHeight});
+    Vec3 made = self->GetPosition() - start;
+    if (made.x * dir.x + made.z * dir.z >= step * 0.5f) return;
+    // Held up by a crate, a wall or another zombie (a slide along a face square to the way
+    // gets nowhere, or back): feel round it instead, keeping to the side that last gave way so
+    // the walk follows the face to its end rather than dithering.
+    self->SetPosition(start);
+    for (float side : {detourSide_, -detourSide_}) {
+        for (float turn : {kPi / 4, kPi / 2, 3 * kPi / 4}) {
+            if (CharacterMotor::Move(self, Turned(dir, side * turn) * step, radius, {probeHeight}) >= step * 0.5f) {
                 detourSide_ = side;
                 return;
             }
