@@ -442,10 +442,16 @@ const Recipe* Find(std::string_view name) {
     return nullptr;
 }
 
-bool HasWord(std::string_view name, std::initializer_list<std::string_view> words) {
+// `words` is a space-separated list; matching ignores case.
+bool HasWord(std::string_view name, std::string_view words) {
     std::string lower(name);
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return lower.find(w) != std::string::npos; });
+    while (!words.empty()) {
+        const std::size_t space = words.find(' ');
+        if (lower.find(words.substr(0, space)) != std::string::npos) return true;
+        words = space == std::string_view::npos ? std::string_view{} : words.substr(space + 1);
+    }
+    return false;
 }
 
 void FadeEdges(std::vector<float>& s) {
@@ -470,23 +476,23 @@ bool ClipSynth::Makes(std::string_view name) { return Find(name) != nullptr; }
 std::string_view ClipSynth::StandIn(std::string_view name) {
     // First match wins: "zombie_bite_loop" is music before it is a bite.
     struct Rule {
-        std::initializer_list<std::string_view> words;
+        std::string_view words;
         std::string_view clip;
     };
-    static const std::array rules = std::to_array<Rule>({
-        {{"music", "bgm", "theme", "song", "loop"}, "menu_theme"},
-        {{"reload"}, "reload"},
-        {{"shot", "shoot", "fire", "gun"}, "shot_pistol"},
-        {{"click", "button", "tap", "press", "ui_"}, "button_click"},
-        {{"explo", "blast", "bomb", "boom"}, "drum_explosion"},
-        {{"bite", "attack"}, "zombie_bite"},
-        {{"zombie", "groan", "moan"}, "zombie_groan"},
-        {{"die", "death", "dead"}, "player_die"},
-        {{"hurt", "hit", "damage", "pain"}, "bullet_hit"},
-        {{"win", "won", "complete", "success", "victory"}, "level_complete"},
-        {{"lose", "lost", "fail", "game_over"}, "level_failed"},
-        {{"pickup", "coin", "reward", "buy", "health", "unlock"}, "pickup_health"},
-        {{"beep", "count", "timer", "tick"}, "countdown_beep"},
+    static constexpr std::array rules = std::to_array<Rule>({
+        {"music bgm theme song loop", "menu_theme"},
+        {"reload", "reload"},
+        {"shot shoot fire gun", "shot_pistol"},
+        {"click button tap press ui_", "button_click"},
+        {"explo blast bomb boom", "drum_explosion"},
+        {"bite attack", "zombie_bite"},
+        {"zombie groan moan", "zombie_groan"},
+        {"die death dead", "player_die"},
+        {"hurt hit damage pain", "bullet_hit"},
+        {"win won complete success victory", "level_complete"},
+        {"lose lost fail game_over", "level_failed"},
+        {"pickup coin reward buy health unlock", "pickup_health"},
+        {"beep count timer tick", "countdown_beep"},
     });
     for (const Rule& rule : rules)
         if (HasWord(name, rule.words)) return rule.clip;
