@@ -11,6 +11,8 @@
 #include "app/Console.h"
 #include "platform/engine/Engine.h"
 #include "app/GameSetup.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/LogFile.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
     cli.add_option("--platform", platformName, "platform the game reports")->check(CLI::IsMember({"desktop", "android"}));
     cli.add_option("--script", script, "commands from FILE, - for standard input");
     cli.add_option("--frames", frames, "with no script: run N frames, then end")->check(CLI::NonNegativeNumber);
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose, "also print the log lines on standard error");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -47,7 +51,7 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: zombietown [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--dt SECONDS] "
-                     "[--platform desktop|android] [--script FILE|-] [--frames N]\n"
+                     "[--platform desktop|android] [--script FILE|-] [--frames N] [--verbose]\n"
                   << "error: " << e.what() << "\n";
         return 2;
     }
@@ -65,6 +69,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!headless) std::cerr << "zombietown: no window front end yet; running headless.\n";
+    if (verbose) platform::LogFile::EchoToStandardError();
+    std::optional<platform::LogFile> logFile;  // the windowed game keeps its log lines in the data folder
+    if (!headless) {
+        if (!dataDir.empty()) platform::DataFolder::SetOverride(dataDir);
+        logFile.emplace(platform::DataFolder::Join("zombietown.log"));
+        logFile->Attach();
+    }
 
     std::ifstream file;
     if (!script.empty() && script != "-") {

@@ -268,6 +268,8 @@ void AudioOutput::SetVolumes(int masterPercent, int musicPercent, int effectsPer
 void AudioOutput::Frame(const engine::Vec3& listenerPosition, const engine::Vec3& listenerForward) {
     Impl& m = *impl_;
     if (!m.open) return;
+    // A fresh process state (a new console run, a test) closes the feed; the output keeps listening.
+    if (!engine::AudioFeed::IsOpen()) engine::AudioFeed::Open();
     // Channels the mixer has finished since the last frame are free again; the
     // mixer's thread is never called back into.
     for (int ch = 0; ch < kChannels; ++ch) {

@@ -10,6 +10,7 @@
 #include "frontend/audio/AudioOutput.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using engine::AudioListener;
@@ -139,6 +140,37 @@ TEST_F(AudioOutputOnDummyDriver, ManyShotsAtOnceNeverCutTheMusic) {
     Hear();
     EXPECT_NE(Find("bgm_night_wind"), nullptr);
     EXPECT_EQ(output.Sounding().size(), 32u) << "every channel in use, the oldest shots given way";
+}
+
+TEST(AudioOutput, ALoopPlayedBeforeItsClipIsMadeStartsOnceItIs) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioOutput output;
+    if (!output.Open()) GTEST_SKIP() << "SDL cannot start audio even with its dummy driver here";
+    AudioSource music, stopped;
+    music.clip = "bgm_night_wind";  // made last of all
+    music.loop = stopped.loop = true;
+    stopped.clip = "menu_theme";
+    music.Play();
+    stopped.Play();
+    output.Frame({}, {0, 0, 1});
+    stopped.Stop();  // stopped before it was ever heard: never heard
+    output.FinishMakingClips();
+    output.Frame({}, {0, 0, 1});
+    const auto voices = output.Sounding();
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_EQ(voices[0].clip, "bgm_night_wind");
+}
+
+TEST(AudioOutput, KeepsListeningAfterTheProcessStateIsReset) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioOutput output;
+    if (!output.Open()) GTEST_SKIP() << "SDL cannot start audio even with its dummy driver here";
+    output.FinishMakingClips();
+    engine::ProcessState::ResetAll();  // what a console run does as it starts
+    output.Frame({}, {0, 0, 1});
+    AudioSource::PlayClipAtPoint("drum_explosion", {}, 1.0f, 0.0f, 1.0f, 500.0f);
+    output.Frame({}, {0, 0, 1});
+    ASSERT_EQ(output.Sounding().size(), 1u);
 }
 
 TEST(AudioOutput, ClosedOutputIgnoresFramesAndTheFeedStaysClosed) {
