@@ -66,15 +66,24 @@ Stage BuildStage() {
 
 }  // namespace
 
-TEST(AudioFeed, ClosedRecordsNothingWhileSourcesStillReportWhatTheyPlayed) {
+TEST(AudioFeed, OpenedLateItHearsTheLoopsStillPlayingButNoOneShotOfThePast) {
     Stage stage = BuildStage();
     stage.voice->PlayOneShot("player_hurt");
     kit::OneShotSound::Play("zombie_die", {1, 0, 1});
     AudioFeed::Open();
-    EXPECT_TRUE(DrainAll().empty()) << "plays from before the output opened are not replayed";
-    ASSERT_EQ(stage.voice->History().size(), 1u);
+    const std::vector<AudioPlay> plays = DrainAll();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].clip, "bgm_night_wind");
+    EXPECT_TRUE(plays[0].looped);
+    EXPECT_FLOAT_EQ(plays[0].volume, 0.6f);
+    EXPECT_EQ(plays[0].position, Vec3(0, 2, 0));
+    ASSERT_EQ(stage.voice->History().size(), 1u) << "closed, the sources still keep their own record";
     EXPECT_EQ(stage.voice->History()[0].clip, "player_hurt");
-    EXPECT_TRUE(stage.music->isPlaying());
+
+    stage.music->Stop();
+    AudioFeed::Close();
+    AudioFeed::Open();
+    EXPECT_TRUE(DrainAll().empty()) << "a stopped loop is not heard again";
 }
 
 TEST(AudioFeed, TellsPlaysAndStopsOfSourcesInOrder) {

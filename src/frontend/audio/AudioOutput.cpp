@@ -25,6 +25,9 @@
 namespace frontend {
 namespace {
 constexpr int kChannels = 32;
+// Every channel at half its volume: a few loud sounds at once (bites on a
+// hurt player over the music) add up without clipping the mix.
+constexpr float kMixHeadroom = 0.5f;
 // The stored preference the main menu's mute button flips; 1 is silence.
 constexpr std::string_view kMutedKey = "Muted";
 
@@ -65,7 +68,12 @@ struct AudioOutput::Impl {
     std::thread maker;
     std::atomic<bool> stopMaking{false};
     std::mutex madeLock;
-    std::vector<SynthClip> made;  // under madeLock
+    struct Made {
+        std::string name;
+        ClipKind kind;
+        std::string wav;
+    };
+    std::vector<Made> made;  // under madeLock
     std::size_t clipsWanted = 0;
     std::vector<engine::AudioPlay> waiting;
 
@@ -110,8 +118,9 @@ void AudioOutput::Impl::StartMaking() {
         for (std::string_view name : ClipSynth::Names()) {
             if (stopMaking) return;
             SynthClip clip = ClipSynth::Make(name);
+            Made one{std::move(clip.name), clip.kind, EncodeWav(clip.samples, ClipSynth::kSampleRate)};
             std::lock_guard lock(madeLock);
-            made.push_back(std::move(clip));
+            made.push_back(std::move(one));
         }
     });
 }
@@ -122,16 +131,15 @@ void AudioOutput::Impl::StopMaking() {
 }
 
 void AudioOutput::Impl::TakeMade(const Listener& listener) {
-    std::vector<SynthClip> ready;
+    std::vector<Made> ready;
     {
         std::lock_guard lock(madeLock);
         ready.swap(made);
     }
     if (ready.empty()) return;
-    for (SynthClip& clip : ready) {
-        const std::string wav = EncodeWav(clip.samples, ClipSynth::kSampleRate);
+    for (Made& clip : ready) {
         // The mixer converts to the device's own rate and layout while it loads.
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(clip.wav.data(), static_cast<int>(clip.wav.size())), 1);
         if (!chunk) {
             engine::Debug::LogWarning("Sound clip could not be loaded: " + clip.name + ": " + Mix_GetError());
             --clipsWanted;
@@ -184,7 +192,7 @@ void AudioOutput::Impl::Apply(int ch, const Listener& listener) {
     c.volume = std::clamp(c.play.volume * placed.gain * Setting(c.clip->kind) * listener.heard, 0.0f, 1.0f);
     c.left = placed.left;
     c.right = placed.right;
-    Mix_Volume(ch, static_cast<int>(std::lround(c.volume * MIX_MAX_VOLUME)));
+    Mix_Volume(ch, static_cast<int>(std::lround(c.volume * kMixHeadroom * MIX_MAX_VOLUME)));
     Mix_SetPanning(ch, static_cast<Uint8>(std::lround(c.left * 255)), static_cast<Uint8>(std::lround(c.right * 255)));
 }
 

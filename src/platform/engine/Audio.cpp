@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Events.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ProcessState.h"
@@ -92,6 +93,12 @@ void AudioSource::Stop() {
     playing_ = false;
 }
 
+void AudioSource::QueueLoop() {
+    const GameObject* holder = gameObject();
+    Queue(AudioPlay::Kind::Play, clip, holder ? holder->GetPosition() : Vec3{}, FiniteOr(volume, 1.0f), spatialBlend,
+          minDistance, maxDistance, true, id_);
+}
+
 void AudioSource::Record(const AudioClip& played, bool looped, float playVolume) {
     history_.push_back({played, looped});
     Events::Emit("sound", played);
@@ -114,10 +121,14 @@ void AudioSource::PlayClipAtPoint(const AudioClip& clip, Vec3 position, float vo
 
 void AudioFeed::Open() {
     Feed& feed = TheFeed();
+    if (feed.open) return;
     feed.open = true;
     feed.entries.reserve(AudioFeed::kCapacity);  // a visitor's reference stays valid while it plays more
     feed.queued = 0;
     feed.dropped = 0;
+    // A loop started before the output listened (music of a scene built first) is heard from now.
+    for (AudioSource* source : Engine::FindObjectsOfType<AudioSource>())
+        if (source->isPlaying()) source->QueueLoop();
 }
 
 void AudioFeed::Close() {

@@ -56,7 +56,9 @@ public:
     void OnDisable() override;
 
 private:
+    friend class AudioFeed;
     void Record(const AudioClip& played, bool looped, float playVolume);
+    void QueueLoop();  // tells the feed of the loop this source is playing
     std::vector<Played> history_;
     std::uint32_t id_;
     bool playing_ = false;
@@ -80,6 +82,8 @@ class AudioFeed {
 public:
     static constexpr std::size_t kCapacity = 256;  // plays kept between two drains; later ones are dropped
 
+    // Opening queues a play for every loop already playing, so a sound output
+    // that starts after a scene's music began still hears it. Opening an open feed does nothing.
     static void Open();
     static void Close();  // forgets what was queued
     static bool IsOpen();
