@@ -12,14 +12,20 @@
 #include "platform/engine/Engine.h"
 #include "app/GameSetup.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/LogFile.h"
 
 namespace {
 
 int RunScript(app::Console& console, std::istream& in) {
     std::string line;
-    while (std::getline(in, line))
+    for (app::LineRead read; (read = app::ReadLine(in, line)) != app::LineRead::End;) {
+        if (read == app::LineRead::TooLong) {
+            console.Refuse("line longer than 1 MiB; skipped");
+            continue;
+        }
         if (!console.Execute(line)) break;
+    }
     return 0;
 }
 
@@ -70,12 +76,6 @@ int main(int argc, char** argv) {
     }
     if (!headless) std::cerr << "zombietown: no window front end yet; running headless.\n";
     if (verbose) platform::LogFile::EchoToStandardError();
-    std::optional<platform::LogFile> logFile;  // the windowed game keeps its log lines in the data folder
-    if (!headless) {
-        if (!dataDir.empty()) platform::DataFolder::SetOverride(dataDir);
-        logFile.emplace(platform::DataFolder::Join("zombietown.log"));
-        logFile->Attach();
-    }
 
     std::ifstream file;
     if (!script.empty() && script != "-") {
@@ -84,6 +84,20 @@ int main(int argc, char** argv) {
             std::cerr << "error: cannot read script " << script << "\n";
             return 2;
         }
+    }
+    // Held until the process ends; a second game on the same folder would undo this one's progress.
+    platform::DataFolder::SetOverride(options.dataDir.value_or(""));
+    platform::DataFolderLock lock(platform::DataFolder::Get());
+    if (lock.state() == platform::DataFolderLock::State::InUse) {
+        std::cerr << "error: the data folder " << platform::DataFolder::Get().string() << " is in use: "
+                  << lock.reason() << "; close that game or pass --data-dir with another folder\n";
+        return 3;
+    }
+    // Opened once the folder is ours, so a second game never moves this one's log aside.
+    std::optional<platform::LogFile> logFile;  // the windowed game keeps its log lines in the data folder
+    if (!headless) {
+        logFile.emplace(platform::DataFolder::Join("zombietown.log"));
+        logFile->Attach();
     }
     app::Console console(options, std::cout);
     if (frames) console.RunFrames(*frames);

@@ -8,6 +8,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "platform/storage/DataFolderLock.h"
+#include "platform/storage/LogFile.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -53,4 +55,18 @@ TEST(VerboseLog, TheWindowedGameLogsToItsDataFolderAndWithVerboseToStandardError
     const std::string quiet = dir.File("quiet");
     ASSERT_EQ(RunGame(kGame + " --headless --frames 30 --data-dir " + quiet + " >" + out + " 2>" + err), 0);
     EXPECT_FALSE(std::filesystem::exists(quiet + "/zombietown.log"));
+}
+
+TEST(VerboseLog, AGameRefusedTheFolderLeavesTheLogOfTheGameThatHoldsIt) {
+    testsupport::TempFolder dir;
+    const std::string log = dir.File("zombietown.log");
+    const std::string held(platform::LogFile::kDefaultLimitBytes, 'x');  // full: a game that opened it would move it aside
+    testsupport::WriteText(log, held);
+    platform::DataFolderLock lock(dir.Path());  // this test process is the first game
+    ASSERT_EQ(lock.state(), platform::DataFolderLock::State::Held);
+    EXPECT_EQ(RunGame("env -u DISPLAY -u WAYLAND_DISPLAY " + kGame + " --frames 30 --data-dir " + dir.Path().string() +
+                      " >/dev/null 2>&1"),
+              3);
+    EXPECT_EQ(testsupport::ReadText(log), held);
+    EXPECT_FALSE(std::filesystem::exists(log + ".1"));
 }
