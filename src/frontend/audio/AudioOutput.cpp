@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "frontend/audio/ClipSynth.h"
+#include "frontend/audio/PeakLimiter.h"
 #include "frontend/audio/SpatialMix.h"
 #include "frontend/audio/WavFile.h"
 #include "platform/engine/Audio.h"
@@ -26,7 +28,8 @@ namespace frontend {
 namespace {
 constexpr int kChannels = 32;
 // Every channel at half its volume: a few loud sounds at once (bites on a
-// hurt player over the music) add up without clipping the mix.
+// hurt player over the music) add up under full scale, and the limiter at the
+// end of the mix holds down the rare moment when more pile up.
 constexpr float kMixHeadroom = 0.5f;
 // The stored preference the main menu's mute button flips; 1 is silence.
 constexpr std::string_view kMutedKey = "Muted";
@@ -61,6 +64,9 @@ struct AudioOutput::Impl {
     std::unordered_map<std::string, std::string_view, NameHash, std::equal_to<>> standIns;
     std::array<Channel, kChannels> channels;
     std::uint64_t plays = 0;
+    // The mix is summed in floats (no clamping per sound) and limited once at
+    // its end, on the mixer's thread; only that thread touches it once it runs.
+    std::optional<PeakLimiter> limiter;
 
     // Making every clip takes a good part of a second, so it runs beside the
     // game's first frames; each clip joins the mixer on the first Frame after it
@@ -103,12 +109,25 @@ bool AudioOutput::Impl::OpenDevice() {
         engine::Debug::LogWarning(std::string("No sound: the audio system cannot start: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(ClipSynth::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(ClipSynth::kSampleRate, AUDIO_F32SYS, 2, 1024) != 0) {
         engine::Debug::LogWarning(std::string("No sound: no audio device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(kChannels);
+    int rate = 0, layout = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &layout);
+    // SDL converts to the device's own format after the mix, so this holds on any device.
+    if (format == AUDIO_F32SYS && layout == 2) {
+        limiter.emplace(rate);
+        Mix_SetPostMix(
+            [](void* self, Uint8* stream, int bytes) {
+                static_cast<PeakLimiter*>(self)->Process(reinterpret_cast<float*>(stream),
+                                                         static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
+            },
+            &*limiter);
+    }
     return true;
 }
 
@@ -234,6 +253,8 @@ void AudioOutput::Impl::Close() {
     StopMaking();
     engine::AudioFeed::Close();
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
+    limiter.reset();
     for (auto& [name, loaded] : clips) Mix_FreeChunk(loaded.chunk);
     clips.clear();
     standIns.clear();
