@@ -6,7 +6,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Events.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -51,7 +50,7 @@ void Queue(AudioPlay::Kind kind, const AudioClip& clip, Vec3 position, float vol
 float FiniteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 }  // namespace
 
-ZT_ON_PROCESS_RESET(AudioGlobals) {
+void AudioListener::ResetForNewProcess() {
     paused = false;
     listenerVolume = 1.0f;
     AudioFeed::Close();
