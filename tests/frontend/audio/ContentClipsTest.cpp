@@ -6,7 +6,6 @@
 #include <string>
 
 #include "combat/LocationDamage.h"
-#include "content/GamePlayScene.h"
 #include "frontend/audio/ClipSynth.h"
 #include "level/GameController.h"
 #include "platform/engine/Audio.h"
@@ -19,6 +18,7 @@
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/storage/DataFolder.h"
 #include "state/GameManager.h"
+#include "state/Scenes.h"
 #include "support/TempFolder.h"
 
 using engine::Engine;
@@ -32,15 +32,11 @@ void Collect(std::set<std::string>& names, F clips) {
 }
 }  // namespace
 
-TEST(ContentClips, EveryClipTheGamePlaySceneNamesIsMade) {
+TEST(ContentClips, EveryClipTheScenesNameIsMade) {
     testsupport::TempFolder data;
     platform::DataFolder::SetOverride(data.Path());
-    content::RegisterGamePlayScene();
     std::set<std::string> names;
-    for (int level : {1, 5, 20}) {  // the first wave spawns zombies, their pick-ups and drums
-        GameManager::Instance().CurrentLevel = level;
-        Engine::LoadScene("GamePlay");
-        Engine::RunFrames(10);
+    const auto collect = [&names] {
         using V = std::vector<std::string>;
         Collect<engine::AudioSource>(names, [](auto& s) { return V{s.clip}; });
         Collect<kit::WeaponBehavior>(names, [](auto& w) { return V{w.fireSound, w.reloadSound, w.emptySound}; });
@@ -51,6 +47,18 @@ TEST(ContentClips, EveryClipTheGamePlaySceneNamesIsMade) {
         Collect<kit::ExplosiveObject>(names, [](auto& e) { return V{e.explosionSound}; });
         Collect<LocationDamage>(names, [](auto& l) { return V{l.headShot}; });
         Collect<GameController>(names, [](auto& g) { return V{g.SFX_Elements.LevelCompleteSFX, g.SFX_Elements.LevelFailedSFX}; });
+    };
+    // The menus' music and buttons, however many of the scenes are built out.
+    for (Scenes scene : kAllScenes) {
+        ASSERT_TRUE(Engine::LoadScene(SceneName(scene))) << SceneName(scene);
+        Engine::RunFrames(10);
+        collect();
+    }
+    for (int level : {1, 5, 20}) {  // the first wave spawns zombies, their pick-ups and drums
+        GameManager::Instance().CurrentLevel = level;
+        Engine::LoadScene("GamePlay");
+        Engine::RunFrames(10);
+        collect();
     }
     // Guns, zombies, the drum, the pick-up, the results and the music all took part.
     EXPECT_GE(names.size(), 20u);
