@@ -2,10 +2,14 @@
 // the output opens) and queueing plays from a steady frame of gunfire.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "frontend/audio/ClipSynth.h"
+#include "frontend/audio/PeakLimiter.h"
 #include "platform/engine/Audio.h"
 
 namespace {
@@ -52,5 +56,20 @@ void BM_FeedSteadyGunfire(benchmark::State& state) {
     engine::AudioFeed::Close();
 }
 BENCHMARK(BM_FeedSteadyGunfire)->Unit(benchmark::kMicrosecond);
+
+// The limiter on the mixer's thread, for one block the sound card asks for
+// (1024 stereo frames, 23 ms at 44.1 kHz), on a mix loud enough to be held down.
+void BM_LimitOneBlock(benchmark::State& state) {
+    std::vector<float> block(2 * 1024);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = 2.0f * std::sin(0.03f * static_cast<float>(i / 2));
+    frontend::PeakLimiter limiter(frontend::ClipSynth::kSampleRate);
+    std::vector<float> work(block.size());
+    for (auto _ : state) {
+        std::copy(block.begin(), block.end(), work.begin());  // a fresh loud block each time
+        limiter.Process(work.data(), 1024);
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+BENCHMARK(BM_LimitOneBlock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
