@@ -117,6 +117,20 @@ TEST_F(ZombieLevels, EveryLevelIsWonByShootingItsZombies) {
     }
 }
 
+// Pressure never eases from one level to the next: the zombies walk no
+// slower, bite no softer and start no farther off.
+TEST(ZombieLevelRows, PressureNeverEasesFromOneLevelToTheNext) {
+    const auto& rows = content::VariantRows();
+    for (size_t k = 1; k < rows.size(); ++k) {
+        SCOPED_TRACE("level " + std::to_string(k + 1));
+        EXPECT_GE(rows[k].pace, rows[k - 1].pace);
+        EXPECT_GE(rows[k].bite, rows[k - 1].bite);
+        EXPECT_LE(rows[k].nearRing, rows[k - 1].nearRing);
+    }
+    EXPECT_GT(rows.back().pace, rows.front().pace);
+    EXPECT_GT(rows.back().bite, rows.front().bite);
+}
+
 class EachZombieLevel : public ZombieLevels, public ::testing::WithParamInterface<int> {};
 
 // A person's turn rate, and aim no better than the crosshair turning red: the
