@@ -141,7 +141,7 @@ TEST_P(EachZombieLevel, IsWonByAPersonsAimWithTheStartingGun) {
     kit::FPSPlayer* player = Engine::FindObjectOfType<kit::FPSPlayer>();
     auto* weapons = player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>();
     const int startingGun = weapons->currentWeapon;
-    testsupport::ScriptedShooter shooter(150.0f);
+    testsupport::ScriptedShooter shooter(120.0f);
     for (int frame = 0; frame < 60 * 240 && GamePlayManager::Totalkills < n + 2 && !player->dead(); ++frame) {
         shooter.Drive(*player);
         Engine::Step();

@@ -1,8 +1,9 @@
 #pragma once
 // A simple player for whole levels, with only what a person has: each frame it
 // turns toward the nearest living zombie's head by no more than a person's
-// turn rate, fires while the crosshair shows red and lets the gun reload
-// itself when the magazine runs dry. It keeps to its start marker.
+// turn rate, fires while the crosshair shows red, and reloads a magazine down
+// to half or less while no zombie is within a few steps (the gun reloads
+// itself when it runs dry). It keeps to its start marker.
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +13,8 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/input/Input.h"
 #include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerWeapons.h"
+#include "platform/kit/WeaponBehavior.h"
 
 namespace testsupport {
 
@@ -25,7 +28,12 @@ public:
         platform::InputFrame& in = platform::Input::Edit();
         in = {};
         engine::GameObject* head = NearestHead(player);
-        if (!head || player.dead()) return;
+        if (player.dead()) return;
+        const kit::PlayerWeapons* weapons = player.gameObject()->GetComponentInChildren<kit::PlayerWeapons>();
+        const kit::WeaponBehavior* gun = weapons ? weapons->CurrentWeapon() : nullptr;
+        const bool clear = !head || engine::Vec3::Distance(head->GetPosition(), player.CameraPosition()) > kReloadClear;
+        in.reload = gun && clear && !gun->reloading() && gun->bulletsLeft * 2 <= gun->bulletsPerClip;
+        if (!head) return;
         const engine::Vec3 d = (head->GetComponent<engine::Collider>()->WorldCenter() - player.CameraPosition()).Normalized();
         const engine::Vec3 f = player.CameraForward();
         const float yaw = Wrap(Degrees(std::atan2(d.x, d.z)) - Degrees(std::atan2(f.x, f.z)));
@@ -49,6 +57,7 @@ public:
     }
 
 private:
+    static constexpr float kReloadClear = 7.0f;  // no zombie nearer than this: time to reload
     static float Degrees(float radians) { return radians * 57.2957795f; }
     static float Wrap(float degrees) { return std::remainder(degrees, 360.0f); }
     float turnRate_;
