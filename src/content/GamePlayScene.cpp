@@ -4,6 +4,8 @@
 
 #include "content/Builders.h"
 #include "content/GamePlayLevels.h"
+#include "content/Slides.h"
+#include "content/Tutorial.h"
 #include "content/ZombieMode.h"
 #include "level/GameController.h"
 #include "platform/engine/Audio.h"
@@ -90,6 +92,7 @@ void BuildDialogs(GameController& gc) {
     PushButton("RetryButton", complete, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");
     PushButton("HomeButton", complete, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
     RewardCoinsLine(gc, complete, "");
+    SlideIn(complete, kFromAbove);
     ui.LevelComplete = complete;
 
     GameObject* finalDialog = Dialog("FinalComplete", "THE TOWN IS SAFE");
@@ -97,12 +100,14 @@ void BuildDialogs(GameController& gc) {
     PushButton("RetryButton", finalDialog, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY");
     PushButton("HomeButton", finalDialog, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
     RewardCoinsLine(gc, finalDialog, "Final");
+    SlideIn(finalDialog, kFromAbove);
     ui.FinalComplete = finalDialog;
 
     GameObject* failed = Dialog("LevelFailed", "LEVEL FAILED");
     PushButton("RetryButton", failed, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY");
     PushButton("ShopButton", failed, ButtonSlot(1), "GameController.shopscene", {}, "SHOP");
     PushButton("HomeButton", failed, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
+    SlideIn(failed, kFromAbove);
     ui.LevelFailed = failed;
 
     GameObject* exit = Dialog("GameExit", "LEAVE THE LEVEL?");
@@ -115,6 +120,7 @@ void BuildDialogs(GameController& gc) {
     PushButton("RetryButton", pause, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");
     PushButton("HomeButton", pause, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
     PushButton("HelpButton", pause, {550, 540, 180, 64}, "", {}, "HELP");
+    SlideIn(pause, kFromLeft);  // shown with the game frozen: the slide counts real time
     ui.PauseMenu = pause;
 
     GameObject* help = Dialog("HelpScreen", "HOW TO PLAY");
@@ -123,6 +129,7 @@ void BuildDialogs(GameController& gc) {
           "finish them all before the timer runs out.",
           Color::White(), 28);
     PushButton("HelpCloseButton", help, ButtonSlot(1), "", {}, "CLOSE");
+    SlideIn(help, kFromBelow);
     ui.HelpScreen = help;
 
     GameObject* loading = Dialog("LoadingScreen", "LOADING");
@@ -182,6 +189,7 @@ void BuildGamePlayScene() {
     GameObject* spawns = Object("PlayerSpawns");
     int number = 1;
     for (const LevelRow& row : GamePlayLevelRows()) gc->Levels.push_back(BuildLevel(row, number++, spawns));
+    if (!gc->Levels.empty()) AddTutorial(gc->Levels.front().LevelObject.Get());
 }
 
 }  // namespace
