@@ -113,6 +113,7 @@ void BuildDialogs(GameController& gc) {
     GameObject* exit = Dialog("GameExit", "LEAVE THE LEVEL?");
     PushButton("ExitYesButton", exit, ButtonSlot(0), "GameController.MainMenu", {}, "YES");
     PushButton("ExitNoButton", exit, ButtonSlot(2), "", {}, "NO");
+    SlideIn(exit, kFromBelow);
     ui.GameExit = exit;
 
     GameObject* pause = Dialog("PauseMenu", "PAUSED");

@@ -1,30 +1,8 @@
 #include "level/GameTutorial.h"
 
 #include "platform/engine/Debug.h"
-#include "platform/engine/LiveState.h"
-#include "platform/engine/Operations.h"
 #include "platform/engine/Time.h"
 #include "state/GameManager.h"
-
-namespace {
-
-GameTutorial* Live() { return engine::Engine::FindObjectOfType<GameTutorial>(); }
-
-void RegisterConsoleViews() {
-    using engine::LiveState;
-    engine::Operations::Bind<GameTutorial>("GameTutorial", "ShowInstruction", &GameTutorial::ShowInstruction);
-    LiveState::Register(engine::LiveSection{
-        "GameTutorial",
-        35,
-        [] { return Live() != nullptr; },
-        {
-            LiveState::Bool("nextMsg", [] { return Live() && Live()->GetNextMsg(); }),
-            LiveState::Int("x", [] { return Live() ? Live()->GetX() : 0; }),
-        }});
-}
-const bool registered = (RegisterConsoleViews(), true);
-
-}  // namespace
 
 void GameTutorial::ShowPanel(int entry, bool visible) {
     if (entry >= 0 && entry < static_cast<int>(Instruction.size()))

@@ -3,21 +3,8 @@
 #include <string>
 
 #include "platform/engine/Debug.h"
-#include "platform/engine/Operations.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
-
-namespace {
-
-void RegisterOperations() {
-    using engine::Operations;
-    Operations::Bind<TESTENV>("TESTENV", "level1", &TESTENV::level1);
-    Operations::Bind<TESTENV>("TESTENV", "level2", &TESTENV::level2);
-    Operations::Bind<TESTENV>("TESTENV", "level3", &TESTENV::level3);
-    Operations::Bind<TESTENV>("TESTENV", "level4", &TESTENV::level4);
-}
-const bool registered = (RegisterOperations(), true);
-
-}  // namespace
 
 void TESTENV::Start() {
     platform::Input::SetPointerVisible(true);

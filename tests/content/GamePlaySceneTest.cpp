@@ -258,7 +258,7 @@ TEST_F(GamePlayScene, DialogsSlideInInRealTimeToWhereTheyWereBuilt) {
     GameController& gc = OpenLevel(1);
     const Game_Dialogues& ui = gc.Game_Elements;
     for (GameObject* dialog : {ui.LevelComplete.Get(), ui.FinalComplete.Get(), ui.LevelFailed.Get(),
-                               ui.PauseMenu.Get(), ui.HelpScreen.Get()}) {
+                               ui.GameExit.Get(), ui.PauseMenu.Get(), ui.HelpScreen.Get()}) {
         SCOPED_TRACE(dialog->name);
         const engine::Vec3 built = dialog->GetPosition();
         engine::Time::SetTimeScale(0);  // the result and pause dialogs are shown over a frozen game
