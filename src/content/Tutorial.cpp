@@ -14,8 +14,8 @@ constexpr CanvasRect kFrame{320, 150, 640, 250};
 
 const char* const kInstructions[] = {
     "Drag to look around and walk with the left stick. The zombies are already on their way.",
-    "Put the crosshair on a zombie and press the fire button. With AUTO on, the gun fires by itself while the "
-    "crosshair is red. A head-shot kills fastest.",
+    ("Put the crosshair on a zombie and press the fire button. With AUTO on, the gun fires by itself while the "
+     "crosshair is red. A head-shot kills fastest."),
     "Every zombie you kill is one task, and so is finishing this tutorial. Finish the level's tasks to win it.",
 };
 

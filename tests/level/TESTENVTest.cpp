@@ -6,6 +6,7 @@
 #include "level/TESTENV.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Operations.h"
 #include "platform/input/Input.h"
 #include "platform/kit/FPSPlayer.h"
 
@@ -47,11 +48,12 @@ protected:
 }  // namespace
 
 TEST_F(TestStage, PlayerAndHudWaitHiddenUntilAButtonStartsThePlayerAtItsPlace) {
+    // Through the operations the buttons are bound to.
     struct Row {
-        void (TESTENV::*button)();
+        const char* button;
         int place;
     };
-    const Row rows[] = {{&TESTENV::level1, 1}, {&TESTENV::level2, 2}, {&TESTENV::level3, 3}, {&TESTENV::level4, 0}};
+    const Row rows[] = {{"TESTENV.level1", 1}, {"TESTENV.level2", 2}, {"TESTENV.level3", 3}, {"TESTENV.level4", 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE("place " + std::to_string(row.place));
         platform::Input::SetPointerVisible(false);
@@ -62,7 +64,7 @@ TEST_F(TestStage, PlayerAndHudWaitHiddenUntilAButtonStartsThePlayerAtItsPlace) {
         EXPECT_FALSE(hud->activeSelf());
         EXPECT_TRUE(panel->activeSelf());
 
-        (stage->*row.button)();
+        ASSERT_TRUE(engine::Operations::Call(row.button, {}).ok);
         EXPECT_EQ(player->GetPosition(), kPlaces[row.place]);
         EXPECT_EQ(player->GetRotation(), facing) << "the player keeps its rotation";
         EXPECT_TRUE(player->activeSelf());
