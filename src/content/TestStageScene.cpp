@@ -58,7 +58,9 @@ void BuildYard() {
         GameObject* drum = Block("Drum" + std::to_string(i + 1), {0.6f, 0.9f, 0.6f}, Color(0.78f, 0.16f, 0.08f),
                                  {-4.0f + 8.0f * static_cast<float>(i), 0.45f, 12}, yard);
         drum->AddComponent<engine::AudioSource>();
-        drum->AddComponent<kit::ExplosiveObject>();
+        auto* blast = drum->AddComponent<kit::ExplosiveObject>();
+        blast->drum = true;
+        blast->explosionSound = "drum_explosion";
     }
 }
 
@@ -77,6 +79,7 @@ void BuildTestStage() {
     auto* player = body->AddComponent<kit::FPSPlayer>();
     player->healthSlider = health;
     player->crosshair = crosshair;
+    player->hurtSound = "player_hurt";
     ArmPlayer(body);
 
     auto* stage = Object("TESTENV")->AddComponent<TESTENV>();
