@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "ads/RegisterAds.h"
+#include "app/AdCommands.h"
 #include "app/CombatCommands.h"
 #include "content/Content.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -16,8 +18,10 @@ void OpenPlayerData(const std::optional<std::string>& dataDir) {
 }
 
 void RegisterGameContent() {
+    RegisterAds();
     content::RegisterAllScenes();
     RegisterCombatCommands();
+    RegisterAdCommands();
 }
 
 }  // namespace app

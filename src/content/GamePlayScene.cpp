@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AdUnits.h"
 #include "content/Builders.h"
 #include "content/GamePlayLevels.h"
 #include "content/ZombieMode.h"
@@ -152,6 +153,7 @@ void BuildCharacters(GameController& gc, engine::Slider* health) {
 }
 
 void BuildGamePlayScene() {
+    AddMediation();  // the controller pauses and leaves with an interstitial
     GameObject* holder = Object("GameController");
     holder->tag = "GameController";
     auto* gc = holder->AddComponent<GameController>();
