@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/Mediation.h"
 #include "level/LevelClock.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/LiveState.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Time.h"
+#include "platform/kit/WeaponBehavior.h"
 #include "state/GameInitializer.h"
 #include "state/GameManager.h"
 
@@ -47,6 +49,15 @@ void RegisterConsoleViews() {
     Operations::Bind<GameController>("GameController", "OnLevelCheck", &GameController::OnLevelCheck);
     Operations::Bind<GameController>("GameController", "SwitchPlayer", &GameController::SwitchPlayer);
     Operations::Bind<GameController>("GameController", "ShowInstruction", &GameController::ShowInstruction);
+    Operations::Bind<GameController>("GameController", "PauseGame", &GameController::PauseGame);
+    Operations::Bind<GameController>("GameController", "ResumeGame", &GameController::ResumeGame);
+    Operations::Bind<GameController>("GameController", "RetryLevel", &GameController::RetryLevel);
+    Operations::Bind<GameController>("GameController", "NextLevel", &GameController::NextLevel);
+    Operations::Bind<GameController>("GameController", "MainMenu", &GameController::MainMenu);
+    Operations::Bind<GameController>("GameController", "shopscene", &GameController::shopscene);
+    Operations::Bind<GameController>("GameController", "autoshoting", &GameController::autoshoting);
+    Operations::Bind<GameController>("GameController", "noauto", &GameController::noauto);
+    Operations::Bind<GameController>("GameController", "ShowAds", &GameController::ShowAds);
 
     LiveState::Register(engine::LiveSection{
         "GameController",
@@ -84,6 +95,8 @@ void GameController::Start() {
     gm.GameStatus.reset();
     engine::Time::SetTimeScale(1);
     engine::AudioListener::SetPaused(false);
+    // The main menu's banner would stay over the HUD; the menu shows it again.
+    if (Mediation* ads = Mediation::Instance()) ads->HideBanner();
     currentLevel = StartLevel = gm.CurrentLevel;
     currentPlayer = StartPlayer = gm.CurrentPlayer;
 
@@ -123,8 +136,9 @@ void GameController::InitializeLevel() {
                                &ui.PauseMenu, &ui.HelpScreen})
         SetActive(*dialog, false);
     if (engine::Slider* fill = ui.FillBar.Get()) fill->SetValue(0);
-    SetActive(ui.autoshot, true);
-    SetActive(ui.notautoshot, false);
+    // The switch is class-wide and outlives a retry: show the button that matches it.
+    SetActive(ui.autoshot, !kit::WeaponBehavior::autoFire);
+    SetActive(ui.notautoshot, kit::WeaponBehavior::autoFire);
 
     for (const Player_Attributes& player : Players) {
         SetActive(player.PlayerObject, false);
