@@ -4,7 +4,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Operations.h"
+#include "platform/engine/ComponentOperations.h"
+#include "platform/engine/ProcessState.h"
 
 using engine::Debug;
 using platform::AdSdk;
@@ -164,6 +165,7 @@ void Mediation::RevokeConsent() { AdSdk::Get().RevokeConsent(); }
 
 void RegisterMediation() {
     using engine::Operations;
+    engine::ProcessState::OnReset("Mediation", [] { LiveInstance() = engine::Ref<Mediation>(); });
     Operations::Bind<Mediation>("Mediation", "RequestBanner", &Mediation::RequestBanner);
     Operations::Bind<Mediation>("Mediation", "ShowBanner", &Mediation::ShowBanner);
     Operations::Bind<Mediation>("Mediation", "HideBanner", &Mediation::HideBanner);

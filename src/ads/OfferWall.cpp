@@ -6,7 +6,7 @@
 #include "combat/Saturating.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Operations.h"
+#include "platform/engine/ComponentOperations.h"
 #include "platform/engine/ProcessState.h"
 
 using platform::AdNotification;
@@ -21,8 +21,6 @@ int& OfferWall::counter() {
     static int value = 0;
     return value;
 }
-
-ZT_ON_PROCESS_RESET(OfferWallCounter) { OfferWall::ResetCounter(); }
 
 void OfferWall::Awake() {
     if (Mediation* m = Mediation::Require("OfferWall")) m->RequestRewarded();
@@ -85,5 +83,6 @@ void OfferWall::RewardEarned() {
 }
 
 void RegisterOfferWall() {
+    engine::ProcessState::OnReset("OfferWall", &OfferWall::ResetCounter);
     engine::Operations::Bind<OfferWall>("OfferWall", "ShowRewardedVideo", &OfferWall::ShowRewardedVideo);
 }

@@ -4,7 +4,7 @@
 
 #include "ads/Mediation.h"
 #include "platform/ads/AdSdk.h"
-#include "platform/engine/Operations.h"
+#include "platform/engine/ComponentOperations.h"
 
 namespace {
 

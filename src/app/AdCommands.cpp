@@ -34,6 +34,10 @@ void AdCommand(Console& console, const std::vector<std::string>& args) {
 
 }  // namespace
 
-void RegisterAdCommands() { Console::AddCommand("ad", AdCommand); }
+void RegisterAdCommands() {
+    Console::AddCommand({"ad", {ArgShape::Kind::AtLeast, 1}, "ad close|accept|decline|gdpr yes|no",
+                         "act as the user on the ad or consent dialog showing; set whether the GDPR applies",
+                         AdCommand});
+}
 
 }  // namespace app

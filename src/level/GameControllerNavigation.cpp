@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/kit/CameraControl.h"
+#include "platform/kit/FPSPlayer.h"
 #include "platform/kit/WeaponBehavior.h"
 #include "state/GameManager.h"
 

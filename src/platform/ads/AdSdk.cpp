@@ -4,7 +4,6 @@
 
 #include "platform/ads/DesktopAdSdk.h"
 #include "platform/engine/ListenerList.h"
-#include "platform/engine/ProcessState.h"
 
 namespace platform {
 namespace {
@@ -21,7 +20,7 @@ State& S() {
 
 }  // namespace
 
-ZT_ON_PROCESS_RESET(AdSdkService) {
+void AdSdk::ResetForNewProcess() {
     S().listeners.Clear();
     S().sdk = std::make_unique<DesktopAdSdk>();
 }

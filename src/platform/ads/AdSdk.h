@@ -76,6 +76,7 @@ class AdSdk {
 public:
     static IAdSdk& Get();
     static void Use(std::unique_ptr<IAdSdk> sdk);  // a null SDK is ignored
+    static void ResetForNewProcess();  // the desktop SDK again, no listeners
 
     // Listeners are called in the order they subscribed.
     static int Subscribe(AdNotification kind, std::function<void()> listener);
