@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/OfferWall.h"
 #include "content/AdUnits.h"
 #include "content/Builders.h"
 #include "content/GamePlayLevels.h"
@@ -119,6 +120,15 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     PushButton("HomeButton", pause, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
     PushButton("HelpButton", pause, {550, 540, 180, 64}, "", {}, "HELP")->setsActive = {{pause, false}, {help, true}};
     ui.PauseMenu = pause;
+
+    // A rewarded video to watch while paused: the button shows once one has
+    // loaded, and the rewards seen so far stand beside it.
+    auto* wall = Object("OfferWall")->AddComponent<OfferWall>();
+    wall->EnabeOfferWall = true;
+    wall->offerWallButton =
+        PushButton("offerWallButton", pause, {900, 540, 240, 64}, "OfferWall.ShowRewardedVideo", {}, "WATCH AD")
+            ->gameObject();
+    wall->totalText = Label("totalText", pause, {900, 610, 240, 40}, "0", Color(1, 0.85f, 0.2f), 24);
 
     Label("HelpText", help, {240, 220, 800, 200},
           "Move with the left stick, aim by dragging, fire with the button. Every zombie you kill is one task; "
