@@ -4,10 +4,12 @@
 // button is pressed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "combat/GamePlayManager.h"
+#include "content/AdUnits.h"
 #include "level/GameController.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/RecordingAdSdk.h"
@@ -108,6 +110,9 @@ protected:
 
 TEST_F(Navigation, PauseFreezesTheLevelAndAsksForAnInterstitialEveryTimeResumeGoesOnWhereItStopped) {
     GameController& gc = OpenLevel(3);  // a timed level
+    EXPECT_EQ(Calls("ShowBanner"), 1) << "the menu's banner is hidden as the level opens";
+    const std::string hidden = platform::adcall::ShowBanner(content::GameAdUnits().banner.front(), false);
+    EXPECT_NE(std::find(sdk->calls.begin(), sdk->calls.end(), hidden), sdk->calls.end());
     RunSeconds(3);
     const float before = gc.LevelTime;
     ASSERT_TRUE(gc.GetIsTimerEnabled());
