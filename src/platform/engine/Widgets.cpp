@@ -25,6 +25,9 @@ void Slider::SetValue(float v) {
 
 OpResult Button::Press() {
     if (!interactable) return OpResult::Fail("not interactable");
+    // Copied first: hiding the button's own dialog must not cut the list short.
+    const auto toggles = setsActive;
+    for (const auto& [object, active] : toggles) SetActive(object, active);
     if (operation.empty()) return OpResult::Ok();
     return Operations::Call(operation, arguments);
 }
