@@ -273,6 +273,25 @@ TEST(ZombieModeScenario, TheTutorialLevelIsWonByPlayWithTheTutorialsTaskCountedO
     EXPECT_EQ(play.Do("tap InstructionOk3"), std::vector<std::string>{"! no active button InstructionOk3"});
 }
 
+// The pause dialog over the tutorial: a panel dismissed behind it leaves the
+// game paused, and the next panel waits for the game to run again.
+TEST(ZombieModeScenario, ATutorialPanelDismissedWhilePausedLeavesTheGamePaused) {
+    testsupport::TempFolder dir;
+    Play play(dir.Path().string());
+    play.Do("frames 2");
+    play.Do("tap PauseButton");
+    play.Do("frames 1");
+    ASSERT_EQ(play.Do("active PauseMenu"), std::vector<std::string>{"= true"});
+    EXPECT_TRUE(play.Do("tap InstructionOk1").empty());
+    EXPECT_EQ(play.State()["timeScale"], 0.0);
+    play.Do("wait 5");
+    EXPECT_EQ(play.Do("active Instruction2"), std::vector<std::string>{"= false"}) << "no game time has passed";
+    play.Do("tap ResumeButton");
+    play.Do("wait 3.1");
+    EXPECT_EQ(play.Do("active Instruction2"), std::vector<std::string>{"= true"});
+    EXPECT_EQ(play.State()["timeScale"], 1.0);
+}
+
 // A player who wins by three kills before the tutorial is through: the last
 // panel dismissed after the win reports a task that changes nothing.
 TEST(ZombieModeScenario, TheTutorialLevelWonByKillsBeforeTheTutorialEndsIsWonOnce) {
