@@ -4,9 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "combat/EnemyWaveManager.h"
 #include "combat/GamePlayManager.h"
 #include "combat/HEALTHCANVAS.h"
 #include "combat/LevelManager.h"
+#include "combat/PlayerTrigger.h"
 #include "content/Builders.h"
 #include "content/Weapons.h"
 #include "content/Zombies.h"
@@ -54,39 +56,39 @@ const std::vector<VariantRow>& VariantRows() {
         {.name = "Crossroads", .ground = {0.38f, 0.38f, 0.4f}, .nearRing = 12, .farRing = 15, .arc = 35, .cover = 4,
          .drums = 1, .kinds = {"Walker"}, .pace = 1.05f, .bite = 1.0f},
         {.name = "Diner", .ground = {0.42f, 0.4f, 0.38f}, .nearRing = 12, .farRing = 16, .arc = 40, .cover = 4,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner"}, .pace = 1.1f, .bite = 1.05f},
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner"}, .pace = 1.1f, .bite = 1.02f},
         {.name = "Car Park", .ground = {0.3f, 0.3f, 0.32f}, .nearRing = 11, .farRing = 16, .arc = 50, .cover = 5,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner"}, .pace = 1.15f, .bite = 1.05f},
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner"}, .pace = 1.15f, .bite = 1.04f},
         {.name = "Schoolyard", .ground = {0.32f, 0.46f, 0.3f}, .nearRing = 11, .farRing = 16, .arc = 60, .cover = 5,
-         .drums = 2, .kinds = {"Walker", "Runner"}, .pace = 1.2f, .bite = 1.1f},
+         .drums = 2, .kinds = {"Walker", "Runner"}, .pace = 1.2f, .bite = 1.06f},
         {.name = "Chapel", .ground = {0.44f, 0.41f, 0.37f}, .nearRing = 11, .farRing = 16, .arc = 70, .cover = 5,
-         .drums = 1, .kinds = {"Walker", "Runner"}, .pace = 1.25f, .bite = 1.1f},
+         .drums = 1, .kinds = {"Walker", "Runner"}, .pace = 1.22f, .bite = 1.08f},
         {.name = "Loading Dock", .ground = {0.5f, 0.5f, 0.47f}, .nearRing = 11, .farRing = 17, .arc = 80, .cover = 6,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Brute"}, .pace = 1.3f, .bite = 1.15f},
-        {.name = "Rail Yard", .ground = {0.36f, 0.3f, 0.25f}, .nearRing = 10, .farRing = 17, .arc = 90, .cover = 6,
-         .drums = 1, .kinds = {"Walker", "Runner", "Brute"}, .pace = 1.35f, .bite = 1.15f},
-        {.name = "Pier", .ground = {0.28f, 0.34f, 0.42f}, .nearRing = 10, .farRing = 17, .arc = 100, .cover = 6,
-         .drums = 2, .kinds = {"Walker", "Runner", "Brute"}, .pace = 1.4f, .bite = 1.2f},
-        {.name = "Log Yard", .ground = {0.42f, 0.34f, 0.2f}, .nearRing = 10, .farRing = 17, .arc = 110, .cover = 6,
-         .drums = 1, .kinds = {"Walker", "Runner", "Runner", "Brute"}, .pace = 1.45f, .bite = 1.2f},
-        {.name = "Turbine Hall", .ground = {0.34f, 0.36f, 0.34f}, .nearRing = 10, .farRing = 17, .arc = 120, .cover = 7,
-         .drums = 2, .kinds = {"Walker", "Runner", "Runner", "Brute"}, .pace = 1.5f, .bite = 1.25f},
-        {.name = "Trailer Park", .ground = {0.47f, 0.45f, 0.3f}, .nearRing = 10, .farRing = 17, .arc = 130, .cover = 7,
-         .drums = 1, .kinds = {"Walker", "Runner", "Runner", "Brute"}, .pace = 1.52f, .bite = 1.25f},
-        {.name = "Graveyard", .ground = {0.22f, 0.3f, 0.22f}, .nearRing = 9, .farRing = 16, .arc = 140, .cover = 7,
-         .drums = 2, .kinds = {"Walker", "Runner", "Runner", "Brute"}, .pace = 1.55f, .bite = 1.3f},
-        {.name = "Bridge Deck", .ground = {0.4f, 0.4f, 0.43f}, .nearRing = 9, .farRing = 16, .arc = 150, .cover = 7,
-         .drums = 1, .kinds = {"Runner", "Brute"}, .pace = 1.58f, .bite = 1.3f},
-        {.name = "Food Court", .ground = {0.6f, 0.56f, 0.58f}, .nearRing = 9, .farRing = 16, .arc = 160, .cover = 8,
-         .drums = 2, .kinds = {"Walker", "Runner", "Runner", "Brute"}, .pace = 1.6f, .bite = 1.35f},
-        {.name = "Filter Beds", .ground = {0.3f, 0.38f, 0.43f}, .nearRing = 9, .farRing = 16, .arc = 170, .cover = 8,
-         .drums = 1, .kinds = {"Walker", "Runner", "Runner", "Brute"}, .pace = 1.63f, .bite = 1.35f},
-        {.name = "Checkpoint", .ground = {0.38f, 0.4f, 0.3f}, .nearRing = 9, .farRing = 16, .arc = 180, .cover = 8,
-         .drums = 2, .kinds = {"Runner", "Brute"}, .pace = 1.66f, .bite = 1.4f},
-        {.name = "Radio Mast", .ground = {0.32f, 0.32f, 0.35f}, .nearRing = 9, .farRing = 16, .arc = 180, .cover = 8,
-         .drums = 1, .kinds = {"Walker", "Runner", "Runner", "Brute"}, .pace = 1.7f, .bite = 1.4f},
-        {.name = "Town Square", .ground = {0.52f, 0.48f, 0.43f}, .nearRing = 9, .farRing = 16, .arc = 180, .cover = 9,
-         .drums = 2, .kinds = {"Walker", "Runner", "Runner", "Brute", "Brute"}, .pace = 1.75f, .bite = 1.45f},
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Brute"}, .pace = 1.24f, .bite = 1.1f},
+        {.name = "Rail Yard", .ground = {0.36f, 0.3f, 0.25f}, .nearRing = 10, .farRing = 17, .arc = 85, .cover = 6,
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Brute"}, .pace = 1.26f, .bite = 1.1f},
+        {.name = "Pier", .ground = {0.28f, 0.34f, 0.42f}, .nearRing = 10, .farRing = 17, .arc = 90, .cover = 6,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Brute"}, .pace = 1.28f, .bite = 1.1f},
+        {.name = "Log Yard", .ground = {0.42f, 0.34f, 0.2f}, .nearRing = 10, .farRing = 17, .arc = 90, .cover = 6,
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.28f, .bite = 1.1f},
+        {.name = "Turbine Hall", .ground = {0.34f, 0.36f, 0.34f}, .nearRing = 10, .farRing = 17, .arc = 95, .cover = 7,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.28f, .bite = 1.1f},
+        {.name = "Trailer Park", .ground = {0.47f, 0.45f, 0.3f}, .nearRing = 10, .farRing = 17, .arc = 95, .cover = 7,
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.28f, .bite = 1.1f},
+        {.name = "Graveyard", .ground = {0.22f, 0.3f, 0.22f}, .nearRing = 10, .farRing = 17, .arc = 100, .cover = 7,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.28f, .bite = 1.1f},
+        {.name = "Bridge Deck", .ground = {0.4f, 0.4f, 0.43f}, .nearRing = 10, .farRing = 17, .arc = 100, .cover = 7,
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.28f, .bite = 1.1f},
+        {.name = "Food Court", .ground = {0.6f, 0.56f, 0.58f}, .nearRing = 10, .farRing = 17, .arc = 105, .cover = 8,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.28f, .bite = 1.1f},
+        {.name = "Filter Beds", .ground = {0.3f, 0.38f, 0.43f}, .nearRing = 10, .farRing = 17, .arc = 105, .cover = 8,
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.28f, .bite = 1.1f},
+        {.name = "Checkpoint", .ground = {0.38f, 0.4f, 0.3f}, .nearRing = 10, .farRing = 17, .arc = 110, .cover = 8,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.28f, .bite = 1.1f},
+        {.name = "Radio Mast", .ground = {0.32f, 0.32f, 0.35f}, .nearRing = 10, .farRing = 17, .arc = 110, .cover = 8,
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.28f, .bite = 1.1f},
+        {.name = "Town Square", .ground = {0.52f, 0.48f, 0.43f}, .nearRing = 10, .farRing = 17, .arc = 115, .cover = 9,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.28f, .bite = 1.1f},
     };
     return rows;
 }
@@ -99,6 +101,34 @@ const std::vector<Vec3>& PickupSpotOffsets() {
                                             {3, 0, 1.5f}};
     return spots;
 }
+
+int HordeFor(int level) { return level >= 10 ? 2 + (level - 10) / 4 : 0; }
+
+namespace {
+
+// The horde: one wave over markers beyond the farthest enemy marker, released
+// by the player standing on the start marker. Every zombie of it is a kill
+// like any other, so it only brings the level's tasks closer.
+void AddHorde(const VariantRow& row, int level, GameObject* root, GameObject* start, LevelManager& waves) {
+    const int count = HordeFor(level);
+    if (count <= 0) return;
+    GameObject* holder = Object("Horde", root);
+    auto* horde = holder->AddComponent<EnemyWaveManager>();
+    horde->startWait = kHordeWait;
+    horde->deadPrefab = waves.spawnenemies;
+    horde->wave = {Wave{}};
+    for (int k = 0; k < count; ++k) {
+        const float side = -row.arc / 2 + row.arc * static_cast<float>(k) / static_cast<float>(std::max(1, count - 1));
+        horde->wave[0].deadSpawnPoints.push_back(
+            Object("HordeSpawn" + std::to_string(k), holder, OnRing(row.farRing + 2.0f, side)));
+    }
+    GameObject* gate = Object("HordeTrigger", root, start->localPosition);
+    auto* trigger = gate->AddComponent<PlayerTrigger>();
+    trigger->radius = 2.0f;
+    trigger->operation = "EnemyWaveManager.EWMAwake";
+}
+
+}  // namespace
 
 GameObject* BuildLevelVariant(const VariantRow& row, int level) {
     const std::string n = std::to_string(level);
@@ -167,6 +197,7 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
     for (std::string_view kind : row.kinds)
         waves->spawnenemies.push_back(ZombieTemplate(ZombieKindNamed(kind), row.pace, row.bite));
     waves->pickhealth = HealthPickupTemplate();
+    AddHorde(row, level, root, start, *waves);
     return root;
 }
 

@@ -38,6 +38,10 @@ int EnemyMarkersFor(int level);  // level + 2 and a spare
 // Where the health pick-ups stand, from the player's start marker: open ground
 // within a few steps, clear of the cover and drums.
 const std::vector<engine::Vec3>& PickupSpotOffsets();
+// From level 10 on a horde follows the player's arrival: this many more
+// zombies, five seconds after the player stands on the start marker.
+int HordeFor(int level);
+inline constexpr float kHordeWait = 5.0f;
 
 engine::GameObject* BuildLevelVariant(const VariantRow& row, int level);
 std::vector<engine::Prefab> LevelVariantTemplates();

@@ -50,12 +50,17 @@ TEST(Unwired, HasNothingUntilItsRegistrationRunsThenEverything) {
     EXPECT_TRUE(Has(consoleOwn, "help"));
     EXPECT_FALSE(Has(consoleOwn, "shoot")) << "a subsystem's command exists only once it is registered";
     EXPECT_FALSE(Has(consoleOwn, "aim"));
+    EXPECT_FALSE(Has(consoleOwn, "ad"));
 
     app::RegisterGameContent();
-    EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GamePlayManager",
-                                                        "LevelManager", "CharacterDamage", "FPSPlayer", "ZombiePack"}));
+    EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GameTutorial",
+                                                        "GamePlayManager", "LevelManager", "CharacterDamage", "FPSPlayer",
+                                                        "ZombiePack"}));
     EXPECT_TRUE(engine::Operations::Has("GameController.OnLevelCheck"));
     EXPECT_TRUE(engine::Operations::Has("GamePlayManager.Retry"));
+    EXPECT_TRUE(engine::Operations::Has("GameTutorial.ShowInstruction"));
+    EXPECT_TRUE(engine::Operations::Has("TESTENV.level4"));
+    EXPECT_TRUE(engine::Engine::HasScene("TestStage"));
     EXPECT_TRUE(kit::CharacterDamage::KillStep());
     EXPECT_TRUE(kit::FPSPlayer::ReportDeath());
     EXPECT_TRUE(kit::FPSPlayer::RestartHook());
@@ -63,7 +68,8 @@ TEST(Unwired, HasNothingUntilItsRegistrationRunsThenEverything) {
     const std::vector<std::string> wired = Verbs();
     EXPECT_TRUE(Has(wired, "shoot"));
     EXPECT_TRUE(Has(wired, "aim"));
-    EXPECT_EQ(wired.size(), consoleOwn.size() + 2);
+    EXPECT_TRUE(Has(wired, "ad"));
+    EXPECT_EQ(wired.size(), consoleOwn.size() + 3);
     // The death report now reaches the game.
     kit::FPSPlayer::ReportDeath()();
     EXPECT_TRUE(GameManager::Instance().IsLost());
