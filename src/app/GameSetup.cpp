@@ -4,6 +4,7 @@
 
 #include "app/CombatCommands.h"
 #include "content/Content.h"
+#include "menus/RegisterMenus.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/storage/DataFolder.h"
@@ -17,6 +18,7 @@ void OpenPlayerData(const std::optional<std::string>& dataDir) {
 
 void RegisterGameContent() {
     content::RegisterAllScenes();
+    RegisterMenus();
     RegisterCombatCommands();
 }
 

@@ -1,6 +1,9 @@
 #include "content/Content.h"
 
+#include "content/CutSceneScene.h"
 #include "content/GamePlayScene.h"
+#include "content/LevelSelectionScene.h"
+#include "content/PlayerSelectionScene.h"
 #include "content/SplashScene.h"
 #include "menus/SceneInitializer.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +19,9 @@ void RegisterAllScenes() {
             engine::Engine::CreateObject("SceneInitializer")->AddComponent<SceneInitializer>();
         });
     RegisterSplashScene();
+    RegisterLevelSelectionScene();
+    RegisterPlayerSelectionScene();
+    RegisterCutSceneScene();
     RegisterGamePlayScene();
 }
 

@@ -1,0 +1,84 @@
+#include "menus/RegisterMenus.h"
+
+#include "menus/CutScenManagerScripts.h"
+#include "menus/LevelSelection.h"
+#include "menus/ListButton.h"
+#include "menus/Music.h"
+#include "menus/PlayerSelection.h"
+#include "menus/soudddss.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/LiveState.h"
+#include "platform/engine/Operations.h"
+
+namespace {
+
+using engine::Operations;
+
+void RegisterLevelSelection() {
+    const char* t = "LevelSelection";
+    Operations::Bind<LevelSelection>(t, "PlayLevel", &LevelSelection::PlayLevel);
+    Operations::Bind<LevelSelection>(t, "Start_fun", &LevelSelection::Start_fun);
+    Operations::Bind<LevelSelection>(t, "showNextpanel", &LevelSelection::showNextpanel);
+    Operations::Bind<LevelSelection>(t, "showPreviousPanel", &LevelSelection::showPreviousPanel);
+    Operations::Bind<LevelSelection>(t, "BackBtn", &LevelSelection::BackBtn);
+    Operations::Bind<LevelSelection>(t, "ShowAds", &LevelSelection::ShowAds);
+    Operations::Bind<LevelSelection>(t, "LevelsInit", &LevelSelection::LevelsInit);
+    Operations::Bind<LevelSelection>(t, "InitializeGame", &LevelSelection::InitializeGame);
+    Operations::Bind<ListButton>("ListButton", "SetText", &ListButton::SetText);
+    Operations::Bind<ListButton>("ListButton", "OnClick", &ListButton::OnClick);
+}
+
+void RegisterPlayerSelection() {
+    const char* t = "PlayerSelection";
+    Operations::Bind<PlayerSelection>(t, "Previous", &PlayerSelection::Previous);
+    Operations::Bind<PlayerSelection>(t, "Next", &PlayerSelection::Next);
+    Operations::Bind<PlayerSelection>(t, "GetPlayerInfo", &PlayerSelection::GetPlayerInfo);
+    void (PlayerSelection::*const guns[PlayerSelection::kGuns])() = {
+        &PlayerSelection::GunNumer0, &PlayerSelection::GunNumer1, &PlayerSelection::GunNumer2,
+        &PlayerSelection::GunNumer3, &PlayerSelection::GunNumer4, &PlayerSelection::GunNumer5,
+        &PlayerSelection::GunNumer6, &PlayerSelection::GunNumer7};
+    for (int k = 0; k < PlayerSelection::kGuns; ++k)
+        Operations::Bind<PlayerSelection>(t, "GunNumer" + std::to_string(k), guns[k]);
+    Operations::Bind<PlayerSelection>(t, "Buy", &PlayerSelection::Buy);
+    Operations::Bind<PlayerSelection>(t, "PurchasedOk", &PlayerSelection::PurchasedOk);
+    Operations::Bind<PlayerSelection>(t, "watchadd", &PlayerSelection::watchadd);
+    Operations::Bind<PlayerSelection>(t, "closepanel", &PlayerSelection::closepanel);
+    Operations::Bind<PlayerSelection>(t, "PlayLevel", &PlayerSelection::PlayLevel);
+    Operations::Bind<PlayerSelection>(t, "BackBtn", &PlayerSelection::BackBtn);
+    Operations::Bind<PlayerSelection>(t, "ShowAds", &PlayerSelection::ShowAds);
+    Operations::Bind<PlayerSelection>(t, "InitializeGame", &PlayerSelection::InitializeGame);
+
+    using engine::LiveState;
+    auto live = [] { return engine::Engine::FindObjectOfType<PlayerSelection>(); };
+    auto field = [live](auto read) {
+        return [live, read] {
+            PlayerSelection* p = live();
+            return p ? read(*p) : 0;
+        };
+    };
+    LiveState::Register(engine::LiveSection{
+        "PlayerSelection",
+        80,
+        [live] { return live() != nullptr; },
+        {
+            LiveState::Int("current", field([](const PlayerSelection& p) { return p.GetCurrent(); })),
+            LiveState::Int("GunNumber", field([](const PlayerSelection& p) { return p.GunNumber; })),
+            LiveState::Int("Coins", field([](const PlayerSelection& p) { return p.Coins; })),
+            LiveState::Int("AdCoins", field([](const PlayerSelection& p) { return p.AdCoins; })),
+        }});
+}
+
+void RegisterMainMenuCompanions() {
+    Operations::Bind<Music>("Music", "ToggleSounds", &Music::ToggleSounds);
+    Operations::Bind<soudddss>("soudddss", "PasueMusic", &soudddss::PasueMusic);
+    Operations::Bind<soudddss>("soudddss", "UpdateIcon", &soudddss::UpdateIcon);
+    Operations::Bind<CutScenManagerScripts>("CutScenManagerScripts", "skip", &CutScenManagerScripts::skip);
+}
+
+}  // namespace
+
+void RegisterMenus() {
+    RegisterLevelSelection();
+    RegisterPlayerSelection();
+    RegisterMainMenuCompanions();
+}
