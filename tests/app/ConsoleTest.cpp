@@ -61,12 +61,24 @@ TEST(Console, FreshDataFolderCreatesTheSaveThenTheSplashMovesOnToTheMainMenu) {
     run.console->RunFrames(600);
     auto lines = run.All();
     std::string savePath = (dir.Path() / "SavedGame.json").string();
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "seed 7");
-    EXPECT_EQ(lines[1], "scene SplashScreen");
-    EXPECT_EQ(lines[2], "log info New Game Creation Successful --> " + savePath);
-    EXPECT_EQ(lines[3], "scene MainMenu");
-    EXPECT_EQ(lines.size(), 4u) << "nothing else happens in a quiet start";
+    // The splash creates the save, then the reminder notifications are placed once.
+    const std::vector<std::string> splash = {
+        "seed 7",
+        "scene SplashScreen",
+        "log info New Game Creation Successful --> " + savePath,
+        "log info Game Load Successful --> " + savePath,
+        "event notify-cancel",
+        "event notify 21600 \"Thanks for Downloading\" \"Keep supporting us. Click Here to Play\"",
+        "event notify 86400 \"Zombie are in the Town\" \",Go Kill them\"",
+        "event notify 259200 \"Zombie are in the Town\" \",Go Kill them\"",
+        "event notify 432000 \"Zombie are in the Town\" \",Go Kill them\"",
+        "event notify 604800 \"Zombie are in the Town\" \",Go Kill them\"",
+        "event notify 777600 \"Zombie are in the Town\" \",Go Kill them\"",
+        "scene MainMenu",
+    };
+    ASSERT_GE(lines.size(), splash.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(splash.size())), splash)
+        << "nothing else happens before the main menu in a quiet start";
 
     auto saved = nlohmann::ordered_json::parse(Slurp(savePath));
     std::vector<std::string> members;
