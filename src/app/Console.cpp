@@ -187,7 +187,7 @@ bool Console::Execute(const std::string& line) {
     size_t space = trimmed.find_first_of(" \t");
     std::string verb = trimmed.substr(0, space);
     std::string rest = space == std::string::npos ? "" : trimmed.substr(space + 1);
-    if (verb == "quit" || platform::Device::QuitRequested()) return false;
+    if (verb == "quit") return false;
     Dispatch(verb, rest);
     return !platform::Device::QuitRequested();  // the game itself asked to end (its exit button)
 }

@@ -32,7 +32,8 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    // One command line. False once the run should end (`quit`, or the game quit itself).
+    // One command line. False once the run should end (`quit`, or the game quit
+    // itself: from then on no frame runs, while queries still answer).
     bool Execute(const std::string& line);
     void RunFrames(int64_t count);
 
