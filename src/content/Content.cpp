@@ -3,6 +3,7 @@
 #include "content/CutSceneScene.h"
 #include "content/GamePlayScene.h"
 #include "content/LevelSelectionScene.h"
+#include "content/MainMenuScene.h"
 #include "content/PlayerSelectionScene.h"
 #include "content/SplashScene.h"
 #include "menus/SceneInitializer.h"
@@ -19,6 +20,7 @@ void RegisterAllScenes() {
             engine::Engine::CreateObject("SceneInitializer")->AddComponent<SceneInitializer>();
         });
     RegisterSplashScene();
+    RegisterMainMenuScene();
     RegisterLevelSelectionScene();
     RegisterPlayerSelectionScene();
     RegisterCutSceneScene();

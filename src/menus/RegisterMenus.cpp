@@ -3,6 +3,7 @@
 #include "menus/CutScenManagerScripts.h"
 #include "menus/LevelSelection.h"
 #include "menus/ListButton.h"
+#include "menus/MainMenu.h"
 #include "menus/Music.h"
 #include "menus/PlayerSelection.h"
 #include "menus/soudddss.h"
@@ -68,6 +69,20 @@ void RegisterPlayerSelection() {
         }});
 }
 
+void RegisterMainMenu() {
+    const char* t = "MainMenu";
+    Operations::Bind<MainMenu>(t, "PlayBtn", &MainMenu::PlayBtn);
+    Operations::Bind<MainMenu>(t, "ShowRateUs", &MainMenu::ShowRateUs);
+    Operations::Bind<MainMenu>(t, "MoreFunBtn", &MainMenu::MoreFunBtn);
+    Operations::Bind<MainMenu>(t, "Privacy", &MainMenu::Privacy);
+    Operations::Bind<MainMenu>(t, "RevokeGDPRConsent", &MainMenu::RevokeGDPRConsent);
+    Operations::Bind<MainMenu>(t, "ResetSaveData", &MainMenu::ResetSaveData);
+    Operations::Bind<MainMenu>(t, "offgame", &MainMenu::offgame);
+    Operations::Bind<MainMenu>(t, "Exit", &MainMenu::Exit);
+    Operations::Bind<MainMenu>(t, "ShowAds", &MainMenu::ShowAds);
+    Operations::Bind<MainMenu>(t, "InitializeGame", &MainMenu::InitializeGame);
+}
+
 void RegisterMainMenuCompanions() {
     Operations::Bind<Music>("Music", "ToggleSounds", &Music::ToggleSounds);
     Operations::Bind<soudddss>("soudddss", "PasueMusic", &soudddss::PasueMusic);
@@ -78,6 +93,7 @@ void RegisterMainMenuCompanions() {
 }  // namespace
 
 void RegisterMenus() {
+    RegisterMainMenu();
     RegisterLevelSelection();
     RegisterPlayerSelection();
     RegisterMainMenuCompanions();
