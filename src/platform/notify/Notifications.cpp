@@ -42,15 +42,6 @@ State& S() {
 
 ZT_ON_PROCESS_RESET(NotificationPlugin) { S() = State{}; }
 
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 bool ReadEntry(const json& j, LocalNotification& n) {
     if (!j.is_object()) return false;
     auto num = [&](const char* key) { return j.contains(key) && j[key].is_number_integer(); };
@@ -115,12 +106,11 @@ void Save() {
 
 void MoveAsideDamaged(const std::string& why) {
     const std::string& path = S().path;
-    const std::string aside = path + ".damaged-" + Timestamp();
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec)
+    // A free name: an earlier damaged schedule moved aside in the same second is kept too.
+    const std::string aside = FreeDamagedName(path);
+    if (const FileResult moved = Rename(path, aside); !moved)
         engine::Debug::LogError("The notification schedule " + path + " is damaged (" + why +
-                                ") and could not be moved aside: " + ec.message() + "; it is left as it is");
+                                ") and could not be moved aside: " + moved.reason + "; it is left as it is");
     else
         engine::Debug::LogError("The notification schedule " + path + " was damaged (" + why + "); moved it to " +
                                 aside + " and started an empty one");
@@ -131,6 +121,9 @@ State& Loaded() {
     if (s.loaded) return s;
     s.loaded = true;
     s.path = DataFolder::Join(kFileName);
+    if (const int removed = RemoveStaleTemporaries(s.path); removed > 0)
+        engine::Debug::Log("Removed " + std::to_string(removed) +
+                           " temporary schedule files left by an interrupted write beside " + s.path);
     const ReadResult r = ReadWholeFile(s.path, kMaxFileBytes);
     if (r.status == ReadStatus::Missing) return s;
     if (r.status != ReadStatus::Ok) MoveAsideDamaged(r.reason);
