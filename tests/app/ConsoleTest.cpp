@@ -16,6 +16,7 @@
 
 #include "app/Console.h"
 #include "platform/storage/DataFolderLock.h"
+#include "support/ConsoleTranscript.h"
 #include "support/TempFolder.h"
 #include "support/TestData.h"
 
@@ -31,13 +32,8 @@ std::vector<std::string> LinesOf(const std::string& text) {
 struct ConsoleRun {
     std::ostringstream out;
     std::unique_ptr<app::Console> console;
-    ConsoleRun(const std::string& dataDir, const std::string& scene = "SplashScreen", uint32_t seed = 7) {
-        app::ConsoleOptions options;
-        options.dataDir = dataDir;
-        options.scene = scene;
-        options.seed = seed;
-        console = std::make_unique<app::Console>(options, out);
-    }
+    ConsoleRun(const std::string& dataDir, const std::string& scene = "SplashScreen", uint32_t seed = 7)
+        : console(std::make_unique<app::Console>(testsupport::RunOptions(dataDir, scene, seed), out)) {}
     // Runs the commands and returns only the lines they produced.
     std::vector<std::string> Do(std::initializer_list<std::string> commands) {
         size_t before = out.str().size();
