@@ -1,7 +1,6 @@
 #include "menus/MenuAds.h"
 
 #include "platform/engine/Debug.h"
-#include "platform/engine/ProcessState.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ std::unique_ptr<MenuAds>& Installed() {
 
 }  // namespace
 
-ZT_ON_PROCESS_RESET(MenuAds) { Installed().reset(); }
+void MenuAds::ResetForNewProcess() { Installed().reset(); }
 
 MenuAds& MenuAds::Get() {
     static NoAds none;

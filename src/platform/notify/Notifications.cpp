@@ -12,7 +12,6 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Events.h"
-#include "platform/engine/ProcessState.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileStore.h"
 
@@ -39,8 +38,6 @@ State& S() {
     static State s;
     return s;
 }
-
-ZT_ON_PROCESS_RESET(NotificationPlugin) { S() = State{}; }
 
 bool ReadEntry(const json& j, LocalNotification& n) {
     if (!j.is_object()) return false;
@@ -160,6 +157,8 @@ std::string Clip(std::string text) {
 }
 
 }  // namespace
+
+void Notifications::ResetForNewProcess() { S() = State{}; }
 
 std::string QuoteForEvent(std::string_view text) {
     std::string out = "\"";

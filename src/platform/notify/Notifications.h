@@ -38,6 +38,7 @@ public:
     static int ScheduleWithAppIcon(int64_t delaySeconds, std::string title, std::string text,
                                    engine::Color smallIconColor, int smallIconKind);
     static void CancelAll();
+    static void ResetForNewProcess();  // back to a fresh process's state (the file is read again)
 
     // The schedule as it stands, earliest first.
     static std::vector<LocalNotification> Pending();
