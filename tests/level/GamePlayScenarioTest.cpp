@@ -16,10 +16,12 @@ namespace {
 using testsupport::Transcript;
 
 // The lines of the level controller alone: zombies biting a player who stands
-// and waits are heard too, and have their own tests.
+// and waits are heard too, and the ad layer asking for a rewarded video; both
+// have their own tests.
 std::vector<std::string> WithoutTheFight(std::vector<std::string> lines) {
     std::erase_if(lines, [](const std::string& l) {
-        return l == "event sound zombie_bite" || l == "event sound player_hurt";
+        return l == "event sound zombie_bite" || l == "event sound player_hurt" || l.rfind("event ad ", 0) == 0 ||
+               l.find(" with AdUnit: ") != std::string::npos;
     });
     return lines;
 }

@@ -56,6 +56,13 @@ protected:
 TEST_F(Road, ANewPlayerTapsFromTheSplashIntoTheFirstLevel) {
     testsupport::Transcript game(dir.Path().string(), "SplashScreen");
     Reach(game, "MainMenu");
+    // A banner and an interstitial asked for, then the banner shown (and the next one asked for). The
+    // consent dialog is loaded only where the SDK knows the rules apply, which it cannot before it is up.
+    std::vector<std::string> asked;
+    for (const std::string& line : game.All())
+        for (const char* call : {"LoadConsentDialog", "RequestBanner", "RequestInterstitial", "ShowBanner"})
+            if (line.rfind(std::string("event ad ") + call + " ", 0) == 0) asked.push_back(call);
+    EXPECT_EQ(asked, (std::vector<std::string>{"RequestBanner", "RequestInterstitial", "ShowBanner", "RequestBanner"}));
 
     Tap(game, "PlayButton");
     Reach(game, "LevelSelection");
@@ -108,7 +115,7 @@ TEST_F(Road, WinsOpenTheNextLevelOnTheMapAndTheStrongerGunsInTheShop) {
     Reach(game, "GamePlay", 5);
     WinTheLevel(game, 3);
 
-    game.Do({"load MainMenu"});
+    Tap(game, "HomeButton");
     Reach(game, "MainMenu");
     FromTheMenuIntoTheShop(game, 2);  // level 2 is open now: its button answers
     // Gun 2 needs level 2: owned, it can be played now.
@@ -130,7 +137,7 @@ TEST_F(Road, WinsOpenTheNextLevelOnTheMapAndTheStrongerGunsInTheShop) {
     EXPECT_EQ(game.State()["GameController"]["currentLevel"], 2);
     WinTheLevel(game, 4);
 
-    game.Do({"load MainMenu"});
+    Tap(game, "HomeButton");
     Reach(game, "MainMenu");
     FromTheMenuIntoTheShop(game, 3);
     game.Do({"tap NextButton", "tap NextButton", "tap NextButton", "tap NextButton", "frames 1"});
