@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Widgets.h"
@@ -21,6 +22,9 @@ const std::string kLevelOneBriefing =
 class Road : public ::testing::Test {
 protected:
     testsupport::TempFolder dir;
+
+    // The game's own scenes, whatever a test of one menu registered under their names before.
+    void SetUp() override { content::RegisterAllScenes(); }
 
     // Runs frames one at a time until the named scene is the active one, then its first frame.
     static void Reach(testsupport::Transcript& game, const std::string& scene, int maxFrames = 600) {
