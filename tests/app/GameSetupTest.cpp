@@ -26,7 +26,7 @@ std::vector<std::string> SectionNames() {
 TEST(GameSetup, WiresEveryConsoleSectionInItsOrder) {
     EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GameTutorial",
                                                         "GamePlayManager", "LevelManager", "CharacterDamage", "FPSPlayer",
-                                                        "ZombiePack"}));
+                                                        "ZombiePack", "PlayerSelection"}));
 }
 
 TEST(GameSetup, TheKitsDeathReportLosesTheLevelAndItsKillsGoThroughTheHitLocations) {

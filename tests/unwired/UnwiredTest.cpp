@@ -55,8 +55,9 @@ TEST(Unwired, HasNothingUntilItsRegistrationRunsThenEverything) {
     app::RegisterGameContent();
     EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GameTutorial",
                                                         "GamePlayManager", "LevelManager", "CharacterDamage", "FPSPlayer",
-                                                        "ZombiePack"}));
+                                                        "ZombiePack", "PlayerSelection"}));
     EXPECT_TRUE(engine::Operations::Has("GameController.OnLevelCheck"));
+    EXPECT_TRUE(engine::Operations::Has("MainMenu.PlayBtn"));
     EXPECT_TRUE(engine::Operations::Has("GamePlayManager.Retry"));
     EXPECT_TRUE(engine::Operations::Has("GameTutorial.ShowInstruction"));
     EXPECT_TRUE(engine::Operations::Has("TESTENV.level4"));
