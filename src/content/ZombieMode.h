@@ -18,7 +18,9 @@ class GameController;
 namespace content {
 
 // One level's ground and how hard it presses. Pressure rises down the table:
-// faster zombies, harder bites and more of the quick and the heavy kinds.
+// faster zombies, harder bites, the quick kind from level 4 and the heavy one
+// from level 8 (held to one in five once the horde comes, so the starting gun
+// keeps up), nearer and wider starts.
 struct VariantRow {
     std::string_view name;
     engine::Color ground;
