@@ -658,6 +658,7 @@ int64_t Engine::GameTicks() { return R().gameTicks; }
 int64_t Engine::RealTicks() { return R().realTicks; }
 int64_t Engine::DeltaTicks() { return R().deltaTicks; }
 int Engine::Frame() { return R().frame; }
+bool Engine::InFrame() { return R().inFrame; }
 float Engine::TimeScale() { return R().timeScale; }
 void Engine::SetTimeScale(float scale) { R().timeScale = std::isfinite(scale) && scale > 0 ? scale : 0.0f; }
 

@@ -8,6 +8,7 @@
 // while or switch condition (await into a named local first), never capture in
 // a lambda coroutine, and every awaiter has a constructor.
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,10 @@ public:
     struct promise_type {
         int slot = -1;  // index into the engine's routine table, set when started
         promise_type() = default;
+        // Frames come from free lists by size, kept for the process: a routine
+        // started again and again (every reload) reuses the frame its last run left.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
