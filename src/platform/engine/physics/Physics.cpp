@@ -1,5 +1,6 @@
 #include "platform/engine/physics/Physics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Debug.h"
@@ -87,7 +88,7 @@ void PhysicsRegistry::SetKind(Collider* c, BodyKind kind, float mass) {
     world->SetBodyKind(c->id_, kind, mass > 0 ? mass : 1.0f);
 }
 
-void PhysicsRegistry::Sync(Collider* c) {
+void PhysicsRegistry::Sync(Collider* c, PhysicsWorld::Bounds bounds) {
     Unpend(c);
     if (!c->isActiveAndEnabled()) return;  // OnEnable syncs it when it is back
     const GameObject* o = c->gameObject();
@@ -96,18 +97,20 @@ void PhysicsRegistry::Sync(Collider* c) {
     if (p == c->syncedPosition_ && q == c->syncedRotation_) return;
     c->syncedPosition_ = p;
     c->syncedRotation_ = q;
-    world->SetPose(c->id_, p + q.Rotate(c->center), q);
+    world->SetPose(c->id_, p + q.Rotate(c->center), q, bounds);
 }
 
-void PhysicsRegistry::SyncPending(bool kinematicOnly) {
+void PhysicsRegistry::SyncPendingKinematic() {
     // Sync reads poses and moves nothing, so nothing joins the list meanwhile;
     // a synced collider leaves it by swapping with the last, so walk from the back.
     for (size_t i = pending.size(); i-- > 0;) {
         if (i >= pending.size()) continue;
-        Collider* c = pending[i];
-        if (kinematicOnly && c->kind_ != BodyKind::Kinematic) continue;
-        Sync(c);
+        if (pending[i]->kind_ == BodyKind::Kinematic) Sync(pending[i]);
     }
+}
+
+void PhysicsRegistry::SyncPendingBeforeStep() {
+    while (!pending.empty()) Sync(pending.back(), PhysicsWorld::Bounds::AtStep);
 }
 
 void PhysicsRegistry::WriteBackDynamic() {
@@ -181,6 +184,25 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
     return std::nullopt;
 }
 
+void Physics::RaycastBundle(const Vec3* origins, int count, Vec3 direction, float maxDistance,
+                            const GameObject* ignore, std::optional<RaycastHit>* out) {
+    count = std::clamp(count, 0, PhysicsWorld::kMaxBundle);
+    for (int i = 0; i < count; ++i) out[i].reset();
+    const Vec3 dir = direction.Normalized();
+    if (dir.Length() < 0.5f || !(maxDistance >= 0)) return;
+    PhysicsRegistry& r = PhysicsRegistry::Get();
+    std::optional<engine::RayHit> hits[PhysicsWorld::kMaxBundle];
+    r.world->RayCastBundle(origins, count, dir, maxDistance, hits);
+    for (int i = 0; i < count; ++i) {
+        if (!hits[i]) continue;
+        auto* c = static_cast<Collider*>(HandleTable::Resolve(PhysicsRegistry::Unpack(hits[i]->userValue)));
+        if (c && !(ignore && IsSelfOrBelow(c->gameObject(), ignore)))
+            out[i] = RaycastHit{c, c->gameObject(), hits[i]->point, hits[i]->normal, hits[i]->distance};
+        else
+            out[i] = Raycast(origins[i], dir, maxDistance, ignore);  // rare: through the caster's own body
+    }
+}
+
 void Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out) {
     out.clear();
     if (!Finite(center) || !(radius >= 0)) return;
@@ -204,11 +226,11 @@ int Physics::NewGroup() {
     return r.nextGroup++;
 }
 
-void Physics::SyncTransforms() { PhysicsRegistry::Get().SyncPending(true); }
+void Physics::SyncTransforms() { PhysicsRegistry::Get().SyncPendingKinematic(); }
 
 void Physics::Simulate(float dt) {
     PhysicsRegistry& r = PhysicsRegistry::Get();
-    r.SyncPending(false);
+    r.SyncPendingBeforeStep();
     r.world->Step(dt > 0 && std::isfinite(dt) ? dt : 0.0f);
     r.WriteBackDynamic();
     const std::vector<ContactPair>& begins = r.world->BeginContacts();

@@ -32,9 +32,12 @@ struct PhysicsRegistry {
     void Pend(Collider* c);
     void Unpend(Collider* c);
     void SetKind(Collider* c, BodyKind kind, float mass);  // its list and the world's body follow
-    void Sync(Collider* c);  // its pose into the world now; no longer pending
-    // Every pending collider, or only those on kinematic bodies.
-    void SyncPending(bool kinematicOnly);
+    // Its pose into the world now; no longer pending.
+    void Sync(Collider* c, PhysicsWorld::Bounds bounds = PhysicsWorld::Bounds::Now);
+    // Only those on kinematic bodies, for queries now.
+    void SyncPendingKinematic();
+    // Every pending collider, right before the world steps.
+    void SyncPendingBeforeStep();
     void WriteBackDynamic();
     void Deliver(Collider* self, Collider* other, bool trigger);
 
