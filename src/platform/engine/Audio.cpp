@@ -25,6 +25,7 @@ void AudioListener::SetVolume(float volume) {
 }
 
 void AudioSource::Awake() {
+    history_.reserve(kHistory);  // the first play in a fight takes no room from the heap
     if (playOnAwake && !clip.empty()) Play();
 }
 
@@ -42,7 +43,9 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot, float) {
 void AudioSource::Stop() { playing_ = false; }
 
 void AudioSource::Record(const AudioClip& played, bool looped) {
-    history_.push_back({played, looped});
+    Played& entry = NextHistoryEntry(history_, kHistory);
+    entry.clip = played;
+    entry.looped = looped;
     Events::Emit("sound", played);
 }
 
