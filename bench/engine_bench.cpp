@@ -2,6 +2,7 @@
 // loop over a contiguous array doing the same work.
 #include <benchmark/benchmark.h>
 
+#include "app/GameSetup.h"
 #include "AllocationCounter.h"
 
 #include <atomic>
@@ -27,6 +28,7 @@ struct Worker : Component {
 };
 
 void BuildMixed() {
+    app::RegisterGameContent();
     ProcessState::ResetAll();
     Engine::RegisterScene("Bench", [] {
         for (int i = 0; i < kComponents; ++i) {
@@ -55,6 +57,7 @@ void BM_DispatchFourTypesInterleaved(benchmark::State& state) {
     state.counters["per_component"] =
         benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
+    app::RegisterGameContent();
     ProcessState::ResetAll();
 }
 BENCHMARK(BM_DispatchFourTypesInterleaved);
@@ -87,6 +90,7 @@ Routine Waiter() {
 struct Owner : Component {};
 
 void BM_ResumeWaitingRoutines(benchmark::State& state) {
+    app::RegisterGameContent();
     ProcessState::ResetAll();
     Engine::RegisterScene("Routines", [] { Engine::CreateObject("Owner")->AddComponent<Owner>(); });
     Engine::LoadScene("Routines");
@@ -103,6 +107,7 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
     state.counters["per_resume"] =
         benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
+    app::RegisterGameContent();
     ProcessState::ResetAll();
 }
 BENCHMARK(BM_ResumeWaitingRoutines);

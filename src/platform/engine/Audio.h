@@ -29,6 +29,7 @@ Entry& NextHistoryEntry(std::vector<Entry>& history, std::size_t limit) {
 
 class AudioListener {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     static bool Paused();
     static void SetPaused(bool paused);
     static float Volume();
