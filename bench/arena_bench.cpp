@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/Console.h"
+#include "app/GameSetup.h"
 #include "combat/LevelManager.h"
 #include "content/GamePlayScene.h"
 #include "platform/engine/Engine.h"
@@ -58,6 +59,7 @@ void AddMarkers(LevelManager& waves, int count) {
 // wave size); nobody can die, the clock is stopped and the magazine never runs
 // dry of reserve ammunition, so every frame measured is the same fight.
 Arena OpenArena(int zombies) {
+    app::RegisterGameContent();
     engine::ProcessState::ResetAll();
     content::RegisterGamePlayScene();
     SaveData::Instance = std::make_unique<SaveData>();
@@ -160,6 +162,7 @@ void BM_HeadlessLevel20GameSpeed(benchmark::State& state) {
     options.dataDir = dir.string();
     options.scene = "MainMenu";
     options.seed = 5;
+    app::RegisterGameContent();
     app::Console console(options, out);
     console.Execute("set GameManager.CurrentLevel 20");
     console.Execute("load GamePlay");
