@@ -12,12 +12,11 @@
 namespace engine {
 namespace {
 
-// Kept small (32 bytes, two to a cache line): the routine phase walks every
-// slot each frame. What only a condition or load wait needs lives beside it,
-// in RoutineExtra.
+// Kept small (24 bytes): the routine phase walks every slot each frame. The
+// owner and what only a condition or load wait needs live beside it, in
+// RoutineExtra.
 struct RoutineSlot {
     Routine::Handle handle;
-    Component* owner = nullptr;
     int64_t wakeTicks = 0;  // a timed wait ends once its clock reaches this
     int registeredFrame = 0;
     WaitKind kind = WaitKind::None;
@@ -27,6 +26,7 @@ struct RoutineSlot {
 };
 
 struct RoutineExtra {
+    Component* owner = nullptr;
     std::function<bool()> condition;
     std::shared_ptr<AsyncOperation> load;
 };
@@ -192,10 +192,9 @@ void Engine::StartRoutineFor(Component* owner, Routine routine) {
     size_t index = r.routines.size();
     RoutineSlot slot;
     slot.handle = h;
-    slot.owner = owner;
     slot.registeredFrame = r.frame;
     r.routines.push_back(std::move(slot));
-    r.routineExtras.emplace_back();
+    r.routineExtras.emplace_back().owner = owner;
     h.promise().slot = static_cast<int>(index);
     r.routines[index].running = true;
     h.resume();  // runs at once up to its first wait
@@ -215,7 +214,7 @@ void Engine::StopRoutinesOf(Component* owner) {
     Runtime& r = R();
     for (size_t i = 0; i < r.routines.size(); ++i) {
         RoutineSlot& s = r.routines[i];
-        if (!s.alive || s.owner != owner) continue;
+        if (!s.alive || r.routineExtras[i].owner != owner) continue;
         s.alive = false;
         if (s.running) {
             s.stopRequested = true;  // its frame goes once it suspends
