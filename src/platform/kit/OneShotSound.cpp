@@ -5,7 +5,11 @@ namespace kit {
 
 namespace {
 std::vector<OneShotSound::Played>& Plays() {
-    static std::vector<OneShotSound::Played> plays;
+    static std::vector<OneShotSound::Played> plays = [] {
+        std::vector<OneShotSound::Played> v;
+        v.reserve(OneShotSound::kHistory);  // a steady frame with gunfire allocates nothing
+        return v;
+    }();
     return plays;
 }
 }  // namespace
@@ -23,7 +27,7 @@ void OneShotSound::Play(const engine::AudioClip& clip, engine::Vec3 position, fl
     entry.pitch = pitch;
     entry.minDistance = minDistance;
     entry.maxDistance = maxDistance;
-    engine::AudioSource::PlayClipAtPoint(clip, position, volume);
+    engine::AudioSource::PlayClipAtPoint(clip, position, volume, spatialBlend, minDistance, maxDistance);
 }
 
 const std::vector<OneShotSound::Played>& OneShotSound::History() { return Plays(); }
