@@ -111,9 +111,10 @@ void BM_Level20ArenaFrame(benchmark::State& state) {
         FightFrame(a, ++frames, target);
         ++measured;
     }
+    // Read before the counters are filled in: their table allocates.
+    const long allocations = benchsupport::Allocations() - before;
     state.counters["zombies"] = static_cast<double>(a.zombies.size());
-    state.counters["allocs/frame"] =
-        static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(measured ? measured : 1);
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(measured ? measured : 1);
 }
 BENCHMARK(BM_Level20ArenaFrame)
     ->Arg(4)

@@ -54,9 +54,10 @@ void BM_DispatchFourTypesInterleaved(benchmark::State& state) {
         ++frames;
     }
     benchmark::DoNotOptimize(sink);
+    const long allocations = benchsupport::Allocations() - before;  // before the counters' table allocates
     state.counters["per_component"] =
         benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     app::RegisterGameContent();
     ProcessState::ResetAll();
 }
@@ -104,9 +105,10 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
         ++frames;
     }
     benchmark::DoNotOptimize(resumed);
+    const long allocations = benchsupport::Allocations() - before;  // before the counters' table allocates
     state.counters["per_resume"] =
         benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     app::RegisterGameContent();
     ProcessState::ResetAll();
 }

@@ -200,14 +200,19 @@ struct PhysicsWorld::Impl {
         void Process(const btDbvtNode* leaf) override {
             const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
             const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            int index = obj->getUserIndex();
+            const int index = obj->getUserIndex();
             const Slot& s = impl->slots[index];
             if (s.isTrigger && !hitTriggers) return;
             if (skipGroup != kNoGroup && s.group == skipGroup) return;
             const btTransform& xf = obj->getWorldTransform();
+            TryShape(index, s, xf, dir * xf.getBasis());
+        }
+
+        // `localDir` is the ray's direction in the shape's frame.
+        void TryShape(int index, const Slot& s, const btTransform& xf, const btVector3& localDir) {
             const btMatrix3x3& basis = xf.getBasis();
             btVector3 o = (origin - xf.getOrigin()) * basis;  // row vector times basis: inverse rotation
-            btVector3 d = dir * basis;
+            const btVector3& d = localDir;
             float t = 0.0f;
             btVector3 n(0, 0, 0);
             bool found = false;
@@ -236,8 +241,19 @@ struct PhysicsWorld::Impl {
     struct BundleCollector : btDbvt::ICollide {
         RayCollector* rays = nullptr;
         int count = 0;
+        // The rays share their direction, their range and their filters, so
+        // the leaf is looked up, filtered and turned into its frame once.
         void Process(const btDbvtNode* leaf) override {
-            for (int i = 0; i < count; ++i) rays[i].Process(leaf);
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const int index = obj->getUserIndex();
+            const RayCollector& first = rays[0];
+            const Slot& s = first.impl->slots[index];
+            if (s.isTrigger && !first.hitTriggers) return;
+            if (first.skipGroup != kNoGroup && s.group == first.skipGroup) return;
+            const btTransform& xf = obj->getWorldTransform();
+            const btVector3 localDir = first.dir * xf.getBasis();
+            for (int i = 0; i < count; ++i) rays[i].TryShape(index, s, xf, localDir);
         }
     };
 
