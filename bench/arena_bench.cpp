@@ -16,6 +16,7 @@
 
 #include "app/Console.h"
 #include "app/GameSetup.h"
+#include "combat/EnemyWaveManager.h"
 #include "combat/LevelManager.h"
 #include "content/GamePlayScene.h"
 #include "platform/engine/Engine.h"
@@ -56,7 +57,7 @@ void AddMarkers(LevelManager& waves, int count) {
 }
 
 // Level 20 opened as the menus open it, `zombies` alive (a multiple of the
-// wave size); nobody can die, the clock is stopped and the magazine never runs
+// wave size) and no more; nobody can die, the clock is stopped and the magazine never runs
 // dry of reserve ammunition, so every frame measured is the same fight.
 Arena OpenArena(int zombies) {
     app::RegisterGameContent();
@@ -69,6 +70,8 @@ Arena OpenArena(int zombies) {
     Engine::LoadScene("GamePlay");
     Engine::RunFrames(3);
     gm.PauseTimer();
+    // The level's horde would add its zombies part-way through: hold it back.
+    for (EnemyWaveManager* horde : Engine::FindObjectsOfType<EnemyWaveManager>()) horde->canspawn = false;
     auto* waves = Engine::FindObjectOfType<LevelManager>();
     AddMarkers(*waves, zombies);
     LevelManager::TotalEneimes = zombies;
@@ -104,15 +107,19 @@ void BM_Level20ArenaFrame(benchmark::State& state) {
     if (static_cast<int>(a.zombies.size()) != wanted) state.SkipWithError("the arena does not hold the zombies asked for");
     size_t target = 0;
     int frames = 0;
-    for (; frames < 120; ++frames) FightFrame(a, frames, target);  // they walk in; the tables settle
+    // They walk in, the tables settle and what a level does once at its start
+    // (the ads' first loads) is over.
+    for (; frames < 600; ++frames) FightFrame(a, frames, target);
     const long before = benchsupport::Allocations();
     long measured = 0;
     for (auto _ : state) {
         FightFrame(a, ++frames, target);
         ++measured;
     }
-    // Read before the counters are filled in: their table allocates.
+    // Read before the check and the counters: both allocate.
     const long allocations = benchsupport::Allocations() - before;
+    if (Engine::FindObjectsOfType<kit::CharacterDamage>().size() != a.zombies.size())
+        state.SkipWithError("zombies came or went while the frames were measured");
     state.counters["zombies"] = static_cast<double>(a.zombies.size());
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(measured ? measured : 1);
 }
