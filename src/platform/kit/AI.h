@@ -32,6 +32,8 @@ public:
 
     static constexpr float kStandShare = 0.9f;  // of the reach: where it stops, a little inside reach
     static constexpr float kPackGap = 0.3f;     // kept between two zombies' bodies on the ring
+    static constexpr float kArrived = 0.05f;    // this near its place it stands still
+    static constexpr float kDetourRest = 0.25f; // seconds a zombie that found no way round waits before feeling again
 
     FPSPlayer* PlayerController() const;
     void SetTarget(FPSPlayer* player);
@@ -46,14 +48,25 @@ public:
     void OnDisable() override;
     void Update() override;
 
+    // One of the pack as this frame's first placement saw it.
+    struct Hunter {
+        const AI* mind;
+        const FPSPlayer* prey;
+        float bearing;
+        float radius;
+    };
+
 private:
+    static const std::vector<Hunter>& Hunters();
     // Bearing (radians, around the vertical, 0 along +Z) this zombie should take around the player.
     float PlaceOnRing(const FPSPlayer& player, float bearing) const;
     // One step along unit `dir`; blocked, it turns aside (up to three quarters round) to get by.
     void Walk(engine::Vec3 dir, float step);
     engine::Ref<FPSPlayer> playerObj_;
     float nextBiteAt_ = 0.0f;
-    float detourSide_ = 1.0f;  // the way it last turned to get past something
+    float detourSide_ = 1.0f;        // the way it last turned to get past something
+    float detourRestUntil_ = -1.0f;  // game time; no way round was found just before
+    float bearing_ = 0.0f;           // round the player, as of its last Update; read by the rest of the pack
     int bites_ = 0;
 };
 
