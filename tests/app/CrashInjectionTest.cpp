@@ -3,11 +3,6 @@
 // inspected as the next start would find it: the save is a whole, sealed
 // record that never went backwards, every preference the game had confirmed
 // before the kill reads back, and no temporary file outlives the next start.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +17,7 @@
 #include <vector>
 
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "support/GameProcess.h"
 #include "support/SaveRecordCheck.h"
 #include "support/TempFolder.h"
 #include "support/TestData.h"
@@ -35,62 +31,6 @@ constexpr const char* kProbeKey = "CrashProbe";
 constexpr int kLastLevel = 20;
 // The test runs as eight cases in parallel; 1000 kills in all.
 constexpr int kKillsPerCase = 125;
-
-struct ChildRun {
-    std::string output;  // everything the game wrote before it died
-    bool killed = false;
-};
-
-// Starts the game on `folder` with `script`, kills it after `killAfter`
-// (never, when negative) and collects what it wrote until then.
-ChildRun RunAndKill(const fs::path& folder, const fs::path& script, std::chrono::microseconds killAfter) {
-    int out[2];
-    if (pipe(out) != 0) ADD_FAILURE() << "pipe failed";
-    const std::string binary = std::string(ZT_BINARY_DIR) + "/src/zombietown";
-    const std::string dataDir = folder.string(), scriptPath = script.string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        const int devnull = open("/dev/null", O_RDWR);
-        dup2(devnull, STDIN_FILENO);
-        dup2(devnull, STDERR_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execl(binary.c_str(), binary.c_str(), "--headless", "--seed", "3", "--data-dir", dataDir.c_str(), "--script",
-              scriptPath.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    ChildRun run;
-    const auto deadline = Clock::now() + killAfter;
-    char buffer[4096];
-    for (;;) {
-        int waitMs = -1;
-        if (killAfter.count() >= 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
-            if (left.count() <= 0) {
-                kill(pid, SIGKILL);
-                run.killed = true;
-                break;
-            }
-            waitMs = static_cast<int>((left.count() + 999) / 1000);
-        }
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, waitMs) > 0) {
-            const ssize_t n = read(out[0], buffer, sizeof buffer);
-            if (n <= 0) break;  // the game ended on its own
-            run.output.append(buffer, static_cast<size_t>(n));
-        }
-    }
-    // What was in the pipe at the kill was written before it.
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!run.killed) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    else if (WIFEXITED(status)) run.killed = false;  // it had ended before the kill came
-    return run;
-}
 
 // Wins the levels from `level` on and sets the probe to fresh values between
 // them, asking for each value back so the game confirms it was stored.
@@ -150,7 +90,7 @@ TEST_P(CrashInjection, EveryKillLeavesTheOldOrTheNewFilesAndEveryConfirmedPrefer
     int64_t probe = 0;
     testsupport::WriteText(script.string(), WinningScript(1, probe));
     const auto started = Clock::now();
-    RunAndKill(folder, script, std::chrono::microseconds(-1));
+    testsupport::RunGame(folder, script, std::chrono::microseconds(-1));
     const auto fullRun = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -167,7 +107,7 @@ TEST_P(CrashInjection, EveryKillLeavesTheOldOrTheNewFilesAndEveryConfirmedPrefer
         }
         testsupport::WriteText(script.string(), WinningScript(std::max(level, 1), probe));
         std::uniform_int_distribution<int64_t> when(0, fullRun.count());
-        const ChildRun run = RunAndKill(folder, script, std::chrono::microseconds(when(random)));
+        const testsupport::GameRun run = testsupport::RunGame(folder, script, std::chrono::microseconds(when(random)));
         kills += run.killed;
         confirmed = std::max(confirmed, LastConfirmed(run.output));
 
@@ -190,7 +130,7 @@ TEST_P(CrashInjection, EveryKillLeavesTheOldOrTheNewFilesAndEveryConfirmedPrefer
 
     // A clean start sweeps whatever temporary a kill left.
     testsupport::WriteText(script.string(), "frames 1\n");
-    RunAndKill(folder, script, std::chrono::microseconds(-1));
+    testsupport::RunGame(folder, script, std::chrono::microseconds(-1));
     EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
 }
 
