@@ -12,11 +12,22 @@ namespace fuzzsupport {
 
 inline const std::filesystem::path& ScratchFolder() {
     static const std::filesystem::path folder = [] {
-        std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                  ("zombietown-fuzz-" + std::to_string(::getpid()));
+        // A memory file system where there is one: every save and set flushes
+        // to disk, and on a disk those flushes, not the game, set the pace
+        // (about fifteen times fewer inputs a second).
+        std::filesystem::path base = std::filesystem::temp_directory_path();
+        if (::access("/dev/shm", W_OK | X_OK) == 0) base = "/dev/shm";
+        std::filesystem::path p = base / ("zombietown-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(p);
         return p;
     }();
+    // Gone when the fuzzer exits, so long runs leave no folders in memory.
+    static const struct Remover {
+        ~Remover() {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    } remover;
     return folder;
 }
 
