@@ -13,6 +13,7 @@
 #include "app/GameSetup.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/DataFolderLock.h"
+#include "platform/storage/LogFile.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     cli.add_option("--platform", platformName, "platform the game reports")->check(CLI::IsMember({"desktop", "android"}));
     cli.add_option("--script", script, "commands from FILE, - for standard input");
     cli.add_option("--frames", frames, "with no script: run N frames, then end")->check(CLI::NonNegativeNumber);
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose, "also print the log lines on standard error");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: zombietown [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--dt SECONDS] "
-                     "[--platform desktop|android] [--script FILE|-] [--frames N]\n"
+                     "[--platform desktop|android] [--script FILE|-] [--frames N] [--verbose]\n"
                   << "error: " << e.what() << "\n";
         return 2;
     }
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!headless) std::cerr << "zombietown: no window front end yet; running headless.\n";
+    if (verbose) platform::LogFile::EchoToStandardError();
 
     std::ifstream file;
     if (!script.empty() && script != "-") {
@@ -88,6 +92,12 @@ int main(int argc, char** argv) {
         std::cerr << "error: the data folder " << platform::DataFolder::Get().string() << " is in use: "
                   << lock.reason() << "; close that game or pass --data-dir with another folder\n";
         return 3;
+    }
+    // Opened once the folder is ours, so a second game never moves this one's log aside.
+    std::optional<platform::LogFile> logFile;  // the windowed game keeps its log lines in the data folder
+    if (!headless) {
+        logFile.emplace(platform::DataFolder::Join("zombietown.log"));
+        logFile->Attach();
     }
     app::Console console(options, std::cout);
     if (frames) console.RunFrames(*frames);
