@@ -1,5 +1,6 @@
 #include "platform/RegisterPlatform.h"
 
+#include "platform/ads/AdSdk.h"
 #include "platform/device/Device.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/input/Input.h"
@@ -14,6 +15,7 @@ void RegisterPlatform() {
     ProcessState::OnReset("Device", &Device::ResetForNewProcess);
     ProcessState::OnReset("DataFolder", &DataFolder::ResetForNewProcess);
     ProcessState::OnReset("PlayerPrefs", &PlayerPrefs::ResetForNewProcess);
+    ProcessState::OnReset("AdSdk", &AdSdk::ResetForNewProcess);
 }
 
 }  // namespace platform
