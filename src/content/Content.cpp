@@ -1,7 +1,12 @@
 #include "content/Content.h"
 
+#include "content/CutSceneScene.h"
 #include "content/GamePlayScene.h"
+#include "content/LevelSelectionScene.h"
+#include "content/MainMenuScene.h"
+#include "content/PlayerSelectionScene.h"
 #include "content/SplashScene.h"
+#include "content/TestStageScene.h"
 #include "menus/SceneInitializer.h"
 #include "platform/engine/Engine.h"
 #include "state/Scenes.h"
@@ -16,7 +21,12 @@ void RegisterAllScenes() {
             engine::Engine::CreateObject("SceneInitializer")->AddComponent<SceneInitializer>();
         });
     RegisterSplashScene();
+    RegisterMainMenuScene();
+    RegisterLevelSelectionScene();
+    RegisterPlayerSelectionScene();
+    RegisterCutSceneScene();
     RegisterGamePlayScene();
+    RegisterTestStageScene();
 }
 
 }  // namespace content

@@ -19,6 +19,7 @@
 
 #include "app/Console.h"
 #include "platform/storage/DataFolderLock.h"
+#include "support/ConsoleTranscript.h"
 #include "support/TempFolder.h"
 #include "support/TestData.h"
 
@@ -34,13 +35,8 @@ std::vector<std::string> LinesOf(const std::string& text) {
 struct ConsoleRun {
     std::ostringstream out;
     std::unique_ptr<app::Console> console;
-    ConsoleRun(const std::string& dataDir, const std::string& scene = "SplashScreen", uint32_t seed = 7) {
-        app::ConsoleOptions options;
-        options.dataDir = dataDir;
-        options.scene = scene;
-        options.seed = seed;
-        console = std::make_unique<app::Console>(options, out);
-    }
+    ConsoleRun(const std::string& dataDir, const std::string& scene = "SplashScreen", uint32_t seed = 7)
+        : console(std::make_unique<app::Console>(testsupport::RunOptions(dataDir, scene, seed), out)) {}
     // Runs the commands and returns only the lines they produced.
     std::vector<std::string> Do(std::initializer_list<std::string> commands) {
         size_t before = out.str().size();
@@ -69,12 +65,24 @@ TEST(Console, FreshDataFolderCreatesTheSaveThenTheSplashMovesOnToTheMainMenu) {
     run.console->RunFrames(600);
     auto lines = run.All();
     std::string savePath = (dir.Path() / "SavedGame.json").string();
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "seed 7");
-    EXPECT_EQ(lines[1], "scene SplashScreen");
-    EXPECT_EQ(lines[2], "log info New Game Creation Successful --> " + savePath);
-    EXPECT_EQ(lines[3], "scene MainMenu");
-    EXPECT_EQ(lines.size(), 4u) << "nothing else happens in a quiet start";
+    // The splash creates the save, then the reminder notifications are placed once.
+    const std::vector<std::string> splash = {
+        "seed 7",
+        "scene SplashScreen",
+        "log info New Game Creation Successful --> " + savePath,
+        "log info Game Load Successful --> " + savePath,
+        "event notify-cancel",
+        "event notify 21600 \"Thanks for Downloading\" \"Keep supporting us. Click Here to Play\"",
+        "event notify 86400 \"Zombie are in the Town\" \",Go Kill them\"",
+        "event notify 259200 \"Zombie are in the Town\" \",Go Kill them\"",
+        "event notify 432000 \"Zombie are in the Town\" \",Go Kill them\"",
+        "event notify 604800 \"Zombie are in the Town\" \",Go Kill them\"",
+        "event notify 777600 \"Zombie are in the Town\" \",Go Kill them\"",
+        "scene MainMenu",
+    };
+    ASSERT_GE(lines.size(), splash.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(splash.size())), splash)
+        << "nothing else happens before the main menu in a quiet start";
 
     auto saved = nlohmann::ordered_json::parse(Slurp(savePath));
     std::vector<std::string> members;
@@ -124,6 +132,27 @@ TEST(Console, AnyFirstSceneInitializesTheSharedStateOnce) {
         EXPECT_EQ(state["GameManager"]["Initialized"], true) << scene;
         EXPECT_EQ(state["SaveData"]["Modes"], 2);
     }
+}
+
+// The test stage is reached by name only; its buttons put the hidden player
+// at a start place and bring the HUD back.
+TEST(Console, TheTestStageOpensByNameAndAButtonStartsThePlayerAtItsPlace) {
+    testsupport::TempFolder dir;
+    ConsoleRun run(dir.Path().string());
+    const std::vector<std::string> opened = run.Do({"load TestStage", "frames 2"});
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened[0], "scene TestStage");
+    for (const std::string& line : opened) EXPECT_NE(line.rfind("log error", 0), 0u) << line;
+    nlohmann::json state = run.State();
+    EXPECT_EQ(state["scene"], "TestStage");
+    EXPECT_TRUE(state["FPSPlayer"].is_null()) << "the player waits hidden";
+    EXPECT_EQ(run.Do({"active fpsUI"}), std::vector<std::string>{"= false"});
+    EXPECT_EQ(run.Do({"tap StartButton4", "frames 2", "active fpsUI", "active PSELECPANEL"}),
+              (std::vector<std::string>{"= true", "= false"}));
+    state = run.State();
+    EXPECT_NEAR(state["FPSPlayer"]["positionX"].get<double>(), -20, 0.01) << "the fourth button: the corner";
+    EXPECT_NEAR(state["FPSPlayer"]["positionZ"].get<double>(), -20, 0.01);
+    EXPECT_EQ(run.Do({"tap StartButton1"}), std::vector<std::string>{"! no active button StartButton1"});
 }
 
 TEST(Console, StateIsOneLineOfJsonWithTheEngineAndSharedState) {

@@ -7,6 +7,15 @@
 
 namespace engine {
 
+CanvasRect Widget::ScreenRect() const {
+    CanvasRect shown = rect;
+    for (const GameObject* o = gameObject(); o && !o->GetComponent<Shape>(); o = o->parent()) {
+        shown.x += o->localPosition.x;
+        shown.y -= o->localPosition.y;
+    }
+    return shown;
+}
+
 void Image::SetFillAmount(float value) { fill_ = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
 
 void Slider::SetValue(float v) {
@@ -20,7 +29,9 @@ OpResult Button::Press() {
     const auto toggles = setsActive;
     for (const auto& [object, active] : toggles) SetActive(object, active);
     if (operation.empty()) return OpResult::Ok();
-    return Operations::Call(operation, arguments);
+    const std::string op = operation;
+    const std::vector<OpValue> args = arguments;
+    return Operations::CallFrom(gameObject(), op, args);
 }
 
 }  // namespace engine
