@@ -25,7 +25,7 @@ while (($# > 0)); do
     esac
     shift
 done
-((${#targets[@]} > 0)) || targets=(SaveLoaderFuzz PreferenceOpenFuzz ConsoleScriptFuzz)
+((${#targets[@]} > 0)) || targets=(SaveLoaderFuzz PreferenceOpenFuzz ConsoleScriptFuzz NotifyScheduleFuzz)
 
 zt_ensure_deps
 zt_configure fuzz "${ZT_WERROR:-}"
@@ -40,6 +40,7 @@ for target in "${targets[@]}"; do
             seeds+=("$ZT_ROOT/tests/data/json-test-suite/test_parsing")
             dict=(-dict="$ZT_ROOT/fuzz/dict/save.dict") ;;
         ConsoleScriptFuzz) dict=(-dict="$ZT_ROOT/fuzz/dict/console.dict") ;;
+        NotifyScheduleFuzz) dict=(-dict="$ZT_ROOT/fuzz/dict/schedule.dict") ;;
         PreferenceOpenFuzz) ;;
         *) echo "scripts/fuzz.sh: no such target: $target" >&2; exit 2 ;;
     esac
