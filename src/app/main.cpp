@@ -1,9 +1,11 @@
-// zombietown: the game. Until the window front end exists every run is the
-// headless console (see README: "The console").
+// zombietown: the game. A window where there is a display, else (or with
+// --headless) the console (see README: "The console"); --screenshot draws a
+// console run's last frame into a PNG.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "app/Console.h"
 #include "platform/engine/Engine.h"
 #include "app/GameSetup.h"
+#include "app/WindowRun.h"
 
 namespace {
 
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
     std::optional<uint32_t> seed;
     double dt = 1.0 / 60.0;
     std::optional<int64_t> frames;
+    std::string screenshot, size = "1280x720";
     cli.add_flag("--headless", headless, "run without a window, speaking the console protocol");
     cli.add_option("--data-dir", dataDir, "folder of the player's data");
     cli.add_option("--scene", scene, "first scene");
@@ -39,6 +43,8 @@ int main(int argc, char** argv) {
     cli.add_option("--platform", platformName, "platform the game reports")->check(CLI::IsMember({"desktop", "android"}));
     cli.add_option("--script", script, "commands from FILE, - for standard input");
     cli.add_option("--frames", frames, "with no script: run N frames, then end")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", screenshot, "run like the console, then draw the last frame into the PNG FILE");
+    cli.add_option("--size", size, "picture size WxH for --screenshot (default 1280x720)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -47,7 +53,7 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: zombietown [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--dt SECONDS] "
-                     "[--platform desktop|android] [--script FILE|-] [--frames N]\n"
+                     "[--platform desktop|android] [--script FILE|-] [--frames N] [--screenshot FILE [--size WxH]]\n"
                   << "error: " << e.what() << "\n";
         return 2;
     }
@@ -64,7 +70,33 @@ int main(int argc, char** argv) {
         std::cerr << "error: unknown scene " << scene << "\n";
         return 2;
     }
-    if (!headless) std::cerr << "zombietown: no window front end yet; running headless.\n";
+    if (!screenshot.empty()) {
+        app::ScreenshotOptions shot;
+        shot.game = options;
+        shot.file = screenshot;
+        shot.script = script;
+        shot.frames = frames;
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 16 || h < 16 ||
+            w > 8192 || h > 8192) {
+            std::cerr << "error: --size needs WxH, each from 16 to 8192, e.g. 1280x720\n";
+            return 2;
+        }
+        shot.width = w;
+        shot.height = h;
+        return app::RunScreenshot(shot);
+    }
+    if (!headless) {
+        app::WindowOptions window;
+        window.game = options;
+        window.frames = frames;
+        std::string why;
+        if (auto code = app::RunWindow(window, why)) return *code;
+        std::cerr << "zombietown: no display (" << why << "); running headless.\n";
+        // Without a display and without console options, show ten seconds of the game.
+        if (script.empty() && !frames) frames = 600;
+    }
 
     std::ifstream file;
     if (!script.empty() && script != "-") {

@@ -1,0 +1,155 @@
+// The widget half of the renderer: the canvas drawn over the world.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "frontend/Renderer.h"
+#include "frontend/TextCache.h"
+
+namespace frontend {
+namespace {
+
+using present::Color;
+using present::DrawWidget;
+using present::WidgetKind;
+
+constexpr float kFlat = 0, kGlyphs = 1, kDisc = 2, kBiteEdge = 3;
+
+Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+void Renderer::Quad(float x, float y, float w, float h, Color c, float mode, float u0, float v0, float u1, float v1) {
+    const UiVertex a{x, y, u0, v0, c.r, c.g, c.b, c.a, mode}, b{x + w, y, u1, v0, c.r, c.g, c.b, c.a, mode},
+        d{x + w, y + h, u1, v1, c.r, c.g, c.b, c.a, mode}, e{x, y + h, u0, v1, c.r, c.g, c.b, c.a, mode};
+    uiVertices_.insert(uiVertices_.end(), {a, b, d, a, d, e});
+}
+
+void Renderer::FlushUi(GLuint texture) {
+    if (uiVertices_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
+                 GL_STREAM_DRAW);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, mode)));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
+    uiVertices_.clear();
+}
+
+void Renderer::DrawText(const DrawWidget& w, const CanvasViewport& viewport) {
+    const int pixels = std::max(4, static_cast<int>(std::lround(static_cast<float>(w.fontSize) * viewport.scale)));
+    const TextTexture* t = &texts_->Get(w.text, pixels, 0);
+    const float boxWidth = w.rect.width * viewport.scale;
+    if (t->texture && static_cast<float>(t->width) > boxWidth && boxWidth >= 8)
+        t = &texts_->Get(w.text, pixels, static_cast<int>(boxWidth));
+    if (!t->texture) return;
+    FlushUi(0);
+    const float width = static_cast<float>(t->width) / viewport.scale;
+    const float height = static_cast<float>(t->height) / viewport.scale;
+    const float x = w.rect.x + (w.rect.width - width) / 2;
+    const float y = w.rect.y + (w.rect.height - height) / 2;
+    Color c = WithAlpha(w.color, w.alpha);
+    if (!w.interactable) c = Mix(c, {0.55f, 0.55f, 0.55f, c.a}, 0.7f);
+    Quad(x, y, width, height, c, kGlyphs);
+    FlushUi(t->texture);
+}
+
+void Renderer::DrawMinimap(const present::DrawView& view, const DrawWidget& frame) {
+    // The map turns with the player, who sits in the middle looking up.
+    constexpr float kWorldAcross = 60.0f;  // units shown across the frame
+    const float scale = frame.rect.width / kWorldAcross;
+    const float cx = frame.rect.x + frame.rect.width / 2, cy = frame.rect.y + frame.rect.height / 2;
+    const float yaw = view.playerYaw * 3.14159265f / 180.0f;
+    const float c = std::cos(yaw), s = std::sin(yaw);
+    for (const present::MinimapDot& dot : view.minimap) {
+        const float dx = dot.x - view.playerPosition.x, dz = dot.z - view.playerPosition.z;
+        const float right = dx * c - dz * s, ahead = dx * s + dz * c;
+        const float x = cx + right * scale, y = cy - ahead * scale;
+        const float half = dot.size / 2;
+        if (x - half < frame.rect.x || y - half < frame.rect.y || x + half > frame.rect.x + frame.rect.width ||
+            y + half > frame.rect.y + frame.rect.height)
+            continue;
+        Quad(x - half, y - half, dot.size, dot.size, WithAlpha(dot.color, frame.alpha), kDisc);
+    }
+    Quad(cx - 5, cy - 5, 10, 10, WithAlpha({0.3f, 0.9f, 1.0f, 1.0f}, frame.alpha), kDisc);
+    Quad(cx - 1.5f, cy - 12, 3, 8, WithAlpha({0.3f, 0.9f, 1.0f, 1.0f}, frame.alpha), kFlat);
+}
+
+void Renderer::DrawUi(const present::DrawView& view) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui_);
+    glUniform2f(glGetUniformLocation(ui_, "uCanvas"), engine::kCanvasWidth, engine::kCanvasHeight);
+    glUniform1i(glGetUniformLocation(ui_, "uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    uiVertices_.clear();
+
+    for (const DrawWidget& w : view.widgets) {
+        const auto& r = w.rect;
+        switch (w.kind) {
+            case WidgetKind::Image: {
+                const Color c = WithAlpha(w.color, w.alpha);
+                if (w.sprite == "crosshair") {
+                    const float mx = r.x + r.width / 2, my = r.y + r.height / 2, len = r.width * 0.32f, gap = 3, t = 2;
+                    Quad(mx - t / 2, my - gap - len, t, len, c, kFlat);
+                    Quad(mx - t / 2, my + gap, t, len, c, kFlat);
+                    Quad(mx - gap - len, my - t / 2, len, t, c, kFlat);
+                    Quad(mx + gap, my - t / 2, len, t, c, kFlat);
+                    Quad(mx - 1, my - 1, 2, 2, c, kFlat);
+                } else if (w.sprite == "joystick" || w.sprite == "fire_button") {
+                    Quad(r.x, r.y, r.width, r.height, c, kDisc);
+                } else {
+                    Quad(r.x, r.y, r.width * std::clamp(w.fill, 0.0f, 1.0f), r.height, c, kFlat);
+                    if (w.sprite == "minimap_frame") DrawMinimap(view, w);
+                }
+                break;
+            }
+            case WidgetKind::Slider:
+                Quad(r.x - 2, r.y - 2, r.width + 4, r.height + 4, WithAlpha({0, 0, 0, 0.6f}, w.alpha), kFlat);
+                Quad(r.x, r.y, r.width * w.fill, r.height, WithAlpha(w.color, w.alpha), kFlat);
+                break;
+            case WidgetKind::Button: {
+                // A dark plate tinted by the button's colour: lighter under the pointer, sunk while held, grey when off.
+                Color plate = Mix({0.12f, 0.14f, 0.17f, 0.92f}, w.color, 0.18f);
+                Color rim = Mix({0.5f, 0.55f, 0.6f, 1.0f}, w.color, 0.3f);
+                float sink = 0;
+                if (!w.interactable) {
+                    plate = {0.22f, 0.22f, 0.22f, 0.6f};
+                    rim = {0.35f, 0.35f, 0.35f, 0.6f};
+                } else if (w.pressed) {
+                    plate = Mix(plate, {0, 0, 0, 1}, 0.35f);
+                    rim = {0.95f, 0.75f, 0.2f, 1};
+                    sink = 2;
+                } else if (w.hovered) {
+                    plate = Mix(plate, {0.45f, 0.5f, 0.55f, 1}, 0.35f);
+                    rim = {0.95f, 0.8f, 0.3f, 1};
+                }
+                Quad(r.x, r.y + sink, r.width, r.height, WithAlpha(rim, w.alpha), kFlat);
+                Quad(r.x + 3, r.y + 3 + sink, r.width - 6, r.height - 6, WithAlpha(plate, w.alpha), kFlat);
+                break;
+            }
+            case WidgetKind::Text: break;  // below, with the real scale
+        }
+        if (w.kind == WidgetKind::Text) {
+            CanvasViewport v;
+            v.scale = textScale_;
+            DrawText(w, v);
+        }
+    }
+    if (view.bitten > 0) Quad(0, 0, engine::kCanvasWidth, engine::kCanvasHeight, {1, 0, 0, view.bitten}, kBiteEdge, 0, 0, 1, 1);
+    FlushUi(0);
+}
+
+}  // namespace frontend
