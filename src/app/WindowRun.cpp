@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <ostream>
@@ -57,8 +58,21 @@ void StepWithInput(frontend::InputMapper* mapper, bool captured) {
 }  // namespace
 
 std::optional<int> RunWindow(const WindowOptions& options, std::string& why) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        why = "DISPLAY is not set";
+        return std::nullopt;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         why = SDL_GetError();
+        SDL_Quit();
+        return std::nullopt;
+    }
+    // SDL falls back to drivers that show nothing; a window there is no window.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+        why = "SDL found no display";
         SDL_Quit();
         return std::nullopt;
     }
@@ -91,6 +105,10 @@ std::optional<int> RunWindow(const WindowOptions& options, std::string& why) {
         Uint64 last = SDL_GetPerformanceCounter();
         double owed = 0;
         bool captured = false;
+        SDL_DisplayMode mode{};
+        const int refresh = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        const Uint64 frameCounts = frequency / static_cast<Uint64>(std::clamp(refresh, 30, 240));
+        Uint64 frameStart = SDL_GetPerformanceCounter();
         while (!mapper.quit && !(options.frames && steps >= *options.frames)) {
             frontend::InputMapper::Place place;
             int dw = 0, dh = 0, ww = 0, wh = 0;
@@ -139,6 +157,11 @@ std::optional<int> RunWindow(const WindowOptions& options, std::string& why) {
                 audio.Frame({}, engine::Vec3::Forward());
 #endif
             window.Swap();
+            // Where vsync does not wait (a virtual display), wait here: no frame faster than the display shows.
+            const Uint64 spent = SDL_GetPerformanceCounter() - frameStart;
+            if (spent + frequency / 1000 < frameCounts)
+                SDL_Delay(static_cast<Uint32>((frameCounts - spent) * 1000 / frequency));
+            frameStart = SDL_GetPerformanceCounter();
         }
         window.CaptureMouse(false);
     }
