@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <istream>
 #include <ostream>
+#include <streambuf>
 
 #include <nlohmann/json.hpp>
 
@@ -129,6 +131,31 @@ std::optional<std::vector<std::string>> SplitWords(const std::string& line) {
         words.push_back(std::move(word));
     }
     return words;
+}
+
+LineRead ReadLine(std::istream& in, std::string& line, std::size_t maxBytes) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer) return LineRead::End;
+    bool any = false, tooLong = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            if (!any) return LineRead::End;
+            break;
+        }
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < maxBytes)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+    if (!tooLong) return LineRead::Line;
+    line.clear();
+    line.shrink_to_fit();
+    return LineRead::TooLong;
 }
 
 void Console::AddCommand(std::string name, Command command) { ExtraCommands()[std::move(name)] = std::move(command); }

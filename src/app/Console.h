@@ -2,6 +2,7 @@
 // The headless console: runs the game at a fixed step, reads commands one a
 // line and writes one event a line (seed, scene switches, log lines, platform
 // events, answers). The protocol is public: extend it, never break it.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -53,6 +54,14 @@ private:
     int sceneListener_ = -1;
     bool backKeyNext_ = false;
 };
+
+// Console lines are commands of a few dozen bytes; a longer one is refused.
+inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+enum class LineRead { Line, TooLong, End };
+// One line without its newline (a last line without one counts). A line over
+// maxBytes is read to its end without keeping it, so a stream with no newline
+// costs no more memory than maxBytes; `line` is then empty.
+LineRead ReadLine(std::istream& in, std::string& line, std::size_t maxBytes = kMaxLineBytes);
 
 // Splits a console line into words; "quoted text" is one word (quotes kept,
 // \" and \\ inside). Nullopt when a quote is left open.

@@ -14,13 +14,20 @@
 #include "platform/engine/Engine.h"
 #include "app/GameSetup.h"
 #include "app/WindowRun.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/DataFolderLock.h"
 
 namespace {
 
 int RunScript(app::Console& console, std::istream& in) {
     std::string line;
-    while (std::getline(in, line))
+    for (app::LineRead read; (read = app::ReadLine(in, line)) != app::LineRead::End;) {
+        if (read == app::LineRead::TooLong) {
+            console.Refuse("line longer than 1 MiB; skipped");
+            continue;
+        }
         if (!console.Execute(line)) break;
+    }
     return 0;
 }
 
@@ -69,6 +76,14 @@ int main(int argc, char** argv) {
     if (!engine::Engine::HasScene(scene)) {
         std::cerr << "error: unknown scene " << scene << "\n";
         return 2;
+    }
+    // Held until the process ends; a second game on the same folder would undo this one's progress.
+    platform::DataFolder::SetOverride(options.dataDir.value_or(""));
+    platform::DataFolderLock lock(platform::DataFolder::Get());
+    if (lock.state() == platform::DataFolderLock::State::InUse) {
+        std::cerr << "error: the data folder " << platform::DataFolder::Get().string() << " is in use: "
+                  << lock.reason() << "; close that game or pass --data-dir with another folder\n";
+        return 3;
     }
     if (!screenshot.empty()) {
         app::ScreenshotOptions shot;

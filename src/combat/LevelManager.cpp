@@ -72,7 +72,8 @@ void LevelManager::startlevel() {
 }
 
 void LevelManager::SpawnWave() {
-    if (levelWaves == 0) return;
+    // With nobody owed there is no wave to send, and no health pick-up for it.
+    if (levelWaves <= 0 || TotalEneimes <= 0) return;
     EnemiesPerWave = std::min(TotalEneimes, kWaveSize);
     levelEnemies = EnemiesPerWave;
     --levelWaves;
@@ -106,6 +107,8 @@ void LevelManager::SpawnWave() {
     engine::Engine::Instantiate(pickhealth, spot->GetPosition(), spot->GetRotation());
 }
 
+// At or below 0: two deaths in one frame (a drum blast) can take the counter
+// past 0, and the level must not wait for a wave that never comes.
 void LevelManager::Update() {
-    if (levelEnemies == 0) SpawnWave();
+    if (levelEnemies <= 0) SpawnWave();
 }

@@ -2,7 +2,7 @@
 // A level variant's enemy waves: before its first frame it puts the player on
 // its start marker and sends the level's CurrentLevel + 2 zombies in waves of
 // at most four, each with one health pick-up; a wave follows on the first
-// frame that finds the current one's counter at exactly 0. The two class-wide
+// frame that finds the current one's counter at 0 or below. The two class-wide
 // counters are lowered by the kill step of every zombie death.
 #include <vector>
 

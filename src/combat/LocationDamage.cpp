@@ -76,13 +76,15 @@ void LocationDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::V
                          damageForce);
         return;
     }
+    // Only the hit that kills counts: a corpse shot in the head pays nothing.
+    const bool wasAlive = npc->hitPoints > 0;
     npc->ApplyDamage(damage * damageMultiplier, attackDir, attackerPos, attacker, true, isExplosion,
                      thisRigidBody.Get(), damageForce);
 
     // Read after the hit: for a killing one the kill step has already paid its 50.
     const GameObject* part = myTransform ? myTransform.Get() : gameObject();
     const engine::Vec3 at = part->GetPosition();
-    if (headShot.empty() || headShotState || npc->hitPoints > 0 || isExplosion ||
+    if (!wasAlive || headShot.empty() || headShotState || npc->hitPoints > 0 || isExplosion ||
         !(engine::Vec3::Distance(at, attackerPos) < kHeadShotRange))
         return;
     kit::OneShotSound::Play(headShot, at, 0.6f, 0.0f, 1.0f, 1.0f, 500.0f);

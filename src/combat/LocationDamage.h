@@ -1,8 +1,9 @@
 #pragma once
 // A zombie's body part. A hit on it is scaled for the location when it comes
-// from the player and handed to the zombie's character damage; a killing
-// player hit through a head part from closer than 15 units counts a head-shot,
-// pays 100 coins and may start the player's bullet time. This file also holds
+// from the player and handed to the zombie's character damage; the player hit
+// that kills a zombie through a head part from closer than 15 units counts a
+// head-shot, pays 100 coins and may start the player's bullet time (a hit on a
+// corpse counts nothing). This file also holds
 // the game's kill step, which the kit's character damage runs on every zombie
 // death: corpse re-tagged, 50 coins, the level's counters and one task done.
 #include "platform/engine/Audio.h"

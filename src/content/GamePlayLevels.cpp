@@ -22,6 +22,9 @@ constexpr Color kDrum{0.8f, 0.15f, 0.1f};
 // Where things stand relative to the level's centre. Every level is laid out
 // around the origin: only one of them is left in the scene when play starts.
 constexpr float kHalfGround = 30.0f;
+
+// Slow, steady and quick wins: a third of the time limit each.
+constexpr int kRewardBands = 3;
 }  // namespace
 
 const std::vector<LevelRow>& GamePlayLevelRows() {
@@ -152,9 +155,7 @@ Level_Data BuildLevel(const LevelRow& row, int number, GameObject* spawnHolder) 
     level.Minutes = row.minutes;
     level.Seconds = row.seconds;
     level.GiveReward = row.rewards;
-    // The reward step reads the number of rewards from the band at the level's
-    // own position, so a level with rewards holds at least as many bands as its number.
-    if (row.rewards) level.RewardLevels = RewardBands(std::max(number, 3), 100 + 25 * number);
+    if (row.rewards) level.RewardLevels = RewardBands(kRewardBands, 100 + 25 * number);
 
     root->SetActive(false);
     return level;

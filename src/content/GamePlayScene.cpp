@@ -29,6 +29,13 @@ constexpr Color kHudBackdrop{0.0f, 0.0f, 0.0f, 0.5f};
 // Three buttons side by side near the bottom of a dialog.
 constexpr CanvasRect ButtonSlot(int slot) { return {310.0f + 240.0f * static_cast<float>(slot), 440, 180, 64}; }
 
+// The coins a won level's rewards paid, on the line above the buttons (below the zombie mode's score).
+void RewardCoinsLine(GameController& gc, GameObject* dialog, const std::string& suffix) {
+    Label("TimeBonusCaption" + suffix, dialog, {400, 386, 300, 44}, "TIME BONUS", Color::White(), 30);
+    gc.Game_Elements.RewardCoinsTexts.push_back(
+        Label("RewardCoinsText" + suffix, dialog, {720, 386, 160, 44}, "0", Color(1, 0.85f, 0.2f), 30));
+}
+
 void BuildSounds(GameController& gc) {
     GameObject* sfx = Object("SFXController", nullptr, {0, 2, 0});
     const char* loops[][2] = {{"BGMusicLoop1", "bgm_zombietown_theme"}, {"BGMusicLoop2", "bgm_night_wind"}};
@@ -82,12 +89,14 @@ void BuildDialogs(GameController& gc) {
     PushButton("NextLevelButton", complete, ButtonSlot(0), "GameController.NextLevel", {}, "NEXT");
     PushButton("RetryButton", complete, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");
     PushButton("HomeButton", complete, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
+    RewardCoinsLine(gc, complete, "");
     ui.LevelComplete = complete;
 
     GameObject* finalDialog = Dialog("FinalComplete", "THE TOWN IS SAFE");
     Label("FinalText", finalDialog, {240, 240, 800, 120}, "You cleared every level of Zombie Town.", Color::White(), 32);
     PushButton("RetryButton", finalDialog, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY");
     PushButton("HomeButton", finalDialog, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
+    RewardCoinsLine(gc, finalDialog, "Final");
     ui.FinalComplete = finalDialog;
 
     GameObject* failed = Dialog("LevelFailed", "LEVEL FAILED");
@@ -130,7 +139,9 @@ void BuildDialogs(GameController& gc) {
     reason->SetActive(false);
     ui.ReasonObject = reason;
 
+    // The player's death shows the first reason, the count-down's end the one at TimeOutReason.
     gc.States = {{"icon_zombie_hand", "The zombies overran you."}, {"icon_stopwatch", "You ran out of time."}};
+    gc.TimeOutReason = 1;
 }
 
 void BuildCharacters(GameController& gc, engine::Slider* health) {

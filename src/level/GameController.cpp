@@ -62,6 +62,7 @@ void RegisterConsoleViews() {
             LiveState::Int("ObjectivesLeft", Read<int>([](const GameController& c) { return c.ObjectivesLeft; })),
             LiveState::Int("Rewardamount", Read<int>([](const GameController& c) { return c.GetRewardamount(); })),
             LiveState::Float("TimePerct", Read<float>([](const GameController& c) { return c.GetTimePerct(); })),
+            LiveState::Int("rewardCoins", Read<int>([](const GameController& c) { return c.GetRewardCoins(); })),
         }});
 }
 const bool registered = (RegisterConsoleViews(), true);

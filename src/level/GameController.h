@@ -36,6 +36,8 @@ public:
     std::vector<Level_Data> Levels;
     bool ReasonBased = false;
     std::vector<GameOver> States;
+    // Entry of States shown when the count-down ends; the player's death shows entry 0.
+    int TimeOutReason = 0;
     float GameWinDelay = 0;    // game seconds between winning and the result dialog
     float GameLooseDelay = 0;  // game seconds between losing and the result dialog
     int SequenceID = 0;
@@ -54,6 +56,9 @@ private:
     int FinishCount = 0;  // objectives begun so far: the position of the next instruction
     bool isTimerEnabled = false;
     int Rewardamount = 0;
+    enum class Outcome { None, Won, Lost };
+    Outcome outcome = Outcome::None;  // set once, by the first check that wins or loses the level
+    int rewardCoins = 0;              // coins the won level's rewards paid
 
 public:
     bool TimerPaused = false;  // the level timer skips its ticks while set
@@ -81,6 +86,7 @@ public:
     void OnLevelCheck(int reasonIndex) override;
 
     void SetTimerPaused(bool paused) override { TimerPaused = paused; }
+    bool OutcomeDecided() const override { return outcome != Outcome::None; }
 
     // Read-only views for the console and the tests.
     int GetCurrentLevel() const { return currentLevel; }
@@ -89,6 +95,7 @@ public:
     bool GetIsTimerEnabled() const { return isTimerEnabled; }
     int GetRewardamount() const { return Rewardamount; }
     float GetTimePerct() const { return TimePerct; }
+    int GetRewardCoins() const { return rewardCoins; }
     const std::string& GetTime() const { return time; }
     engine::GameObject* GetPlayerMain() const { return PlayerMain.Get(); }
     engine::GameObject* GetFXAudioSource() const { return FX_AudioSource.Get(); }
@@ -115,6 +122,12 @@ private:
     void DisableAudio();
     void GiveRewards();
     int CalculateRewardAmount(int index);
+    // Sets TimePerct, the share of the limit still left, and returns it in whole percent.
+    int TimeShare();
+    // The band that pays for the time left: the last one in list order holding its share; null when none does.
+    const Reward_Data* MatchingBand();
+    void ShowRewardCoins();
+    void RaiseUnlockedLevel();
     engine::Routine OnLevelStatus();
     void UpdateLevel();
     void PlayResultSound(const engine::AudioClip& clip);

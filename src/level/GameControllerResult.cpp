@@ -4,6 +4,8 @@
 #include <climits>
 #include <string>
 
+#include "combat/CoinBalance.h"
+#include "combat/Saturating.h"
 #include "level/GameController.h"
 #include "level/LevelClock.h"
 #include "platform/engine/Audio.h"
@@ -42,12 +44,17 @@ void GameController::GameTimer() {
         if (gm.Objectives <= 0) SetActive(SFX_Elements.CountDown, false);
     } else if (LevelTime == 0 && !gm.IsLost() && gm.Objectives >= 1) {
         SetActive(SFX_Elements.CountDown, false);
-        gm.GameLoose(0);
+        gm.GameLoose(TimeOutReason);
     }
 }
 
 void GameController::OnLevelCheck(int reasonIndex) {
     GameManager& gm = GameManager::Instance();
+    if (OutcomeDecided()) {
+        Debug::Log("Level->" + Str(currentLevel) + " is already " + (outcome == Outcome::Lost ? "lost" : "won") +
+                   ": the level check asked for now changes nothing.");
+        return;
+    }
     ObjectivesLeft = gm.Objectives;
     // No record, no level: nothing to win or lose, and above all no save written.
     const Level_Data* L = CurrentLevelData();
@@ -66,12 +73,15 @@ void GameController::OnLevelCheck(int reasonIndex) {
     if (gm.Objectives >= 1 && !lost) {
         nextObjective();
     } else if (gm.Objectives == 0) {
+        outcome = Outcome::Won;
         nextObjective();
         if (L->GiveReward) GiveRewards();
+        ShowRewardCoins();
         DisableAudio();
         PlayResultSound(SFX_Elements.LevelCompleteSFX);
         StartRoutine(OnLevelStatus());
     } else if (lost) {
+        outcome = Outcome::Lost;
         HideHealthBar();
         DisableAudio();
         if (ReasonBased) SetGameOverReason(reasonIndex);
@@ -109,35 +119,63 @@ void GameController::DisableAudio() {
 void GameController::GiveRewards() {
     const Level_Data* L = CurrentLevelData();
     if (!L) return;
-    // The number of rewards is read from the band at the level's own position;
-    // a level with fewer bands than its number has no such band.
-    const int band = currentLevel - 1;
-    if (band < 0 || band >= static_cast<int>(L->RewardLevels.size())) {
-        Debug::LogError("Reward band at Index->" + Str(band) + " has not been defined for Level->" + Str(currentLevel) +
-                        " in the inspector !");
+    // The band the time left falls in says how many rewards there are.
+    const Reward_Data* band = MatchingBand();
+    if (!band) {
+        Debug::Log("No reward band holds " + Str(LevelClock::Truncate(TimePerct)) + " % of the time left on Level->" +
+                   Str(currentLevel) + ": no reward.");
         return;
     }
-    const size_t count = L->RewardLevels[static_cast<size_t>(band)].RewardInfo.size();
-    if (count == 0) {
+    if (band->RewardInfo.empty()) {
         Debug::LogError("No rewards have been defined in the inspector !");
         return;
     }
+    const size_t count = band->RewardInfo.size();
     for (size_t i = 0; i < count; ++i) {
-        const auto typeName = RewardTypeName(L->RewardLevels[static_cast<size_t>(band)].RewardInfo[i].RewardType);
+        const RewardTypes type = band->RewardInfo[i].RewardType;
+        const auto typeName = RewardTypeName(type);
         if (!typeName) continue;
         const int index = static_cast<int>(i);
         Rewardamount = CalculateRewardAmount(index);
         Debug::Log("Reward # " + Str(index) + "-> " + Str(Rewardamount) + " " + std::string(*typeName));
+        if (type != RewardTypes::Coins) continue;  // other rewards are only told
+        if (Rewardamount < 0) {
+            Debug::LogError("Coins reward at Index->" + Str(index) + " of Level->" + Str(currentLevel) +
+                            " is negative; nothing is paid. Check it in the inspector !");
+            continue;
+        }
+        CoinBalance::Add(Rewardamount);
+        rewardCoins = SaturatingAdd(rewardCoins, Rewardamount);
     }
+}
+
+void GameController::ShowRewardCoins() {
+    for (const auto& label : Game_Elements.RewardCoinsTexts)
+        if (engine::Text* text = label.Get()) text->text = Str(rewardCoins);
+}
+
+int GameController::TimeShare() {
+    const Level_Data* L = CurrentLevelData();
+    const float limit = L ? LevelClock::LimitSeconds(*L) : 0.0f;
+    // A level without a limit has lost none of it: full marks, never a division by zero.
+    TimePerct = limit > 0 ? LevelTime / limit * 100.0f : 100.0f;
+    return LevelClock::Truncate(TimePerct);
+}
+
+const Reward_Data* GameController::MatchingBand() {
+    const Level_Data* L = CurrentLevelData();
+    if (!L) return nullptr;
+    const int p = TimeShare();
+    const Reward_Data* found = nullptr;
+    for (const Reward_Data& B : L->RewardLevels)
+        if (B.MinTime <= p && p <= B.MaxTime) found = &B;  // later bands overwrite earlier ones
+    return found;
 }
 
 int GameController::CalculateRewardAmount(int index) {
     const Level_Data* L = CurrentLevelData();
     if (!L) return reward;
-    const float limit = LevelClock::LimitSeconds(*L);
-    // A level without a limit has lost none of it: full marks, never a division by zero.
-    TimePerct = limit > 0 ? LevelTime / limit * 100.0f : 100.0f;
-    const int p = LevelClock::Truncate(TimePerct);
+    const int p = TimeShare();
     for (size_t k = 0; k < L->RewardLevels.size(); ++k) {
         const Reward_Data& B = L->RewardLevels[k];
         if (B.MinTime > p || p > B.MaxTime) continue;
@@ -173,6 +211,16 @@ void GameController::UpdateLevel() {
     SaveLoad::SaveProgress();
 }
 
+// Level selection shows "Currentlevel" levels unlocked; only winning the last of them opens the next,
+// and the last playable level has no next.
+void GameController::RaiseUnlockedLevel() {
+    if (currentLevel == PlayableLevels) return;
+    const int unlocked = platform::PlayerPrefs::GetInt(PrefKeys::Currentlevel);
+    if (GameManager::Instance().CurrentLevel != unlocked || unlocked == INT_MAX) return;
+    platform::PlayerPrefs::SetInt(PrefKeys::Currentlevel, unlocked + 1);
+    Debug::Log("here us =" + Str(platform::PlayerPrefs::GetInt(PrefKeys::Currentlevel)));
+}
+
 engine::Routine GameController::OnLevelStatus() {
     CancelInvoke();
     GameManager::Instance().PauseTimer();
@@ -181,7 +229,9 @@ engine::Routine GameController::OnLevelStatus() {
     if (lost) {
         co_await engine::WaitForSeconds(GameLooseDelay);
     } else {
+        // The unlock goes with the save: leaving during the win delay must not keep one and lose the other.
         UpdateLevel();
+        RaiseUnlockedLevel();
         co_await engine::WaitForSeconds(GameWinDelay);
     }
 
@@ -194,11 +244,6 @@ engine::Routine GameController::OnLevelStatus() {
             SetActive(Game_Elements.FinalComplete, true);
         } else {
             SetActive(Game_Elements.LevelComplete, true);
-            const int unlocked = platform::PlayerPrefs::GetInt(PrefKeys::Currentlevel);
-            if (GameManager::Instance().CurrentLevel == unlocked && unlocked < INT_MAX) {
-                platform::PlayerPrefs::SetInt(PrefKeys::Currentlevel, unlocked + 1);
-                Debug::Log("here us =" + Str(platform::PlayerPrefs::GetInt(PrefKeys::Currentlevel)));
-            }
         }
         co_await engine::WaitForSeconds(2.0);
     }

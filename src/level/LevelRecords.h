@@ -91,6 +91,8 @@ struct Game_Dialogues {
     engine::Ref<engine::Text> InstructionText;
     engine::Ref<engine::GameObject> autoshot;
     engine::Ref<engine::GameObject> notautoshot;
+    // On the won and final dialogs: the coins the level's rewards paid.
+    std::vector<engine::Ref<engine::Text>> RewardCoinsTexts;
 };
 
 struct Player_Attributes {

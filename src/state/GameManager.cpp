@@ -1,6 +1,7 @@
 #include "state/GameManager.h"
 
 #include <memory>
+#include <string>
 
 #include "platform/device/Device.h"
 #include "platform/engine/Debug.h"
@@ -84,9 +85,19 @@ ILevelController* GameManager::FindController(const char* caller) {
     return controller;
 }
 
+// A report that reaches a level already won or lost: said once in the log, and nothing else happens.
+bool GameManager::LateReport(const ILevelController* controller, const char* report) const {
+    if (!controller || !controller->OutcomeDecided()) return false;
+    Debug::Log(std::string("Level->") + std::to_string(CurrentLevel) + " is already " + (IsLost() ? "lost" : "won") +
+               ": the " + report + " reported now changes nothing.");
+    return true;
+}
+
 void GameManager::TaskComplete() {
+    ILevelController* c = FindController("TaskComplete");
+    if (LateReport(c, "task")) return;
     if (Objectives >= 1) --Objectives;
-    if (ILevelController* c = FindController("TaskComplete")) c->OnLevelCheck(0);
+    if (c) c->OnLevelCheck(0);
 }
 
 void GameManager::GameLoose(int reasonIndex) {
@@ -94,9 +105,12 @@ void GameManager::GameLoose(int reasonIndex) {
         Debug::LogWarning("Game loose being called multiple times !");
         return;
     }
+    ILevelController* c = FindController("GameLoose");
+    // Dying after the win must not put a failed dialog over the won one, nor shake the phone.
+    if (LateReport(c, "loss")) return;
     GameStatus = "Loose";
     Debug::Log("dead");
-    if (ILevelController* c = FindController("GameLoose")) c->OnLevelCheck(reasonIndex);
+    if (c) c->OnLevelCheck(reasonIndex);
     platform::Device::Vibrate(100);
 }
 

@@ -41,4 +41,6 @@ private:
     GameManager() = default;
     // Looked up again on every call; null (with a warning naming the caller) when absent.
     static ILevelController* FindController(const char* caller);
+    // True, after an info line naming the report, when the level's outcome is already decided.
+    bool LateReport(const ILevelController* controller, const char* report) const;
 };

@@ -8,4 +8,7 @@ public:
     virtual void OnLevelCheck(int reasonIndex) = 0;
     virtual void SwitchPlayer(int playerIndex, bool isActive) = 0;
     virtual void SetTimerPaused(bool paused) = 0;
+    // True once the running level is won or lost. A level has one outcome:
+    // whatever is reported after it (a task, a loss) changes nothing.
+    virtual bool OutcomeDecided() const = 0;
 };

@@ -42,7 +42,14 @@ constexpr IntMember kIntMembers[] = {
 // what may still be the player's progress with a record it never saw.
 bool unreadableAtLoad = false;
 
-ZT_ON_PROCESS_RESET(SaveLoad) { unreadableAtLoad = false; }
+// Temporaries of a save cut short by a kill are swept once per run, at the
+// first load; the data folder lock makes sure no other game is mid-save.
+bool sweptTemporaries = false;
+
+ZT_ON_PROCESS_RESET(SaveLoad) {
+    unreadableAtLoad = false;
+    sweptTemporaries = false;
+}
 
 // The one layout used for the file and for the digest; they must never differ.
 std::string Serialize(const SaveData& record) {
@@ -97,27 +104,59 @@ bool ReadInt32(const Json& value, int32_t& out) {
 }
 
 // Every member present replaces its field; absent ones keep what the caller
-// set. Anything that is not this record changes nothing and returns false.
-bool Overlay(const std::string& text, SaveData& record) {
-    if (!NestingWithin(text, kMaxNesting)) return false;
+// set. Anything that is not this record changes nothing and says why.
+std::string Overlay(const std::string& text, SaveData& record) {
+    if (!NestingWithin(text, kMaxNesting)) return "nested deeper than a save record";
     Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!doc.is_object()) return false;  // also what a parse error gives
+    if (doc.is_discarded()) return "not JSON";
+    if (!doc.is_object()) return "not a JSON object";
 
     SaveData result = record;
     for (const IntMember& member : kIntMembers) {
         auto it = doc.find(member.name);
-        if (it != doc.end() && !ReadInt32(*it, result.*member.field)) return false;
+        if (it != doc.end() && !ReadInt32(*it, result.*member.field))
+            return std::string("\"") + member.name + "\" is not a 32-bit integer";
     }
     if (auto it = doc.find("hashOfSaveData"); it != doc.end()) {
-        if (!it->is_string()) return false;
+        if (!it->is_string()) return "\"hashOfSaveData\" is not a string";
         result.hashOfSaveData = it->get<std::string>();
     }
     if (auto it = doc.find("Notified"); it != doc.end()) {
-        if (!it->is_boolean()) return false;
+        if (!it->is_boolean()) return "\"Notified\" is not true or false";
         result.Notified = it->get<bool>();
     }
     record = std::move(result);
-    return true;
+    return {};
+}
+
+// Digests Instance and writes it; false (with the error logged) when the file
+// was not written.
+bool WriteInstance(const std::string& path) {
+    if (unreadableAtLoad) {
+        engine::Debug::LogError("Not writing the save file " + path +
+                                ": it could not be read when the game loaded, and writing would replace it");
+        return false;
+    }
+    SaveData::Instance->hashOfSaveData = SaveLoad::HashGenerator(SaveLoad::SaveObjectJSON());
+    platform::FileResult written = platform::WriteFileAtomic(path, Serialize(*SaveData::Instance));
+    if (!written) engine::Debug::LogError("Could not write the save file " + path + ": " + written.reason);
+    return written.ok;
+}
+
+// The player's bytes are kept under a name of their own before the defaults
+// take the file's place; if they cannot be, nothing is written this run.
+void SetDamagedFileAside(const std::string& path, const std::string& why) {
+    const std::string aside = platform::FreeDamagedName(path);
+    if (platform::FileResult moved = platform::Rename(path, aside); !moved) {
+        unreadableAtLoad = true;
+        engine::Debug::LogError("The save file " + path + " cannot be read as a saved game (" + why +
+                                ") and could not be moved to " + aside + ": " + moved.reason +
+                                "; playing on with a new game in memory, the file is left as it is");
+        return;
+    }
+    engine::Debug::LogError("The save file " + path + " cannot be read as a saved game (" + why + "); moved it to " +
+                            aside + " and starting a new game");
+    if (WriteInstance(path)) engine::Debug::Log("New Game Creation Successful --> " + path);
 }
 
 }  // namespace
@@ -140,15 +179,7 @@ void SaveLoad::SaveProgress() {
         return;
     }
     try {
-        const std::string path = GetSavePath();
-        if (unreadableAtLoad) {
-            engine::Debug::LogError("Not writing the save file " + path +
-                                    ": it could not be read when the game loaded, and writing would replace it");
-            return;
-        }
-        SaveData::Instance->hashOfSaveData = HashGenerator(SaveObjectJSON());
-        platform::FileResult written = platform::WriteFileAtomic(path, Serialize(*SaveData::Instance));
-        if (!written) engine::Debug::LogError("Could not write the save file " + path + ": " + written.reason);
+        WriteInstance(GetSavePath());
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("Could not save the game: ") + e.what());
     }
@@ -161,6 +192,12 @@ void SaveLoad::LoadProgress() {
     }
     try {
         const std::string path = GetSavePath();
+        if (!sweptTemporaries) {
+            sweptTemporaries = true;
+            if (int removed = platform::RemoveStaleTemporaries(path); removed > 0)
+                engine::Debug::Log("Removed " + std::to_string(removed) +
+                                   " temporary save files left by an interrupted save beside " + path);
+        }
         platform::ReadResult file = platform::ReadWholeFile(path, kMaxFileBytes);
         if (file.status == platform::ReadStatus::Unreadable) {
             // Not ours to judge: it may be the player's progress behind a
@@ -172,15 +209,14 @@ void SaveLoad::LoadProgress() {
         }
         unreadableAtLoad = false;
         if (file.status == platform::ReadStatus::Missing) {
-            engine::Debug::Log("New Game Creation Successful --> " + path);
-            SaveProgress();
+            if (WriteInstance(path)) engine::Debug::Log("New Game Creation Successful --> " + path);
             return;
         }
-        // A file too large, not JSON or not this record is treated like one
-        // whose digest fails: the record cannot be trusted either way.
-        bool intact = file.status == platform::ReadStatus::Ok && Overlay(file.text, *SaveData::Instance) &&
-                      HashGenerator(SaveObjectJSON()) == SaveData::Instance->hashOfSaveData;
-        if (!intact) {
+        if (file.status == platform::ReadStatus::TooLarge) return SetDamagedFileAside(path, file.reason);
+        if (std::string why = Overlay(file.text, *SaveData::Instance); !why.empty())
+            return SetDamagedFileAside(path, why);
+        // A sound record whose values do not match its digest was edited: reset it.
+        if (HashGenerator(SaveObjectJSON()) != SaveData::Instance->hashOfSaveData) {
             SaveData::Instance.reset();
             SaveData::Instance = std::make_unique<SaveData>();
             DeleteProgress();

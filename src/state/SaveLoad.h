@@ -1,7 +1,10 @@
 #pragma once
 // Writes SaveData::Instance to "SavedGame.json" in the data folder and reads it
-// back, guarded by a SHA-256 digest of the record's own JSON text. A file that
-// was edited, damaged or is not a save record is replaced by the defaults.
+// back, guarded by a SHA-256 digest of the record's own JSON text. A record
+// whose values were edited is reset to the defaults; a file that is not a save
+// record at all (not JSON, wrong member types, too large) is first kept as
+// "SavedGame.json.damaged-YYYYMMDD-HHMMSS". Temporaries of an interrupted save
+// are swept at the first load of a run.
 // Nothing here throws; every failure is a log line and the game goes on.
 #include <string>
 #include <string_view>

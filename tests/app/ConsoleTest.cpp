@@ -1,18 +1,23 @@
 // The console protocol, driven in-process a command at a time, and the
 // zombietown binary itself for what only a process shows (options, exit codes).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Console.h"
+#include "platform/storage/DataFolderLock.h"
 #include "support/TempFolder.h"
+#include "support/TestData.h"
 
 namespace {
 
@@ -193,8 +198,8 @@ TEST(Console, HostileLinesNeverCrashTheRun) {
     ConsoleRun run(dir.Path().string());
     // Every corpus file, a line at a time, as if typed at the console.
     size_t fed = 0;
-    for (auto& entry : std::filesystem::directory_iterator(ZT_JSON_SUITE_DIR)) {
-        std::string text = Slurp(entry.path());
+    for (const auto& file : testsupport::DataFiles(ZT_JSON_SUITE_DIR)) {
+        std::string text = Slurp(file);
         std::istringstream in(text);
         for (std::string line; std::getline(in, line) && fed < 5000; ++fed)
             if (line.rfind("quit", 0) != 0) run.console->Execute(line);
@@ -241,4 +246,145 @@ TEST(ConsoleBinary, ScriptFromStandardInputEndsAfterTheLastCommand) {
     EXPECT_EQ(lines[lines.size() - 2], "= SplashScreen");
     EXPECT_EQ(lines.back(), "= true");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(Console, AnOddPreferenceRowCostsOnlyThatRow) {
+    testsupport::TempFolder dir;
+    {
+        ConsoleRun run(dir.Path().string());
+        run.Do({"setpref coins 5000", "setpref Currentlevel 9", "setpref Gun2 1"});
+    }
+    // What a player poking with the sqlite3 shell leaves behind.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.Path() / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('modkey', 'abc')", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    ConsoleRun run(dir.Path().string());
+    EXPECT_EQ(run.Do({"pref coins", "pref Currentlevel", "pref Gun2"}),
+              (std::vector<std::string>{"= 5000", "= 9", "= 1"}));
+    std::vector<std::string> warnings;
+    for (const std::string& line : run.All())
+        if (line.rfind("log warning ", 0) == 0) warnings.push_back(line);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"modkey\""), std::string::npos) << warnings[0];
+}
+
+TEST(Console, ASaveFileOfRandomBytesIsKeptAsideAndTheGameStartsAnew) {
+    testsupport::TempFolder dir;
+    std::string bytes;
+    std::mt19937 random(11);
+    for (int i = 0; i < 4096; ++i) bytes.push_back(static_cast<char>(random()));
+    testsupport::WriteText(dir.File("SavedGame.json"), bytes);
+
+    ConsoleRun run(dir.Path().string());
+    run.Do({"frames 1"});
+    std::vector<std::string> aside;
+    for (const std::string& name : testsupport::FolderEntries(dir.Path()))
+        if (name.rfind("SavedGame.json.damaged-", 0) == 0) aside.push_back(name);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(Slurp(dir.Path() / aside[0]) == bytes);
+    const auto lines = run.All();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[2].rfind("log error ", 0), 0u) << lines[2];
+    EXPECT_NE(lines[2].find(dir.File("SavedGame.json") + " "), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find(dir.File(aside[0])), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], "log info New Game Creation Successful --> " + dir.File("SavedGame.json"));
+    EXPECT_EQ(run.State()["SaveData"]["Level"], 1);
+}
+
+TEST(Console, APlantedTemporaryNeitherStopsASaveNorOutlivesTheNextStart) {
+    testsupport::TempFolder dir;
+    // The name an earlier process with this id would have left.
+    const std::string planted = dir.File("SavedGame.json.tmp-" + std::to_string(::getpid()) + "-0");
+    testsupport::WriteText(planted, "{\"Level\": 3");
+    ConsoleRun run(dir.Path().string(), "GamePlay");
+    run.Do({"frames 2"});
+    EXPECT_FALSE(std::filesystem::exists(planted));
+    // Planted again mid-run; level 1 is won and its save written all the same.
+    testsupport::WriteText(planted, "{\"Level\": 3");
+    run.Do({"call GameManager.TaskComplete", "call GameManager.TaskComplete", "call GameManager.TaskComplete",
+            "wait 3"});
+    for (const std::string& line : run.All()) {
+        EXPECT_EQ(line.rfind("log error", 0), std::string::npos) << line;
+        EXPECT_NE(line[0], '!') << line;
+    }
+    EXPECT_EQ(nlohmann::json::parse(Slurp(dir.Path() / "SavedGame.json"))["Level2"], 2);
+}
+
+TEST(ConsoleBinary, ASecondGameOnAFolderInUseSaysWhyAndLeavesItAlone) {
+    testsupport::TempFolder dir;
+    const std::string data = dir.Path().string();
+    int status = 0;
+    Shell("printf 'setpref coins 5000\\n' | " + kGame + " --headless --data-dir " + data + " --script - >/dev/null 2>&1",
+          status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string save = Slurp(dir.Path() / "SavedGame.json");
+    {
+        // This test process is the first game.
+        platform::DataFolderLock first(dir.Path());
+        ASSERT_EQ(first.state(), platform::DataFolderLock::State::Held);
+        std::string out = Shell("printf 'setpref coins 1\\ncall MainMenu.ResetSaveData\\n' | " + kGame +
+                                    " --headless --data-dir " + data + " --script - 2>&1 >" + dir.File("stdout"),
+                                status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+        auto lines = LinesOf(out);
+        ASSERT_EQ(lines.size(), 1u) << out;
+        EXPECT_NE(lines[0].find(data), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("in use"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(std::to_string(::getpid())), std::string::npos) << lines[0];
+        EXPECT_EQ(Slurp(dir.File("stdout")), "");
+        // Another folder is free.
+        Shell("printf 'pref coins\\n' | " + kGame + " --headless --data-dir " + dir.File("other") +
+                  " --script - >/dev/null 2>&1",
+              status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(Slurp(dir.Path() / "SavedGame.json"), save);
+    std::string out = Shell("printf 'pref coins\\n' | " + kGame + " --headless --data-dir " + data + " --script - 2>&1",
+                            status);
+    EXPECT_EQ(LinesOf(out).back(), "= 5000");
+}
+
+TEST(ConsoleBinary, ALineOverOneMebibyteIsRefusedAndTheNextStillRuns) {
+    testsupport::TempFolder dir;
+    int status = 0;
+    // 2 MiB without a newline between two commands, then 3 MiB with none at the end.
+    std::string out = Shell("{ printf 'scene\\n'; head -c 2097152 /dev/zero | tr '\\\\0' x; printf '\\nscene\\n';"
+                            " head -c 3145728 /dev/zero | tr '\\\\0' y; } | " +
+                                kGame + " --headless --data-dir " + dir.Path().string() + " --script - 2>/dev/null",
+                            status);
+    std::vector<std::string> answers;
+    for (const std::string& line : LinesOf(out))
+        if (line[0] == '=' || line[0] == '!') answers.push_back(line.substr(0, 1));
+    EXPECT_EQ(answers, (std::vector<std::string>{"=", "!", "=", "!"})) << out.substr(0, 2000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(Console, LinesAreReadToTheirEndWithinABound) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::vector<std::pair<app::LineRead, std::string>> reads;  // until End
+    };
+    using enum app::LineRead;
+    const Case cases[] = {
+        {"two lines, the last without newline", "ab\ncd", {{Line, "ab"}, {Line, "cd"}}},
+        {"an empty line", "\n", {{Line, ""}}},
+        {"carriage return kept for the console to trim", "ab\r\n", {{Line, "ab\r"}}},
+        {"exactly the limit", std::string(8, 'a') + "\nb", {{Line, std::string(8, 'a')}, {Line, "b"}}},
+        {"one over the limit", std::string(9, 'a') + "\nb\n", {{TooLong, ""}, {Line, "b"}}},
+        {"over the limit at the end", "b\n" + std::string(100, 'a'), {{Line, "b"}, {TooLong, ""}}},
+        {"nothing", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.input);
+        std::vector<std::pair<app::LineRead, std::string>> reads;
+        std::string line;
+        for (app::LineRead read; (read = app::ReadLine(in, line, 8)) != End && reads.size() < 10;)
+            reads.emplace_back(read, line);
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_EQ(app::ReadLine(in, line, 8), End) << "stays at the end";
+    }
 }

@@ -1,6 +1,6 @@
 // Enemy waves: the player's start marker, waves of at most four with a health
 // pick-up each, markers taken in order across waves, the next wave on the
-// first frame that finds the wave counter at 0.
+// first frame that finds the wave counter at 0 or below.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,7 +150,9 @@ TEST(LevelManager, DeathOfAZombieFromElsewhereBringsTheNextWaveEarly) {
     EXPECT_EQ(LevelManager::levelEnemies, 3) << "it counts against the new wave";
 }
 
-TEST(LevelManager, TwoDeathsInOneFrameOvershootZeroAndNoFurtherWaveComes) {
+// Two deaths in one frame (a drum blast) used to take the counter past 0 for
+// good: the next wave never came and the level could not be won.
+TEST(LevelManager, TwoDeathsInOneFrameOvershootZeroAndTheNextWaveStillComes) {
     GameManager::Instance().CurrentLevel = 6;
     Waves(10);
     Engine::Step();
@@ -162,9 +164,31 @@ TEST(LevelManager, TwoDeathsInOneFrameOvershootZeroAndNoFurtherWaveComes) {
     Kill(first[3]);
     Kill(stranger->GetComponent<kit::CharacterDamage>());
     EXPECT_EQ(LevelManager::levelEnemies, -1);
-    Engine::RunFrames(5);
-    EXPECT_TRUE(Living().empty());
-    EXPECT_EQ(LevelManager::TotalEneimes, 3) << "the second wave is still owed, and never comes";
+    Engine::Step();
+    EXPECT_EQ(MarkersOf(Living()), (std::vector<int>{4, 5, 6}))
+        << "the three still owed, on the markers after the first wave's";
+    EXPECT_EQ(LevelManager::levelEnemies, 3);
+    for (auto* z : Living()) Kill(z);
+    Engine::RunFrames(3);
+    EXPECT_TRUE(Living().empty()) << "no wave beyond the plan";
+    EXPECT_EQ(LevelManager::TotalEneimes, 0);
+    EXPECT_EQ(PickupMarkers().size(), 2u) << "one pick-up a wave, none for an empty one";
+}
+
+TEST(LevelManager, WhenDeathsFromElsewhereSettleTheLevelNoEmptyWaveIsSent) {
+    GameManager::Instance().CurrentLevel = 3;  // 5: four, then one
+    LevelManager* waves = Waves(10);
+    Engine::Step();
+    auto first = Living();
+    ASSERT_EQ(first.size(), 4u);
+    for (int i = 0; i < 2; ++i) Kill(arena::Zombie({-20.0f - 3.0f * i, 0, 0})->GetComponent<kit::CharacterDamage>());
+    for (int i = 0; i < 3; ++i) Kill(first[static_cast<size_t>(i)]);
+    ASSERT_EQ(LevelManager::TotalEneimes, 0);
+    ASSERT_EQ(LevelManager::levelEnemies, -1);
+    Engine::RunFrames(3);
+    EXPECT_EQ(Living().size(), 1u) << "only the first wave's last zombie";
+    EXPECT_EQ(PickupMarkers().size(), 1u) << "no pick-up for a wave of nobody";
+    EXPECT_EQ(waves->levelWaves, 1);
 }
 
 TEST(LevelManager, TooFewMarkersStopTheWaveAtTheFirstMissingOneWithoutItsPickup) {

@@ -10,6 +10,7 @@
 #include "combat/LevelManager.h"
 #include "combat/LocationDamage.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Physics.h"
@@ -149,17 +150,37 @@ TEST(LocationDamage, KillStepRetagsTheCorpseShowsItsPopUpsAndLowersEveryCounter)
     EXPECT_EQ(z.root->GetComponent<kit::MinimapMarker>(), nullptr) << "the marker removed itself";
 }
 
-TEST(LocationDamage, DeadZombieCountsAHeadShotOnceIfItsHeadHadNotYet) {
-    Body z = Walker();
-    z.torso->ApplyDamage(1000, {0, 0, 1}, From(z.torso, 3), nullptr, true, false);
-    ASSERT_EQ(GamePlayManager::Totalkills, 1);
-    EXPECT_EQ(GamePlayManager::HeadShoots, 0);
-    z.head->ApplyDamage(5, {0, 0, 1}, From(z.head, 3), nullptr, true, false);
-    EXPECT_EQ(GamePlayManager::HeadShoots, 1) << "the corpse is at 0 hit points and the head had not counted";
-    z.head->ApplyDamage(5, {0, 0, 1}, From(z.head, 3), nullptr, true, false);
-    EXPECT_EQ(GamePlayManager::HeadShoots, 1);
-    EXPECT_EQ(GamePlayManager::Totalkills, 1) << "one death, one kill step";
-    EXPECT_EQ(Coins(), 150);
+// Only the hit that kills counts: shooting a corpse in the head was worth 100
+// coins a shot before, whatever killed it.
+TEST(LocationDamage, AHitOnACorpseCountsNoHeadShotAndPaysNothing) {
+    struct Case {
+        const char* killedBy;
+        bool isPlayer, isExplosion;
+        const char* part;
+        int headShotsAtDeath;
+    };
+    const Case cases[] = {
+        {"player through the torso", true, false, "Torso", 0},
+        {"blast", false, true, "Torso", 0},
+        {"player through the head", true, false, "Head", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.killedBy);
+        ProcessState::ResetAll();
+        Body z = Walker();
+        LocationDamage* killer = arena::In<LocationDamage>(z.root, c.part);
+        killer->ApplyDamage(1000, {0, 0, 1}, From(killer, 3), nullptr, c.isPlayer, c.isExplosion);
+        ASSERT_EQ(GamePlayManager::Totalkills, 1);
+        ASSERT_EQ(GamePlayManager::HeadShoots, c.headShotsAtDeath);
+        const int coinsAtDeath = Coins();
+        z.head->SetEnabled(false);
+        z.head->SetEnabled(true);  // even a head part that has not counted yet
+        for (int shot = 0; shot < 3; ++shot) z.head->ApplyDamage(1000, {0, 0, 1}, From(z.head, 3), nullptr, true, false);
+        EXPECT_EQ(GamePlayManager::HeadShoots, c.headShotsAtDeath);
+        EXPECT_EQ(GamePlayManager::Totalkills, 1) << "one death, one kill step";
+        EXPECT_EQ(Coins(), coinsAtDeath);
+        EXPECT_FALSE(z.head->headShotState);
+    }
 }
 
 TEST(LocationDamage, HeadShotStateClearsWhenThePartIsEnabledAgain) {
@@ -260,16 +281,23 @@ TEST_P(HealthBar, FillsWithThePublishedHitPointsFullAtTwoHundred) {
 INSTANTIATE_TEST_SUITE_P(LocationDamage, HealthBar,
                          ::testing::Values(std::pair{100.0f, 0.5f}, std::pair{0.0f, 0.0f}, std::pair{250.0f, 1.0f}));
 
-TEST(LocationDamage, EveryZombiePublishesItsHitPointsEachFrameTheLastOneWinning) {
+// A corpse used to publish its 0 every frame, emptying the bar while others still fought.
+TEST(LocationDamage, OnlyLivingZombiesPublishTheirHitPointsAndADeathEmptiesTheBarOnce) {
     Body first = Walker({-3, 0, 10});
     Body second = Walker({3, 0, 10});
     first.health->hitPoints = 40;
     second.health->hitPoints = 70;
     Engine::Step();
-    EXPECT_FLOAT_EQ(kit::CharacterDamage::hipointhalthbar, 70.0f);
+    EXPECT_FLOAT_EQ(kit::CharacterDamage::hipointhalthbar, 70.0f) << "the last to run wins";
     second.torso->ApplyDamage(1000, {0, 0, 1}, From(second.torso, 3), nullptr, false, false);
-    Engine::Step();
-    EXPECT_FLOAT_EQ(kit::CharacterDamage::hipointhalthbar, 0.0f) << "a corpse publishes its 0 too";
+    EXPECT_FLOAT_EQ(kit::CharacterDamage::hipointhalthbar, 0.0f) << "the death itself";
+    for (int frame = 0; frame < 3; ++frame) {
+        Engine::Step();
+        EXPECT_FLOAT_EQ(kit::CharacterDamage::hipointhalthbar, 40.0f) << "frame " << frame;
+    }
+    first.torso->ApplyDamage(1000, {0, 0, 1}, From(first.torso, 3), nullptr, false, false);
+    Engine::RunFrames(3);
+    EXPECT_FLOAT_EQ(kit::CharacterDamage::hipointhalthbar, 0.0f) << "nobody left standing: the bar stays empty";
 }
 
 }  // namespace

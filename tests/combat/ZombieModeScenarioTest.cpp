@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "app/Console.h"
+#include "combat/LocationDamage.h"
+#include "content/ZombieMode.h"
+#include "content/Zombies.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/kit/CharacterDamage.h"
@@ -91,6 +94,14 @@ std::vector<int> MarkersOf(const std::vector<GameObject*>& objects) {
     return found;
 }
 
+// A drum's blast through the zombie's torso: no player, no head-shot, a kill step like any other death.
+void Blast(GameObject* zombie) {
+    for (LocationDamage* part : zombie->GetComponentsInChildren<LocationDamage>()) {
+        part->ApplyDamage(10000, {0, 0, 1}, part->gameObject()->GetPosition(), nullptr, false, true);
+        return;
+    }
+}
+
 std::vector<GameObject*> Pickups() {
     std::vector<GameObject*> out;
     for (auto* p : Engine::FindObjectsOfType<kit::HealthPickup>()) out.push_back(p->gameObject());
@@ -116,12 +127,16 @@ TEST(ZombieModeScenario, LevelOneIsWonByShootingItsThreeZombies) {
     EXPECT_EQ(state["GameManager"]["GameStatus"], nullptr);
     const int headShots = state["GamePlayManager"]["HeadShoots"];
     EXPECT_GT(headShots, 0) << "zombies this close die of head-shots";
-    EXPECT_EQ(play.Coins() - coinsBefore, 50 * 3 + 100 * headShots);
+    // The untimed level's time bonus comes on top: its band for 100 % pays 120.
+    const int bonus = state["GameController"]["rewardCoins"];
+    EXPECT_EQ(bonus, 120);
+    EXPECT_EQ(play.Coins() - coinsBefore, 50 * 3 + 100 * headShots + bonus);
     EXPECT_EQ(play.Do("shoot Head"), std::vector<std::string>{"! nothing to aim at"});
 
     play.Do("wait 6");  // a head-shot may have slowed the game for a while
     EXPECT_EQ(play.Do("active LevelComplete"), std::vector<std::string>{"= true"});
     EXPECT_EQ(play.Do("text TotalKillsText"), std::vector<std::string>{"= 3"});
+    EXPECT_EQ(play.Do("text RewardCoinsText"), std::vector<std::string>{"= 120"});
     EXPECT_EQ(play.Do("text RewardText"), std::vector<std::string>{"= " + std::to_string((3 + headShots / 2) * 100)});
     EXPECT_EQ(play.State()["SaveData"]["Level2"], 2);
 }
@@ -144,6 +159,38 @@ TEST(ZombieModeScenario, LevelThreeSendsFourThenOneAtMarkerFourOnTheFrameAfterTh
     EXPECT_EQ(state["LevelManager"]["levelEnemies"], 1);
     EXPECT_EQ(state["LevelManager"]["TotalEneimes"], 1);
     EXPECT_EQ(state["GameManager"]["Objectives"], 1);
+}
+
+// Level 4 sends four, then the two still owed. A zombie from elsewhere (a
+// spawner of its own) dying first puts the wave counter one ahead of the
+// wave, so the wave's last two dying in one frame take it to -1: the second
+// wave must come all the same, or the level could never be won.
+TEST(ZombieModeScenario, TwoZombiesOfAWaveDyingInOneFrameDoNotStallTheLevel) {
+    testsupport::TempFolder dir;
+    Play play(dir.Path().string(), {"set GameManager.CurrentLevel 4"});
+    play.Do("set FPSPlayer.hitPoints 1000000");
+    play.Do("frames 1");
+    ASSERT_EQ(LivingZombies().size(), 4u);
+    GameObject* stranger = Engine::Instantiate(content::ZombieTemplate(content::ZombieKindNamed("Walker")),
+                                               content::kVariantSpot + engine::Vec3{25, 0, 25}, {});
+    play.Do("frames 1");
+    Blast(stranger);
+    play.ShootHeadsUntil(3);
+    nlohmann::json state = play.State();
+    ASSERT_EQ(state["LevelManager"]["levelEnemies"], 1);
+    const std::vector<GameObject*> lastTwo = LivingZombies();
+    ASSERT_EQ(lastTwo.size(), 2u);
+    for (GameObject* z : lastTwo) Blast(z);  // between two frames: the same frame for the game
+    state = play.State();
+    EXPECT_EQ(state["LevelManager"]["levelEnemies"], -1);
+    EXPECT_EQ(state["GameManager"]["Objectives"], 1) << "one task is still owed";
+
+    play.Do("frames 1");
+    EXPECT_EQ(LivingZombies().size(), 1u) << "the wave still owed comes";
+    play.ShootHeadsUntil(6);
+    play.Do("wait 6");
+    EXPECT_EQ(play.Do("active LevelComplete"), std::vector<std::string>{"= true"});
+    EXPECT_EQ(play.State()["GameManager"]["Objectives"], 0);
 }
 
 TEST(ZombieModeScenario, ZombiesLeftAloneBiteThePlayerToDeathAndTheLevelIsLost) {

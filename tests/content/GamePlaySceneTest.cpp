@@ -13,6 +13,7 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/kit/FPSPlayer.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/storage/DataFolder.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
@@ -86,6 +87,7 @@ TEST_F(GamePlayScene, EveryLevelOpensCleanlyAndIsWonByItsTasks) {
         EXPECT_EQ(Faults(lines), 0);
 
         SaveData::Instance->Level2 = n;  // the last unlocked level of mode 2
+        const int coinsBefore = platform::PlayerPrefs::GetInt("coins");
         for (int task = 0; task < n + 2; ++task) gm.TaskComplete();
         Engine::RunFrames(60 * 4);
         EXPECT_TRUE(Active(n == 20 ? "FinalComplete" : "LevelComplete"));
@@ -95,6 +97,9 @@ TEST_F(GamePlayScene, EveryLevelOpensCleanlyAndIsWonByItsTasks) {
         int rewardLines = 0;
         for (const auto& line : lines.Lines()) rewardLines += line.text.rfind("Reward # ", 0) == 0;
         EXPECT_EQ(rewardLines, row.rewards ? 2 : 0);
+        const std::string shown = Named(n == 20 ? "RewardCoinsTextFinal" : "RewardCoinsText")->GetComponent<engine::Text>()->text;
+        EXPECT_EQ(std::to_string(platform::PlayerPrefs::GetInt("coins") - coinsBefore), shown);
+        EXPECT_EQ(shown != "0", row.rewards);
         EXPECT_EQ(Faults(lines), 0);
     }
 }
@@ -129,8 +134,11 @@ TEST_F(GamePlayScene, ContentKeepsTheRulesTheControllerRelyOn) {
     EXPECT_GE(gc.GameLooseDelay, 1.0f);
     EXPECT_LE(gc.GameLooseDelay, 2.0f);
     EXPECT_TRUE(gc.ReasonBased);
-    ASSERT_FALSE(gc.States.empty());
-    EXPECT_FALSE(gc.States[0].Reason.empty());
+    ASSERT_GE(gc.States.size(), 2u);
+    EXPECT_EQ(gc.States[0].Reason, "The zombies overran you.") << "the player's death shows the first";
+    ASSERT_GE(gc.TimeOutReason, 1);
+    ASSERT_LT(gc.TimeOutReason, static_cast<int>(gc.States.size()));
+    EXPECT_EQ(gc.States[static_cast<size_t>(gc.TimeOutReason)].Reason, "You ran out of time.");
     EXPECT_FALSE(gc.SFX_Elements.LevelCompleteSFX.empty());
     EXPECT_FALSE(gc.SFX_Elements.LevelFailedSFX.empty());
     EXPECT_TRUE(gc.SFX_Elements.CountDown);
@@ -146,6 +154,13 @@ TEST_F(GamePlayScene, ContentKeepsTheRulesTheControllerRelyOn) {
                      bool(ui.HelpScreen), bool(ui.LoadingScreen), bool(ui.FillBar), bool(ui.Timer), bool(ui.Timer_txt),
                      bool(ui.InstructionText), bool(ui.autoshot), bool(ui.notautoshot)})
         EXPECT_TRUE(set);
+    // The coins a won level's rewards paid are shown on the won and on the final dialog.
+    std::set<GameObject*> bonusOn;
+    for (const auto& label : ui.RewardCoinsTexts) {
+        ASSERT_TRUE(label);
+        bonusOn.insert(label->gameObject()->parent());
+    }
+    EXPECT_EQ(bonusOn, (std::set<GameObject*>{ui.LevelComplete.Get(), ui.FinalComplete.Get()}));
     ASSERT_EQ(gc.Players.size(), 8u);
     for (const Player_Attributes& p : gc.Players) {
         ASSERT_TRUE(p.PlayerObject && p.PlayerControls);
@@ -177,7 +192,8 @@ TEST_F(GamePlayScene, ContentKeepsTheRulesTheControllerRelyOn) {
             EXPECT_TRUE(L.GiveReward) << "timed levels pay by the time left";
         }
         if (L.GiveReward) {
-            EXPECT_GE(static_cast<int>(L.RewardLevels.size()), number) << "the reward step reads band " << number - 1;
+            // Bands split the time left, whatever the level's number: no padding up to it.
+            EXPECT_EQ(L.RewardLevels.size(), 3u);
             std::set<size_t> lengths;
             int covered = 0;
             for (const Reward_Data& band : L.RewardLevels) {

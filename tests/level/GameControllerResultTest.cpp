@@ -1,6 +1,7 @@
 // The level timer, the level check and the result: count-down display, the
 // objectives against the tasks, the won and lost outcomes in their order, the
-// rewards, the save counter, and several results at once.
+// rewards and the coins they pay, the save counter and the unlock, and one
+// outcome per level.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -78,7 +79,8 @@ TEST_F(LevelScene, TimeRunningOutPlaysTheLostResult) {
     RunTicks(5);  // 00:00 in frame 241, at 4 s
     ASSERT_TRUE(GameManager::Instance().IsLost());
     EXPECT_TRUE(Active("ReasonObject"));
-    EXPECT_EQ(TextOf("GameOverText")->text, "Eaten");
+    EXPECT_EQ(TextOf("GameOverText")->text, "Out of time") << "the count-down's own reason, not the zombies'";
+    EXPECT_EQ(Named("GameOverLogo")->GetComponent<engine::Image>()->sprite, "hourglass");
     EXPECT_FALSE(Active("Music"));
     EXPECT_FALSE(Active("healthSlider"));
     EXPECT_EQ(platform::Device::VibrationCount(), 1);
@@ -162,13 +164,16 @@ TEST_F(LevelScene, WinningPlaysTheResultInOrderAndAdvancesTheSave) {
     gm.TaskComplete();
     EXPECT_TRUE(journal.empty()) << "tasks left: the level goes on";
     gm.TaskComplete();
-    EXPECT_EQ(journal, (std::vector<std::string>{"Reward # 0-> 50 Coins", "sound won"}));
+    // The unlock is stored in the same step as the save, not after the win delay.
+    EXPECT_EQ(journal, (std::vector<std::string>{"Reward # 0-> 50 Coins", "sound won", "here us =2"}));
     EXPECT_FALSE(Active("Music"));
     EXPECT_TRUE(gc.TimerPaused);
     EXPECT_FALSE(Active("CountDown"));
     EXPECT_EQ(SaveData::Instance->Level2, 2);
     EXPECT_NE(SaveFileText(), before);
     EXPECT_EQ(nlohmann::json::parse(SaveFileText())["Level2"], 2);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("Currentlevel"), 2);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), 50) << "the coins reward is paid";
 
     const float timeLeft = gc.LevelTime;
     Engine::RunFrames(59);
@@ -176,7 +181,7 @@ TEST_F(LevelScene, WinningPlaysTheResultInOrderAndAdvancesTheSave) {
     Engine::Step();  // GameWinDelay: 1 s
     EXPECT_TRUE(Active("LevelComplete"));
     EXPECT_FALSE(Active("FinalComplete"));
-    EXPECT_EQ(platform::PlayerPrefs::GetInt("Currentlevel"), 2);
+    EXPECT_EQ(TextOf("RewardCoinsText")->text, "50");
     EXPECT_EQ(journal.back(), "here us =2");
     Engine::RunFrames(119);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
@@ -319,35 +324,48 @@ TEST_F(LevelScene, RewardBandsPayByTheShareOfTimeLeft) {
         std::vector<Reward_Data> bands;
         float percent;
         std::vector<std::string> lines;
-        std::string error;
+        int paid;  // coins credited and shown on the dialogs
+        std::string fault;  // an error line, or "" for none
+        int balanceBefore = 0;
     };
     const std::vector<Case> cases = {
         {"the band holding 75 %", 120, 90,
          {{0, 49, {{RT::Coins, 10}, {RT::Other, 1}}}, {50, 79, {{RT::Coins, 20}, {RT::Other, 2}}},
           {80, 100, {{RT::Coins, 30}, {RT::Other, 3}}}},
-         75, {"Reward # 0-> 20 Coins", "Reward # 1-> 2 Other"}, ""},
+         75, {"Reward # 0-> 20 Coins", "Reward # 1-> 2 Other"}, 20, ""},
         {"overlapping bands: the last match pays", 120, 90,
-         {{0, 80, {{RT::Coins, 10}}}, {70, 100, {{RT::Coins, 30}}}}, 75, {"Reward # 0-> 30 Coins"}, ""},
+         {{0, 80, {{RT::Coins, 10}}}, {70, 100, {{RT::Coins, 30}}}}, 75, {"Reward # 0-> 30 Coins"}, 30, ""},
         {"untimed: full time left", 120, -1,
-         {{0, 99, {{RT::Coins, 10}}}, {100, 100, {{RT::Coins, 70}}}}, 100, {"Reward # 0-> 70 Coins"}, ""},
+         {{0, 99, {{RT::Coins, 10}}}, {100, 100, {{RT::Coins, 70}}}}, 100, {"Reward # 0-> 70 Coins"}, 70, ""},
         {"no limit at all counts as full time", 0, -1, {{100, 100, {{RT::Coins, 40}}}}, 100,
-         {"Reward # 0-> 40 Coins"}, ""},
+         {"Reward # 0-> 40 Coins"}, 40, ""},
         {"band edges are inclusive", 100, 50, {{0, 49, {{RT::Coins, 1}}}, {50, 50, {{RT::Coins, 2}}}}, 50,
-         {"Reward # 0-> 2 Coins"}, ""},
-        {"no band matches", 120, 90, {{0, 10, {{RT::Coins, 10}}}}, 75, {"Reward # 0-> 0 Coins"}, ""},
+         {"Reward # 0-> 2 Coins"}, 2, ""},
+        // Without a band for the share there is nothing to count: no reward, and no fault of the data.
+        {"no band matches", 120, 90, {{0, 10, {{RT::Coins, 10}}}}, 75, {}, 0, ""},
         {"a kind the game does not know is skipped", 120, 90,
-         {{0, 100, {{RT::Other, 5}, {static_cast<RT>(7), 9}}}}, 75, {"Reward # 0-> 5 Other"}, ""},
-        {"a band short of an entry is reported and skipped", 120, 90,
-         {{0, 100, {{RT::Coins, 10}, {RT::Other, 1}}}, {50, 100, {{RT::Coins, 99}}}}, 75,
-         {"Reward # 0-> 99 Coins", "Reward # 1-> 1 Other"},
-         "Reward at Index->1 has not been defined for Reward band->1 of Level->1 in the inspector !"},
-        {"the level's band has no rewards", 120, 90, {{0, 100, {}}}, 0, {},
+         {{0, 100, {{RT::Other, 5}, {static_cast<RT>(7), 9}}}}, 75, {"Reward # 0-> 5 Other"}, 0, ""},
+        {"every coins reward is paid, other rewards only told", 120, 90,
+         {{0, 100, {{RT::Coins, 15}, {RT::Other, 4}, {RT::Coins, 25}}}}, 75,
+         {"Reward # 0-> 15 Coins", "Reward # 1-> 4 Other", "Reward # 2-> 25 Coins"}, 40, ""},
+        // The paying band says how many rewards there are; an earlier match short of one is reported.
+        {"a matching band short of an entry is reported and skipped", 120, 90,
+         {{0, 100, {{RT::Coins, 10}}}, {50, 100, {{RT::Coins, 99}, {RT::Other, 1}}}}, 75,
+         {"Reward # 0-> 99 Coins", "Reward # 1-> 1 Other"}, 99,
+         "Reward at Index->1 has not been defined for Reward band->0 of Level->1 in the inspector !"},
+        {"the paying band has no rewards", 120, 90, {{0, 100, {}}}, 75, {}, 0,
          "No rewards have been defined in the inspector !"},
+        {"a negative coins reward takes nothing away", 120, 90, {{0, 100, {{RT::Coins, -20}, {RT::Coins, 30}}}}, 75,
+         {"Reward # 0-> -20 Coins", "Reward # 1-> 30 Coins"}, 30,
+         "Coins reward at Index->0 of Level->1 is negative; nothing is paid. Check it in the inspector !"},
+        {"the balance stops at the largest 32-bit value", 120, 90, {{0, 100, {{RT::Coins, 50}}}}, 75,
+         {"Reward # 0-> 50 Coins"}, 50, "", INT32_MAX - 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FreshProcess();
         engine::LogCapture lines;
+        platform::PlayerPrefs::SetInt("coins", c.balanceBefore);
         GameController& gc = Open({}, [&](GameController& g) {
             g.Levels[0].Minutes = c.limit / 60;
             g.Levels[0].Seconds = c.limit % 60;
@@ -359,42 +377,52 @@ TEST_F(LevelScene, RewardBandsPayByTheShareOfTimeLeft) {
         GameManager::Instance().TaskComplete();
         EXPECT_EQ(RewardLines(lines), c.lines);
         EXPECT_EQ(gc.GetTimePerct(), c.percent);
-        EXPECT_EQ(Faults(lines), c.error.empty() ? 0 : 1);
-        if (!c.error.empty()) {
-            EXPECT_TRUE(lines.Contains(LogLevel::Error, c.error));
+        EXPECT_EQ(Faults(lines), c.fault.empty() ? 0 : 1);
+        if (!c.fault.empty()) {
+            EXPECT_TRUE(lines.Contains(LogLevel::Error, c.fault));
         }
+        const int64_t expected = std::min<int64_t>(int64_t{c.balanceBefore} + c.paid, INT32_MAX);
+        EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), expected);
+        EXPECT_EQ(gc.GetRewardCoins(), c.paid);
         EXPECT_EQ(sounds.back(), "won") << "the won outcome goes on";
+        RunSeconds(1);
+        EXPECT_TRUE(Active("LevelComplete"));
+        EXPECT_EQ(TextOf("RewardCoinsText")->text, std::to_string(c.paid));
     }
 }
 
-TEST_F(LevelScene, TheRewardCountComesFromTheBandAtTheLevelsPosition) {
-    GameManager::Instance().CurrentLevel = 3;
-    auto withBands = [](int count) {
-        return [count](GameController& g) {
+TEST_F(LevelScene, TheRewardCountComesFromThePayingBandWhateverTheLevelNumber) {
+    // Level 3 with two bands of different lengths: no band is read by the level's position.
+    struct Case {
+        float timeLeft;
+        std::vector<std::string> lines;
+        int paid;
+    };
+    const Case cases[] = {
+        {15, {"Reward # 0-> 5 Coins"}, 5},
+        {45, {"Reward # 0-> 7 Coins", "Reward # 1-> 2 Other"}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.timeLeft) + " s of 60 left");
+        FreshProcess();
+        engine::LogCapture lines;
+        GameManager::Instance().CurrentLevel = 3;
+        GameController& gc = Open({}, [](GameController& g) {
             g.Levels[2].Minutes = 1;
             g.Levels[2].GiveReward = true;
-            g.Levels[2].RewardLevels.assign(static_cast<size_t>(count), {0, 100, {{RewardTypes::Coins, 5}}});
-            if (count >= 3) g.Levels[2].RewardLevels[2].RewardInfo.push_back({RewardTypes::Other, 1});
-        };
-    };
-    Open({}, withBands(2));
-    GameManager::Instance().Objectives = 1;
-    GameManager::Instance().TaskComplete();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Reward band at Index->2 has not been defined for Level->3 in the inspector !"));
-    EXPECT_TRUE(RewardLines(log).empty());
-    EXPECT_EQ(sounds.back(), "won");
-
-    FreshProcess();
-    engine::LogCapture lines;
-    GameManager::Instance().CurrentLevel = 3;
-    Open({}, withBands(3));
-    GameManager::Instance().Objectives = 1;
-    GameManager::Instance().TaskComplete();
-    // Band 2 lists two rewards; the others one, so the second is reported where it is missing.
-    EXPECT_EQ(RewardLines(lines), (std::vector<std::string>{"Reward # 0-> 5 Coins", "Reward # 1-> 1 Other"}));
-    EXPECT_EQ(lines.Count(LogLevel::Error, "Reward at Index->1 has not been defined for Reward band->0 of Level->3 in "
-                                           "the inspector !"),
-              1);
+            g.Levels[2].RewardLevels = {{0, 49, {{RewardTypes::Coins, 5}}},
+                                        {50, 100, {{RewardTypes::Coins, 7}, {RewardTypes::Other, 2}}}};
+        });
+        gc.LevelTime = c.timeLeft;
+        GameManager::Instance().Objectives = 1;
+        GameManager::Instance().TaskComplete();
+        EXPECT_EQ(RewardLines(lines), c.lines);
+        EXPECT_EQ(Faults(lines), 0);
+        EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), c.paid);
+        RunSeconds(1);
+        EXPECT_TRUE(Active("FinalComplete")) << "level 3 is the tiny scene's last";
+        EXPECT_EQ(TextOf("RewardCoinsTextFinal")->text, std::to_string(c.paid));
+    }
 }
 
 TEST_F(LevelScene, ThePlayerAtZeroHitPointsLosesOnceThenWarnsEveryFrame) {
@@ -427,7 +455,10 @@ TEST_F(LevelScene, ThePlayerAtZeroHitPointsLosesOnceThenWarnsEveryFrame) {
     }
 }
 
-TEST_F(LevelScene, DyingAfterTheWinRunsTheWonOutcomeAgainAndASecondResultThatTakesTheLostBranch) {
+// A level has one outcome. What is reported after it (the player dying after
+// the win, a kill after the loss, a second win) is told in the log and changes
+// nothing: no second result, dialog, sound, reward or vibration.
+TEST_F(LevelScene, DyingAfterTheWinChangesNothing) {
     Open({}, [](GameController& g) {
         g.Levels[0].GiveReward = true;
         g.Levels[0].RewardLevels = {{0, 100, {{RewardTypes::Coins, 25}}}};
@@ -437,49 +468,67 @@ TEST_F(LevelScene, DyingAfterTheWinRunsTheWonOutcomeAgainAndASecondResultThatTak
     for (int i = 0; i < 3; ++i) gm.TaskComplete();
     RunSeconds(0.5);
     Player(0)->ApplyDamage(150);
-    EXPECT_EQ(CountOf(sounds, "won"), 2);
-    EXPECT_EQ(CountOf(sounds, "lost"), 0);
-    EXPECT_EQ(RewardLines(log).size(), 2u);
-    RunSeconds(1.5);  // the second result's GameLooseDelay ends before the first freezes the game
-    EXPECT_TRUE(Active("LevelComplete"));
-    EXPECT_TRUE(Active("LevelFailed"));
+    EXPECT_FALSE(gm.IsLost());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Level->1 is already won: the loss reported now changes nothing."));
     RunSeconds(5);
+    EXPECT_TRUE(Active("LevelComplete"));
+    EXPECT_FALSE(Active("LevelFailed"));
+    EXPECT_FALSE(Active("ReasonObject"));
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
-    EXPECT_EQ(log.Count(LogLevel::Info, "loos up here"), 1);
-    EXPECT_EQ(SaveData::Instance->Level2, 2) << "the lost branch leaves the save alone";
+    EXPECT_EQ(CountOf(sounds, "won"), 1);
+    EXPECT_EQ(CountOf(sounds, "lost"), 0);
+    EXPECT_EQ(RewardLines(log).size(), 1u);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), 25);
+    EXPECT_EQ(platform::Device::VibrationCount(), 0);
+    EXPECT_FALSE(log.ContainsText("dead"));
+    EXPECT_FALSE(log.ContainsText("loos up here"));
+    EXPECT_EQ(SaveData::Instance->Level2, 2);
     EXPECT_EQ(nlohmann::json::parse(SaveFileText())["Level2"], 2);
 }
 
-TEST_F(LevelScene, ATaskAfterTheLossRunsTheLostOutcomeAgain) {
+TEST_F(LevelScene, ATaskAfterTheLossChangesNothing) {
     Open();
     GameManager& gm = GameManager::Instance();
     gm.GameLoose(0);
     gm.TaskComplete();
-    EXPECT_EQ(CountOf(sounds, "lost"), 2);
-    EXPECT_EQ(CountOf(sounds, "won"), 0);
+    EXPECT_EQ(gm.Objectives, 3) << "the level's tasks stay as the loss left them";
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Level->1 is already lost: the task reported now changes nothing."));
     RunSeconds(4);
     EXPECT_TRUE(Active("LevelFailed"));
-    EXPECT_EQ(log.Count(LogLevel::Info, "loos up here"), 2);
+    EXPECT_EQ(CountOf(sounds, "lost"), 1);
+    EXPECT_EQ(CountOf(sounds, "won"), 0);
+    EXPECT_EQ(log.Count(LogLevel::Info, "loos up here"), 1);
+    EXPECT_EQ(platform::Device::VibrationCount(), 1);
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 }
 
-TEST_F(LevelScene, TwoWinsAdvanceTheSaveAndTheUnlockedLevelOnce) {
+TEST_F(LevelScene, ASecondWinChangesNothing) {
     platform::PlayerPrefs::SetInt("Currentlevel", 1);
-    Open();
+    GameController& gc = Open({}, [](GameController& g) {
+        g.Levels[0].GiveReward = true;
+        g.Levels[0].RewardLevels = {{0, 100, {{RewardTypes::Coins, 30}}}};
+    });
     GameManager& gm = GameManager::Instance();
     for (int i = 0; i < 3; ++i) gm.TaskComplete();
     const std::string afterFirst = SaveFileText();
-    gm.TaskComplete();  // tasks already at 0: won again
-    EXPECT_EQ(CountOf(sounds, "won"), 2);
+    gm.TaskComplete();  // tasks already at 0
+    gc.OnLevelCheck(0);  // as the console may ask
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Level->1 is already won: the task reported now changes nothing."));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Level->1 is already won: the level check asked for now changes nothing."));
+    EXPECT_EQ(CountOf(sounds, "won"), 1);
+    EXPECT_EQ(RewardLines(log).size(), 1u);
     EXPECT_EQ(SaveFileText(), afterFirst);
     RunSeconds(4);
     EXPECT_EQ(SaveData::Instance->Level2, 2);
     EXPECT_EQ(platform::PlayerPrefs::GetInt("Currentlevel"), 2);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), 30) << "paid once";
+    EXPECT_EQ(TextOf("RewardCoinsText")->text, "30");
     EXPECT_EQ(log.Count(LogLevel::Info, "here us =2"), 1);
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 }
 
-TEST_F(LevelScene, LeavingTheSceneEndsTheWaitingResults) {
+TEST_F(LevelScene, LeavingTheSceneEndsTheWaitingResultButKeepsTheSaveAndTheUnlock) {
+    platform::PlayerPrefs::SetInt("Currentlevel", 1);
     Open();
     GameManager& gm = GameManager::Instance();
     for (int i = 0; i < 3; ++i) gm.TaskComplete();
@@ -490,4 +539,7 @@ TEST_F(LevelScene, LeavingTheSceneEndsTheWaitingResults) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(log.ContainsText("loos up here"));
     EXPECT_EQ(Named("LevelComplete"), nullptr);
+    // Left long before the win delay ended: the level map must still show the next level open.
+    EXPECT_EQ(nlohmann::json::parse(SaveFileText())["Level2"], 2);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("Currentlevel"), 2);
 }

@@ -298,7 +298,7 @@ TEST_F(LevelScene, ConsoleSeesTheControllerOnlyWhileOneExists) {
     for (const auto& field : section->fields) names.push_back(field.name);
     EXPECT_EQ(names, (std::vector<std::string>{"currentLevel", "currentPlayer", "FinishCount", "LevelTime",
                                                "isTimerEnabled", "TimerPaused", "ObjectivesLeft", "Rewardamount",
-                                               "TimePerct"}));
+                                               "TimePerct", "rewardCoins"}));
     auto value = [&](const std::string& name) {
         for (const auto& field : section->fields)
             if (field.name == name) return field.get();

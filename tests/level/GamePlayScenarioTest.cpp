@@ -115,7 +115,7 @@ TEST(GamePlayScenario, ATimedLevelCountsDownAndIsLostAtZero) {
     EXPECT_EQ(run.Answer("text Timer_txt"), "00:00");
     EXPECT_EQ(run.Answer("active CountDown"), "false");
     EXPECT_EQ(run.Answer("active ReasonObject"), "true");
-    EXPECT_EQ(run.Answer("text GameOverText"), "The zombies overran you.");
+    EXPECT_EQ(run.Answer("text GameOverText"), "You ran out of time.") << "the clock's reason, not the zombies'";
     EXPECT_EQ(run.Answer("active LevelFailed"), "false");
     EXPECT_EQ(WithoutTheFight(run.Do({"wait 1"})), std::vector<std::string>{"log info loos up here"});
     EXPECT_EQ(run.Answer("active LevelFailed"), "true");
@@ -137,4 +137,53 @@ TEST(GamePlayScenario, ThePlayersDeathLosesOnceAndWarnsEveryFrameAfter) {
     auto after = run.Do({"frames 3"});
     EXPECT_EQ(after, std::vector<std::string>(3, "log warning Game loose being called multiple times !"));
     EXPECT_EQ(run.Answer("active healthSlider"), "false");
+    EXPECT_EQ(run.Answer("text GameOverText"), "The zombies overran you.");
+}
+
+TEST(GamePlayScenario, DyingHalfASecondAfterTheWinChangesNothing) {
+    testsupport::TempFolder dir;
+    Transcript run(dir.Path().string(), "GamePlay");
+    run.Do({"frames 1", "call GameManager.TaskComplete", "call GameManager.TaskComplete",
+            "call GameManager.TaskComplete", "wait 0.5"});
+    EXPECT_EQ(run.Do({"call GameManager.GameLoose 0"}),
+              std::vector<std::string>{"log info Level->1 is already won: the loss reported now changes nothing."});
+    const auto after = WithoutTheFight(run.Do({"wait 4"}));
+    EXPECT_TRUE(after.empty()) << Transcript::Joined(after);
+    EXPECT_EQ(run.Answer("active LevelComplete"), "true");
+    EXPECT_EQ(run.Answer("active LevelFailed"), "false");
+    EXPECT_EQ(run.Answer("active ReasonObject"), "false");
+    EXPECT_EQ(run.State()["GameManager"]["GameStatus"], nullptr);
+}
+
+TEST(GamePlayScenario, LeavingRightAfterTheWinKeepsTheUnlockWithTheSave) {
+    testsupport::TempFolder dir;
+    Transcript run(dir.Path().string(), "GamePlay");
+    run.Do({"setpref Currentlevel 1", "frames 1", "call GameManager.TaskComplete", "call GameManager.TaskComplete",
+            "call GameManager.TaskComplete", "wait 0.1", "load MainMenu", "frames 2"});
+    EXPECT_EQ(run.Answer("scene"), "MainMenu");
+    EXPECT_EQ(run.Answer("pref Currentlevel"), "2");
+    auto file = nlohmann::json::parse(testsupport::ReadText(dir.File("SavedGame.json")));
+    EXPECT_EQ(file["Level2"], 2);
+}
+
+// Level 3 gives 90 s: won with 45 s left, half the time, it pays the middle
+// band of its three (33 to 65 %).
+TEST(GamePlayScenario, ATimedLevelsRewardIsLoggedPaidAndShownAlike) {
+    testsupport::TempFolder dir;
+    Transcript run(dir.Path().string(), "MainMenu");
+    run.Do({"set GameManager.CurrentLevel 3", "load GamePlay", "frames 1", "set FPSPlayer.hitPoints 1000000",
+            "setpref coins 1000", "wait 44"});
+    EXPECT_EQ(run.Answer("text Timer_txt"), "00:45");
+    const auto won = run.Do({"set GameManager.Objectives 1", "call GameManager.TaskComplete"});
+    EXPECT_TRUE(Has(won, "log info Reward # 0-> 110 Coins")) << Transcript::Joined(won);
+    EXPECT_TRUE(Has(won, "log info Reward # 1-> 2 Other")) << Transcript::Joined(won);
+    EXPECT_EQ(run.Answer("pref coins"), "1110") << "the coins reward and nothing for the other";
+    run.Do({"wait 2"});
+    EXPECT_EQ(run.Answer("active LevelComplete"), "true");
+    EXPECT_EQ(run.Answer("text RewardCoinsText"), "110");
+    nlohmann::json state = run.State();
+    EXPECT_EQ(state["GameController"]["TimePerct"], 50.0);
+    EXPECT_EQ(state["GameController"]["rewardCoins"], 110);
+    run.Do({"wait 3"});
+    EXPECT_EQ(run.Answer("pref coins"), "1110") << "paid once";
 }

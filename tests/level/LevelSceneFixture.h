@@ -111,7 +111,8 @@ private:
         gc->ReasonBased = true;
         gc->GameWinDelay = 1.0f;
         gc->GameLooseDelay = 1.5f;
-        gc->States = {{"skull", "Eaten"}};
+        gc->States = {{"skull", "Eaten"}, {"hourglass", "Out of time"}};
+        gc->TimeOutReason = 1;
 
         GameObject* sfx = Engine::CreateObject("SFXController");
         sfx->localPosition = {5, 6, 7};
@@ -130,6 +131,12 @@ private:
         auto dialog = [](const char* name) { return Engine::CreateObject(name); };
         ui.LevelComplete = dialog("LevelComplete");
         ui.FinalComplete = dialog("FinalComplete");
+        for (const auto& [name, holder] : {std::pair{"RewardCoinsText", ui.LevelComplete.Get()},
+                                           std::pair{"RewardCoinsTextFinal", ui.FinalComplete.Get()}}) {
+            auto* label = Engine::CreateObject(name, holder)->AddComponent<engine::Text>();
+            label->text = "0";
+            ui.RewardCoinsTexts.push_back(label);
+        }
         ui.LevelFailed = dialog("LevelFailed");
         ui.GameExit = dialog("GameExit");
         ui.PauseMenu = dialog("PauseMenu");

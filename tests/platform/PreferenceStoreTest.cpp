@@ -126,6 +126,8 @@ TEST_F(SqlitePreferenceStoreTest, ValuesSurviveReopening) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// Only a file that is not a database, or fails its integrity check, is damage.
+// (Odd rows and tables of another shape are not: see the two tests below.)
 TEST_F(SqlitePreferenceStoreTest, ADamagedDatabaseIsMovedAsideAndAFreshOneStarted) {
     std::string garbage;
     for (int i = 0; i < 8192; ++i) garbage.push_back(static_cast<char>((i * 131 + 7) % 256));
@@ -144,19 +146,6 @@ TEST_F(SqlitePreferenceStoreTest, ADamagedDatabaseIsMovedAsideAndAFreshOneStarte
              WriteText(DbPath() + "-wal", garbage.substr(0, 4000));
              WriteText(DbPath() + "-shm", garbage.substr(100, 3000));
          }},
-        {"other columns", [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (name TEXT, amount INTEGER);"); }},
-        {"text values by schema",
-         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs VALUES ('coins', '5');"); }},
-        {"no primary key",
-         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT, value INTEGER);"); }},
-        {"value beyond 32 bits",
-         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES ('coins', 4294967296);"); }},
-        {"text value",
-         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES ('coins', 'lots');"); }},
-        {"real value",
-         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES ('coins', 1.5);"); }},
-        {"null key",
-         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES (NULL, 1);"); }},
         {"corrupted page",
          [&] {
              // Enough rows for several pages; then the second page is overwritten.
@@ -213,6 +202,169 @@ TEST_F(SqlitePreferenceStoreTest, ADamagedDatabaseIsMovedAsideAndAFreshOneStarte
         SCOPED_TRACE(m.aside);
         EXPECT_TRUE(ReadText(m.aside) == m.bytes) << "changed after it was found";
         EXPECT_TRUE(ReadText(m.aside + "-wal") == m.walBytes) << "companion lost or changed";
+    }
+}
+
+// A row the game cannot read costs only that row: it may be a key added by
+// hand or by a later version, and every other key is still the player's.
+TEST_F(SqlitePreferenceStoreTest, ARowThatIsNotA32BitIntegerIsSkippedAndLeftInTheFile) {
+    struct Case {
+        const char* name;
+        const char* insert;  // one odd row
+        const char* shown;   // how the warning names its key
+    };
+    const Case cases[] = {
+        {"text value", "INSERT INTO prefs VALUES ('modkey', 'abc')", "\"modkey\""},
+        {"beyond 32 bits", "INSERT INTO prefs VALUES ('big', 4294967296)", "\"big\""},
+        {"below 32 bits", "INSERT INTO prefs VALUES ('small', -2147483649)", "\"small\""},
+        {"real value", "INSERT INTO prefs VALUES ('half', 1.5)", "\"half\""},
+        {"blob value", "INSERT INTO prefs VALUES ('blob', x'0102')", "\"blob\""},
+        {"null value", "INSERT INTO prefs VALUES ('nothing', NULL)", "\"nothing\""},
+        {"blob key", "INSERT INTO prefs VALUES (x'6b6579', 1)", "\"key (not text)\""},
+        {"null key", "INSERT INTO prefs VALUES (NULL, 1)", "\"(null)\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(DbPath() + suffix);
+        MakeDatabase(DbPath(), (std::string("CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER);"
+                                            "INSERT INTO prefs VALUES ('coins', 5000), ('Currentlevel', 9), ('Gun2', 1);") +
+                                c.insert)
+                                   .c_str());
+        log.Clear();
+        {
+            SqlitePreferenceStore store(folder.Path());
+            ASSERT_TRUE(store.IsWritable());
+            EXPECT_EQ(store.GetInt("coins"), 5000);
+            EXPECT_EQ(store.GetInt("Currentlevel"), 9);
+            EXPECT_EQ(store.GetInt("Gun2"), 1);
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+            EXPECT_NE(log.Lines()[0].text.find(c.shown), std::string::npos) << log.Lines()[0].text;
+            store.SetInt("coins", 5050);
+        }
+        EXPECT_TRUE(AsideNames(folder.Path()).empty());
+        SqlitePreferenceStore reopened(folder.Path());
+        EXPECT_EQ(reopened.GetInt("coins"), 5050);
+        EXPECT_EQ(log.Lines().size(), 2u) << "the row is still there, as it was";
+    }
+    // Rows straight from the file: the odd one is untouched.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT typeof(key), typeof(value) FROM prefs WHERE key IS NULL", -1, &stmt, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+TEST_F(SqlitePreferenceStoreTest, ManyOddRowsAreOneWarningEachUpToALimit) {
+    MakeDatabase(DbPath(),
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)"
+                 " INSERT INTO prefs SELECT 'odd' || i, 'text' FROM n; INSERT INTO prefs VALUES ('coins', 3);");
+    SqlitePreferenceStore store(folder.Path());
+    EXPECT_EQ(store.GetInt("coins"), 3);
+    ASSERT_EQ(log.Lines().size(), 21u);
+    EXPECT_NE(log.Lines().back().text.find("980 more"), std::string::npos) << log.Lines().back().text;
+}
+
+// Not ours to fill nor ours to move: a link (it would have the game switch
+// another program's journal and add a table there), another program's
+// database, a prefs table of another shape. Left exactly as found.
+TEST_F(SqlitePreferenceStoreTest, AFileThatIsNotTheGamesIsLeftAsItIs) {
+    const std::string other = folder.File("other.db");
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* said;  // part of the error line
+    };
+    const Case cases[] = {
+        {"link to a database",
+         [&] {
+             MakeDatabase(other, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES ('coins', 7);");
+             fs::create_symlink(other, DbPath());
+         },
+         "symbolic link"},
+        {"dangling link", [&] { fs::create_symlink(folder.File("nowhere.db"), DbPath()); }, "symbolic link"},
+        {"another program's tables", [&] { MakeDatabase(DbPath(), "CREATE TABLE notes (id INTEGER, body TEXT);"); },
+         "another program"},
+        {"only an index of another program",
+         [&] { MakeDatabase(DbPath(), "CREATE TABLE t (x); CREATE INDEX i ON t (x); DROP TABLE t; CREATE VIEW v AS SELECT 1;"); },
+         "another program"},
+        {"other columns", [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (name TEXT, amount INTEGER);"); }, "prefs table"},
+        {"text values by schema",
+         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs VALUES ('coins', '5');"); },
+         "prefs table"},
+        {"no primary key", [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT, value INTEGER);"); }, "prefs table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : {DbPath(), DbPath() + "-wal", DbPath() + "-shm", other}) fs::remove(name);
+        c.plant();
+        const std::string bytes = ReadText(DbPath());
+        const std::string otherBytes = ReadText(other);
+        log.Clear();
+        {
+            SqlitePreferenceStore store(folder.Path());
+            EXPECT_FALSE(store.IsPersistent());
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+            EXPECT_NE(log.Lines()[0].text.find(DbPath()), std::string::npos) << log.Lines()[0].text;
+            EXPECT_NE(log.Lines()[0].text.find(c.said), std::string::npos) << log.Lines()[0].text;
+            EXPECT_FALSE(store.HasKey("coins"));
+            store.SetInt("coins", 99);
+            EXPECT_EQ(store.GetInt("coins"), 99);
+        }
+        EXPECT_TRUE(ReadText(DbPath()) == bytes) << "changed";
+        EXPECT_TRUE(ReadText(other) == otherBytes) << "the link's target changed";
+        EXPECT_FALSE(fs::exists(other + "-wal"));
+        EXPECT_TRUE(AsideNames(folder.Path()).empty());
+    }
+}
+
+// A full disk (or a folder that takes no writes) still lets the player's coins
+// and unlocks be read; only what changes in this run is lost, and the log says so.
+TEST_F(SqlitePreferenceStoreTest, ADiskThatTakesNoWritesStillServesTheStoredValues) {
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"written by the game (WAL)",
+         [&] {
+             SqlitePreferenceStore store(folder.Path());
+             store.SetInt("coins", 5000);
+             store.SetInt("Currentlevel", 9);
+         }},
+        {"rollback journal",
+         [&] {
+             MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER);"
+                                    "INSERT INTO prefs VALUES ('coins', 5000), ('Currentlevel', 9);");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(DbPath() + suffix);
+        c.plant();
+        log.Clear();
+        {
+            testsupport::FileSizeLimit full(0);
+            SqlitePreferenceStore store(folder.Path());
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_FALSE(store.IsWritable());
+            EXPECT_EQ(store.GetInt("coins"), 5000);
+            EXPECT_EQ(store.GetInt("Currentlevel"), 9);
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+            EXPECT_NE(log.Lines()[0].text.find("will not be stored"), std::string::npos) << log.Lines()[0].text;
+            store.SetInt("coins", 1);
+            EXPECT_EQ(store.GetInt("coins"), 1);
+        }
+        EXPECT_TRUE(AsideNames(folder.Path()).empty());
+        SqlitePreferenceStore reopened(folder.Path());
+        EXPECT_TRUE(reopened.IsWritable());
+        EXPECT_EQ(reopened.GetInt("coins"), 5000);
     }
 }
 

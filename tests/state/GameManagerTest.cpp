@@ -4,6 +4,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Operations.h"
+#include "platform/engine/ProcessState.h"
 #include "state/GameManager.h"
 #include "state/LevelControllerLink.h"
 
@@ -15,7 +16,9 @@ struct FakeController : Component, ILevelController {
     std::vector<int> checks;
     std::vector<std::pair<int, bool>> switches;
     std::optional<bool> paused;
+    bool decided = false;
     void OnLevelCheck(int reasonIndex) override { checks.push_back(reasonIndex); }
+    bool OutcomeDecided() const override { return decided; }
     void SwitchPlayer(int i, bool a) override { switches.emplace_back(i, a); }
     void SetTimerPaused(bool p) override { paused = p; }
 };
@@ -83,6 +86,45 @@ TEST(GameManager, TaskCompleteCountsDownToZeroAndAlwaysChecks) {
         EXPECT_EQ(gm.Objectives, expected);
     }
     EXPECT_EQ(controller->checks, (std::vector<int>{0, 0, 0}));
+}
+
+TEST(GameManager, ReportsAfterTheLevelsOutcomeAreToldOnceEachAndChangeNothing) {
+    struct Case {
+        const char* outcome;
+        const char* report;
+        int warnings;
+        std::string info;  // "": no info line
+    };
+    const Case cases[] = {
+        {"won", "loss", 0, "Level->4 is already won: the loss reported now changes nothing."},
+        {"won", "task", 0, "Level->4 is already won: the task reported now changes nothing."},
+        {"lost", "task", 0, "Level->4 is already lost: the task reported now changes nothing."},
+        {"lost", "loss", 1, ""},  // a repeated loss keeps its own warning
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.report) + " after the level is " + c.outcome);
+        ProcessState::ResetAll();
+        FakeController* controller = SceneWithController();
+        GameManager& gm = GameManager::Instance();
+        gm.CurrentLevel = 4;
+        gm.Objectives = std::string(c.outcome) == "won" ? 0 : 2;
+        if (std::string(c.outcome) == "lost") gm.GameStatus = "Loose";
+        controller->decided = true;
+        LogCapture log;
+        if (std::string(c.report) == "loss")
+            gm.GameLoose(0);
+        else
+            gm.TaskComplete();
+        EXPECT_TRUE(controller->checks.empty()) << "no second level check";
+        EXPECT_EQ(platform::Device::VibrationCount(), 0);
+        EXPECT_EQ(gm.IsLost(), std::string(c.outcome) == "lost");
+        EXPECT_EQ(gm.Objectives, std::string(c.outcome) == "won" ? 0 : 2);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "Game loose being called multiple times !"), c.warnings);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        if (!c.info.empty()) {
+            EXPECT_TRUE(log.Contains(LogLevel::Info, c.info));
+        }
+    }
 }
 
 TEST(GameManager, ForwardsTimerAndCharacterSwitchesToTheTaggedController) {

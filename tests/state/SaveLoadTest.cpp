@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <regex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/storage/DataFolder.h"
 #include "support/TempFolder.h"
+#include "support/TestData.h"
 
 namespace {
 
@@ -89,6 +91,38 @@ protected:
     std::vector<LogLine> LoadedLines() const { return {{LogLevel::Info, "Game Load Successful --> " + path}}; }
     std::vector<LogLine> ResetLines() const {
         return {{LogLevel::Warning, kWarning}, {LogLevel::Info, "Game Load Successful --> " + path}};
+    }
+
+    // The one ".damaged-" file in the folder that the error line names.
+    std::string AsideNamedIn(const std::string& errorLine) const {
+        std::string found;
+        for (const std::string& name : testsupport::FolderEntries(folder.Path()))
+            if (name.rfind("SavedGame.json.damaged-", 0) == 0 && errorLine.find(folder.File(name)) != std::string::npos)
+                found = folder.File(name);
+        EXPECT_FALSE(found.empty()) << "no moved-aside file named in: " << errorLine;
+        return found;
+    }
+
+    // A start that finds a file it cannot read as the record: one error line
+    // naming the file and where it went, then a new game, logged once written.
+    std::string StartGameExpectingAside() {
+        const auto before = testsupport::FolderEntries(folder.Path());
+        StartGame();
+        std::vector<std::string> added;
+        for (const std::string& name : testsupport::FolderEntries(folder.Path()))
+            if (std::find(before.begin(), before.end(), name) == before.end()) added.push_back(name);
+        EXPECT_EQ(added.size(), 1u) << "exactly one file moved aside";
+        if (added.size() != 1 || log.Lines().size() != 2) {
+            ADD_FAILURE() << "expected an error line and the new-game line, got " << log.Lines().size() << " lines";
+            return {};
+        }
+        const std::string aside = folder.File(added[0]);
+        EXPECT_TRUE(std::regex_match(added[0], std::regex(R"(SavedGame\.json\.damaged-\d{8}-\d{6}(-\d+)?)"))) << aside;
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_NE(log.Lines()[0].text.find(path + " "), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find(aside), std::string::npos) << log.Lines()[0].text;
+        EXPECT_EQ(log.Lines()[1], NewGameLines()[0]);
+        return aside;
     }
 
     // After a reset: defaults in memory and a sealed default record on disk.
@@ -256,7 +290,9 @@ TEST_F(SaveLoadTest, AMissingNotifiedMemberKeepsTheDefault) {
     ExpectDefaultsEverywhere();
 }
 
-TEST_F(SaveLoadTest, ADamagedFileIsReplacedByTheDefaults) {
+// A file that is not the record at all is the player's bytes under an unknown
+// fault, not an edit: it is kept beside the new game rather than deleted.
+TEST_F(SaveLoadTest, AFileThatIsNotTheRecordIsKeptAsideAndANewGameWritten) {
     StartGame();
     // A sealed default record: members swapped for look-alikes below keep a
     // digest that would pass if they were read as the integer 1.
@@ -276,7 +312,6 @@ TEST_F(SaveLoadTest, ADamagedFileIsReplacedByTheDefaults) {
         {"top level array", "[" + good + "]"},
         {"top level number", "42"},
         {"top level null", "null"},
-        {"empty object", "{}"},
         {"integer wrapping to 1", Replace(good, level, "\"Level\": 4294967297,")},
         {"integer above 32 bits", Replace(good, level, "\"Level\": 2147483648,")},
         {"integer below 32 bits", Replace(good, level, "\"Level\": -2147483649,")},
@@ -298,17 +333,24 @@ TEST_F(SaveLoadTest, ADamagedFileIsReplacedByTheDefaults) {
         SCOPED_TRACE(name);
         WriteText(path, text);
         log.Clear();
-        StartGame();
-        EXPECT_EQ(log.Lines(), ResetLines());
+        const std::string aside = StartGameExpectingAside();
+        EXPECT_TRUE(ReadText(aside) == text) << "the damaged bytes are not all in " << aside;
         ExpectDefaultsEverywhere();
     }
 }
 
+TEST_F(SaveLoadTest, AWellFormedRecordWithoutItsMembersIsAnEdit) {
+    // No member at all: the defaults stay, but no digest vouches for them.
+    WriteText(path, "{}");
+    StartGame();
+    EXPECT_EQ(log.Lines(), ResetLines());
+    ExpectDefaultsEverywhere();
+    EXPECT_EQ(testsupport::FolderEntries(folder.Path()), std::vector<std::string>{"SavedGame.json"});
+}
+
 TEST_F(SaveLoadTest, NoParserCorpusFileCrashesTheLoad) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(ZT_JSON_SUITE_DIR)) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty()) << "no parser corpus at " << ZT_JSON_SUITE_DIR;
+    const std::vector<std::filesystem::path> files = testsupport::DataFiles(ZT_JSON_SUITE_DIR);
+    ASSERT_FALSE(files.empty());
 
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
@@ -320,6 +362,12 @@ TEST_F(SaveLoadTest, NoParserCorpusFileCrashesTheLoad) {
         if (log.Contains(LogLevel::Warning, kWarning)) {
             EXPECT_EQ(log.Lines(), ResetLines());
             ExpectDefaultsEverywhere();
+        } else if (log.Lines().size() == 2 && log.Lines()[0].level == LogLevel::Error) {
+            const std::string aside = AsideNamedIn(log.Lines()[0].text);
+            EXPECT_TRUE(ReadText(aside) == hostile);
+            EXPECT_EQ(log.Lines()[1], NewGameLines()[0]);
+            ExpectDefaultsEverywhere();
+            std::filesystem::remove(aside);
         } else {
             // Only a file that really is a sealed record may load as it is.
             EXPECT_EQ(log.Lines(), LoadedLines());
@@ -390,7 +438,8 @@ TEST_F(SaveLoadTest, ADataFolderThatCannotBeCreatedStillLetsTheGameStart) {
     const std::string unreachable = SaveLoad::GetSavePath();
     log.Clear();
     StartGame();
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "New Game Creation Successful --> " + unreachable));
+    // The new game was never written, so it must not be reported as created.
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "New Game Creation Successful --> " + unreachable));
     EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(), [&](const LogLine& l) {
         return l.level == LogLevel::Error && l.text.find(unreachable) != std::string::npos;
     })) << "the failed write names the file";
@@ -421,3 +470,35 @@ TEST_F(SaveLoadTest, DeleteThenLoadLeavesANewDefaultFile) {
 }
 
 }  // namespace
+
+TEST_F(SaveLoadTest, TemporariesOfAKilledSaveNeverBlockASaveAndGoAtTheNextStart) {
+    // What a save killed before its rename leaves, under every name an earlier
+    // process with this very id could have used, and one under an unknown scheme.
+    std::vector<std::string> planted;
+    for (int n = 0; n < 50; ++n) planted.push_back(path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+    planted.push_back(path + ".tmp-older-scheme");
+    for (const std::string& name : planted) WriteText(name, "{\"Level\": ");
+    std::filesystem::create_directory(path + ".tmp-folder");  // not a temporary of ours
+    WriteText(folder.File("Other.json.tmp-1-0"), "another file's temporary");
+
+    StartGame();
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Info);
+    EXPECT_NE(log.Lines()[0].text.find("Removed 51 temporary save files"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_EQ(log.Lines()[1], NewGameLines()[0]);
+    ExpectDefaultsEverywhere();
+    EXPECT_EQ(testsupport::FolderEntries(folder.Path()),
+              (std::vector<std::string>{"Other.json.tmp-1-0", "SavedGame.json", "SavedGame.json.tmp-folder"}));
+
+    // Planted again mid-run: every later save still goes through.
+    for (const std::string& name : planted) WriteText(name, "{");
+    log.Clear();
+    for (int i = 0; i < 60; ++i) {
+        SaveData::Instance->Coins = i;
+        SaveLoad::SaveProgress();
+    }
+    EXPECT_TRUE(log.Lines().empty());
+    log.Clear();
+    StartGame();
+    EXPECT_EQ(SaveData::Instance->Coins, 59);
+}

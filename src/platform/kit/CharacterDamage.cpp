@@ -33,7 +33,10 @@ const bool registered = (engine::LiveState::Register(engine::LiveSection{
 
 ZT_ON_PROCESS_RESET(KitCharacterDamage) { CharacterDamage::hipointhalthbar = 0.0f; }
 
-void CharacterDamage::Update() { hipointhalthbar = hitPoints; }
+// Only the living publish: a corpse at 0 would empty the bar while others still fight.
+void CharacterDamage::Update() {
+    if (hitPoints > 0) hipointhalthbar = hitPoints;
+}
 
 void CharacterDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3, engine::GameObject*, bool, bool,
                                   engine::Rigidbody* hitBody, float bodyForce) {
@@ -42,6 +45,7 @@ void CharacterDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::
     if (hitPoints > 0) return;
     hitPoints = 0;
     dead_ = true;
+    hipointhalthbar = 0;  // the bar empties with the death; a zombie still standing fills it again next frame
     if (KillStep()) KillStep()(*this);
     Die(attackDir, hitBody, bodyForce);
 }

@@ -3,8 +3,9 @@
 // 0 to 0 or below sets them to exactly 0, runs the game's kill step, then the
 // kit's death: the zombie's mind is switched off and its body parts become
 // loose bodies, the hit part pushed along the attack. Once at 0, further
-// damage changes nothing. Every frame it publishes its hit points to the
-// class-wide `hipointhalthbar` that the zombie health bar shows.
+// damage changes nothing. Every frame a living zombie publishes its hit
+// points to the class-wide `hipointhalthbar` that the zombie health bar
+// shows; its death publishes 0 once.
 #include <functional>
 
 #include "platform/engine/Audio.h"

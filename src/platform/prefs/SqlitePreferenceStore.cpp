@@ -2,11 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <limits>
+#include <vector>
 
 #include "platform/engine/Debug.h"
 #include "platform/storage/FileStore.h"
@@ -17,7 +16,10 @@ namespace {
 constexpr const char* kFileName = "prefs.sqlite3";
 // SQLite's companions of a database file; a moved-aside database takes them
 // along under its new name, so it still opens as the database it was.
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+const std::vector<std::string> kCompanions = {"-wal", "-shm", "-journal"};
+// A table full of odd rows must not flood the log, nor one huge key a line.
+constexpr std::size_t kMaxSkippedRowsNamed = 20;
+constexpr std::size_t kMaxKeyShown = 200;
 
 // Finalizes on every path out of the checks below.
 class Statement {
@@ -41,22 +43,31 @@ bool IsDamage(int extendedCode) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || extendedCode == SQLITE_IOERR_SHORT_READ;
 }
 
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& folder)
     : path_((folder / kFileName).string()) {
-    Attempt first = TryOpen();
-    if (first.outcome == Outcome::Opened) return;
+    Attempt first = TryOpen(Mode::ReadWrite);
+    if (first.outcome == Outcome::Opened) {
+        ReportSkippedRows(first);
+        return;
+    }
+    if (first.outcome == Outcome::NotOurs) {
+        engine::Debug::LogError("The stored preferences " + path_ + " are not the game's (" + first.reason +
+                                "); left them as they are and keeping preferences in memory for this run");
+        return;
+    }
     if (first.outcome == Outcome::Failed) {
+        // A read-only folder or a full disk still lets the player's coins and
+        // unlocks be read; only the changes of this run are lost.
+        for (Mode mode : {Mode::ReadOnly, Mode::Immutable}) {
+            Attempt readOnly = TryOpen(mode);
+            if (readOnly.outcome != Outcome::Opened) continue;
+            engine::Debug::LogError("Could not open the stored preferences " + path_ + " for writing: " +
+                                    first.reason + "; read them read-only, changes made in this run will not be stored");
+            ReportSkippedRows(readOnly);
+            return;
+        }
         engine::Debug::LogError("Could not open the stored preferences " + path_ + ": " + first.reason +
                                 "; keeping preferences in memory for this run");
         return;
@@ -70,10 +81,19 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& folder
     }
     engine::Debug::LogError("Stored preferences " + path_ + " were damaged (" + first.reason + "); moved them to " +
                             aside + " and started afresh");
-    Attempt fresh = TryOpen();
+    Attempt fresh = TryOpen(Mode::ReadWrite);
     if (fresh.outcome != Outcome::Opened)
         engine::Debug::LogError("Could not start fresh stored preferences " + path_ + ": " + fresh.reason +
                                 "; keeping preferences in memory for this run");
+}
+
+void SqlitePreferenceStore::ReportSkippedRows(const Attempt& opened) const {
+    for (const std::string& key : opened.skippedKeys)
+        engine::Debug::LogWarning("Stored preference \"" + key + "\" in " + path_ +
+                                  " is not a 32-bit integer; skipped it and left it in the file as it is");
+    if (opened.moreSkipped > 0)
+        engine::Debug::LogWarning("Skipped " + std::to_string(opened.moreSkipped) +
+                                  " more stored preferences in " + path_ + " that are not 32-bit integers");
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
@@ -100,11 +120,40 @@ void SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
     sqlite3_clear_bindings(upsert_);
 }
 
-SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen() {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen(Mode mode) {
+    // NOFOLLOW: a link planted at our name must not make us write into another
+    // program's database.
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+    std::string name = path_;
+    if (mode == Mode::ReadWrite) {
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    } else {
+        flags |= SQLITE_OPEN_READONLY;
+    }
+    if (mode == Mode::Immutable) {
+        // A WAL database cannot be read plainly where its -shm cannot be made;
+        // "immutable" reads the file as it stands. Safe only because the data
+        // folder lock keeps every other copy of the game away.
+        flags |= SQLITE_OPEN_URI;
+        name = "file:";
+        for (char c : path_) {
+            if (c == '%' || c == '?' || c == '#') {
+                char escaped[4];
+                std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+                name += escaped;
+            } else {
+                name += c;
+            }
+        }
+        name += "?immutable=1";
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        Attempt failed{Outcome::Failed, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
+        int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
+        Attempt failed{extended == SQLITE_CANTOPEN_SYMLINK ? Outcome::NotOurs : Outcome::Failed,
+                       extended == SQLITE_CANTOPEN_SYMLINK ? "it is a symbolic link"
+                       : db_                              ? sqlite3_errmsg(db_)
+                                                          : sqlite3_errstr(rc)};
         Close();
         return failed;
     }
@@ -116,7 +165,7 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen() {
     // reject must keep them, as they may hold the player's latest sets.
     int persist = 1;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-    Attempt result = Check();
+    Attempt result = Check(mode == Mode::ReadWrite);
     if (result.outcome != Outcome::Opened) {
         Close();
         return result;
@@ -127,7 +176,7 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen() {
 }
 
 // Sets the database up, proves it is ours and sound, and loads every row.
-SqlitePreferenceStore::Attempt SqlitePreferenceStore::Check() {
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::Check(bool writable) {
     auto sqlFailure = [this](int rc) {
         return Attempt{IsDamage(rc) ? Outcome::Damaged : Outcome::Failed, sqlite3_errmsg(db_)};
     };
@@ -151,6 +200,7 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Check() {
         if (!first || std::strcmp(first, "ok") != 0)
             return {Outcome::Damaged, std::string("integrity check failed: ") + (first ? first : "no answer")};
     }
+    Attempt result{Outcome::Opened, {}};
     bool haveTable = false;
     MemoryPreferenceStore loaded;
     {
@@ -159,6 +209,15 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Check() {
         int rc = sqlite3_step(exists.get());
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqlFailure(rc);
         haveTable = rc == SQLITE_ROW;
+    }
+    if (!haveTable) {
+        // A database with things in it but not our table belongs to some other
+        // program: neither ours to fill nor ours to move.
+        Statement others(db_, "SELECT 1 FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!' LIMIT 1");
+        if (others.PrepareResult() != SQLITE_OK) return sqlFailure(others.PrepareResult());
+        int rc = sqlite3_step(others.get());
+        if (rc == SQLITE_ROW) return {Outcome::NotOurs, "it holds another program's tables and no prefs table"};
+        if (rc != SQLITE_DONE) return sqlFailure(rc);
     }
     if (haveTable) {
         // A table of the same name with other columns or affinities would turn
@@ -185,22 +244,35 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Check() {
         }
         if (rc != SQLITE_DONE) return sqlFailure(rc);
         if (!matches || count != std::size(expected))
-            return {Outcome::Damaged, "the prefs table is not (key TEXT PRIMARY KEY, value INTEGER)"};
+            return {Outcome::NotOurs, "its prefs table is not (key TEXT PRIMARY KEY, value INTEGER)"};
 
         Statement rows(db_, "SELECT key, value FROM prefs");
         if (rows.PrepareResult() != SQLITE_OK) return sqlFailure(rows.PrepareResult());
         while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-            if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT)
-                return {Outcome::Damaged, "a key that is not text"};
+            // One odd row (added by hand, or by a later version of the game) must
+            // not cost the player every other key: skip it, leave it in the file.
+            bool textKey = sqlite3_column_type(rows.get(), 0) == SQLITE_TEXT;
             auto key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
             std::string_view keyView(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 0)));
             sqlite3_int64 value = sqlite3_column_int64(rows.get(), 1);
-            if (sqlite3_column_type(rows.get(), 1) != SQLITE_INTEGER || value < std::numeric_limits<int32_t>::min() ||
-                value > std::numeric_limits<int32_t>::max())
-                return {Outcome::Damaged, "the value of \"" + std::string(keyView) + "\" is not a 32-bit integer"};
+            if (!textKey || sqlite3_column_type(rows.get(), 1) != SQLITE_INTEGER ||
+                value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+                if (result.skippedKeys.size() >= kMaxSkippedRowsNamed) {
+                    ++result.moreSkipped;
+                } else {
+                    std::string shown = key ? std::string(keyView.substr(0, kMaxKeyShown)) : "(null)";
+                    if (key && !textKey) shown += " (not text)";
+                    result.skippedKeys.push_back(std::move(shown));
+                }
+                continue;
+            }
             loaded.SetInt(keyView, static_cast<int32_t>(value));
         }
         if (rc != SQLITE_DONE) return sqlFailure(rc);
+    }
+    if (!writable) {
+        cache_ = std::move(loaded);
+        return result;
     }
     // WAL with synchronous NORMAL: a set costs a write, not an fsync, and only a
     // power cut (never a crash of the game) can lose the last few.
@@ -215,7 +287,7 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Check() {
                                 -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
     if (rc != SQLITE_OK) return sqlFailure(rc);
     cache_ = std::move(loaded);
-    return {Outcome::Opened, {}};
+    return result;
 }
 
 void SqlitePreferenceStore::Close() {
@@ -229,26 +301,19 @@ void SqlitePreferenceStore::Close() {
 // Renames the database and its companions to "<name>.damaged-YYYYMMDD-HHMMSS"
 // (with "-2", "-3"... when that is taken), so nothing the player had is lost.
 bool SqlitePreferenceStore::MoveAside(std::string& aside, std::string& reason) {
-    const std::string base = path_ + ".damaged-" + Timestamp();
-    auto taken = [](const std::string& name) {
-        if (Exists(name)) return true;
-        for (const char* companion : kCompanions)
-            if (Exists(name + companion)) return true;
-        return false;
-    };
-    aside = base;
-    for (int n = 2; taken(aside); ++n) aside = base + "-" + std::to_string(n);
-
-    if (Exists(path_) && std::rename(path_.c_str(), aside.c_str()) != 0) {
-        reason = "cannot rename it to " + aside + ": " + std::strerror(errno);
-        return false;
+    aside = FreeDamagedName(path_, kCompanions);
+    if (Exists(path_)) {
+        if (FileResult moved = Rename(path_, aside); !moved) {
+            reason = "cannot rename it to " + aside + ": " + moved.reason;
+            return false;
+        }
     }
     // A stale journal or WAL beside the fresh database would be replayed into it.
-    for (const char* companion : kCompanions) {
+    for (const std::string& companion : kCompanions) {
         const std::string from = path_ + companion;
         if (!Exists(from)) continue;
-        if (std::rename(from.c_str(), (aside + companion).c_str()) != 0) {
-            reason = "moved the database to " + aside + " but cannot move " + from + ": " + std::strerror(errno);
+        if (FileResult moved = Rename(from, aside + companion); !moved) {
+            reason = "moved the database to " + aside + " but cannot move " + from + ": " + moved.reason;
             return false;
         }
     }

@@ -1,13 +1,19 @@
 #pragma once
 // Preferences kept in "prefs.sqlite3" in a given folder. Every row is read into
 // memory at open, so reads cost no SQL; every set is written through at once,
-// so a crash of the game never loses a set that returned. A damaged database is
-// moved aside (never deleted) and a fresh one started; when no database can be
-// opened at all the store keeps working from memory for the rest of the run.
+// so a crash of the game never loses a set that returned. A row whose value is
+// not a 32-bit integer is skipped with a warning and left in the file. A file
+// that is not a database or fails its integrity check is moved aside (never
+// deleted) and a fresh one started. A symbolic link, or a database of another
+// program, is left alone. Where the file can be read but not written (read-only
+// folder, full disk) it is read read-only and this run's sets stay in memory;
+// when nothing can be opened the store works from memory for the whole run.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/prefs/MemoryPreferenceStore.h"
 
@@ -30,17 +36,25 @@ public:
 
     // False when the store fell back to memory only.
     bool IsPersistent() const { return db_ != nullptr; }
+    // False also when the file was opened read-only.
+    bool IsWritable() const { return upsert_ != nullptr; }
     const std::string& Path() const { return path_; }
 
 private:
-    enum class Outcome { Opened, Damaged, Failed };
+    // NotOurs: leave the file as it is. Failed: the disk or the folder is in the way.
+    enum class Outcome { Opened, Damaged, NotOurs, Failed };
+    enum class Mode { ReadWrite, ReadOnly, Immutable };
     struct Attempt {
+        Attempt(Outcome what, std::string why) : outcome(what), reason(std::move(why)) {}
         Outcome outcome;
         std::string reason;
+        std::vector<std::string> skippedKeys;  // rows left out of the cache
+        std::size_t moreSkipped = 0;           // beyond those named
     };
 
-    Attempt TryOpen();
-    Attempt Check();
+    Attempt TryOpen(Mode mode);
+    Attempt Check(bool writable);
+    void ReportSkippedRows(const Attempt& opened) const;
     void Close();
     bool MoveAside(std::string& aside, std::string& reason);
 

@@ -1,12 +1,17 @@
 #include "platform/storage/FileStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <random>
 
 namespace platform {
 namespace {
@@ -52,11 +57,26 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Unique per process and call, so two writers (or a stale temporary left by a
-// crash) never share a name; O_EXCL below guards the rest.
+std::string NameOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr const char* kTempMark = ".tmp-";
+
+// A process id comes back after a reboot or a wrap, so it is only a hint; the
+// random part is what keeps a temporary left by a killed run from ever being
+// this run's name. O_EXCL below catches the rest, and the caller retries.
 std::string TempNameFor(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    static const unsigned long long runId = [] {
+        std::random_device entropy;
+        auto clock = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+        return (static_cast<unsigned long long>(entropy()) << 32 ^ entropy()) ^ clock;
+    }();
+    char run[17];
+    std::snprintf(run, sizeof run, "%016llx", runId);
+    return path + kTempMark + std::to_string(::getpid()) + "-" + run + "-" + std::to_string(counter++);
 }
 
 }  // namespace
@@ -114,8 +134,13 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes) {
 }
 
 FileResult WriteFileAtomic(const std::string& path, std::string_view text) {
-    const std::string temp = TempNameFor(path);
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644));
+    std::string temp = TempNameFor(path);
+    int raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
+    for (int attempt = 1; raw < 0 && errno == EEXIST && attempt < 16; ++attempt) {
+        temp = TempNameFor(path);
+        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
+    }
+    Fd fd(raw);
     if (fd.get() < 0) return {false, "cannot create " + temp + ": " + ErrnoText(errno)};
 
     auto fail = [&](const char* step) {
@@ -144,6 +169,46 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view text) {
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+    const std::string prefix = NameOf(path) + kTempMark;
+    const std::string folder = FolderOf(path);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        const std::string stale = folder + "/" + entry->d_name;
+        struct stat info {};
+        // A folder of that name is not a temporary of ours; leave it.
+        if (::lstat(stale.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && ::unlink(stale.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+std::string FreeDamagedName(const std::string& path, const std::vector<std::string>& suffixes) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".damaged-" + stamp;
+    auto taken = [&](const std::string& name) {
+        if (Exists(name)) return true;
+        for (const std::string& suffix : suffixes)
+            if (Exists(name + suffix)) return true;
+        return false;
+    };
+    std::string name = base;
+    for (int n = 2; taken(name); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+FileResult Rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return {true, {}};
+    return {false, ErrnoText(errno)};
 }
 
 FileResult Delete(const std::string& path) {
