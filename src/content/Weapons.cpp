@@ -12,16 +12,26 @@ namespace content {
 
 const std::vector<WeaponRow>& WeaponRows() {
     static const std::vector<WeaponRow> rows = {
-        {"Sidearm", 20, 0.35f, 80, 10, 1.2f, true, "shot_sidearm"},
-        {"Sawn-off", 55, 0.9f, 25, 2, 1.8f, false, "shot_sawnoff"},
-        {"Gun0", 30, 0.25f, 120, 12, 1.2f, true, "shot_pistol"},
-        {"Gun1", 28, 0.12f, 120, 25, 1.6f, false, "shot_smg"},
-        {"Gun2", 34, 0.1f, 150, 30, 2.0f, false, "shot_rifle"},
-        {"Gun3", 70, 0.8f, 40, 6, 2.2f, false, "shot_shotgun"},
-        {"Gun4", 40, 0.09f, 160, 35, 2.0f, false, "shot_carbine"},
-        {"Gun5", 120, 1.2f, 250, 5, 2.6f, false, "shot_sniper"},
-        {"Gun6", 45, 0.07f, 150, 60, 3.0f, false, "shot_lmg"},
-        {"Gun7", 60, 0.08f, 170, 40, 2.2f, false, "shot_heavy_rifle"},
+        {.name = "Sidearm", .damage = 20, .fireRate = 0.35f, .range = 80, .clip = 10, .reloadTime = 1.2f,
+         .carried = true, .fireSound = "shot_sidearm"},
+        {.name = "Sawn-off", .damage = 55, .fireRate = 0.9f, .range = 25, .clip = 2, .reloadTime = 1.8f,
+         .carried = false, .fireSound = "shot_sawnoff"},
+        {.name = "Gun0", .damage = 30, .fireRate = 0.25f, .range = 120, .clip = 12, .reloadTime = 1.2f,
+         .carried = true, .fireSound = "shot_pistol"},
+        {.name = "Gun1", .damage = 28, .fireRate = 0.12f, .range = 120, .clip = 25, .reloadTime = 1.6f,
+         .carried = false, .fireSound = "shot_smg"},
+        {.name = "Gun2", .damage = 34, .fireRate = 0.1f, .range = 150, .clip = 30, .reloadTime = 2.0f,
+         .carried = false, .fireSound = "shot_rifle"},
+        {.name = "Gun3", .damage = 70, .fireRate = 0.8f, .range = 40, .clip = 6, .reloadTime = 2.2f,
+         .carried = false, .fireSound = "shot_shotgun"},
+        {.name = "Gun4", .damage = 40, .fireRate = 0.09f, .range = 160, .clip = 35, .reloadTime = 2.0f,
+         .carried = false, .fireSound = "shot_carbine"},
+        {.name = "Gun5", .damage = 120, .fireRate = 1.2f, .range = 250, .clip = 5, .reloadTime = 2.6f,
+         .carried = false, .fireSound = "shot_sniper"},
+        {.name = "Gun6", .damage = 45, .fireRate = 0.07f, .range = 150, .clip = 60, .reloadTime = 3.0f,
+         .carried = false, .fireSound = "shot_lmg"},
+        {.name = "Gun7", .damage = 60, .fireRate = 0.08f, .range = 170, .clip = 40, .reloadTime = 2.2f,
+         .carried = false, .fireSound = "shot_heavy_rifle"},
     };
     return rows;
 }

@@ -3,6 +3,3 @@
 // before its first frame while the shared state is not yet initialized: a
 // fresh working save record, filled from the save file (or written new).
 void InitializeGameState();
-
-// Makes the save record visible to the console's `state`.
-void RegisterSaveDataConsoleView();

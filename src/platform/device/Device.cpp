@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/engine/Events.h"
-#include "platform/engine/ProcessState.h"
 
 namespace platform {
 namespace {
@@ -18,7 +17,7 @@ State& S() {
 }
 }  // namespace
 
-ZT_ON_PROCESS_RESET(DeviceServices) {
+void Device::ResetForNewProcess() {
     S().device = std::make_unique<DesktopDevice>();
     S().vibrations = 0;
     S().kind = PlatformKind::Desktop;
