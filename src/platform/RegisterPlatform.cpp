@@ -4,6 +4,8 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/present/UiPointer.h"
+#include "platform/settings/Settings.h"
 #include "platform/storage/DataFolder.h"
 
 namespace platform {
@@ -14,6 +16,8 @@ void RegisterPlatform() {
     ProcessState::OnReset("Device", &Device::ResetForNewProcess);
     ProcessState::OnReset("DataFolder", &DataFolder::ResetForNewProcess);
     ProcessState::OnReset("PlayerPrefs", &PlayerPrefs::ResetForNewProcess);
+    ProcessState::OnReset("Settings", &Settings::ResetForNewProcess);
+    ProcessState::OnReset("UiPointer", &present::UiPointer::ResetForNewProcess);
 }
 
 }  // namespace platform

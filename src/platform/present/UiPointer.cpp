@@ -15,7 +15,7 @@ bool Inside(const engine::CanvasRect& r, float x, float y) {
 
 }  // namespace
 
-ZT_ON_PROCESS_RESET(UiPointer) {
+void UiPointer::ResetForNewProcess() {
     hovered = nullptr;
     held = nullptr;
 }

@@ -13,6 +13,7 @@ namespace present {
 class UiPointer {
 public:
     // Reads the input frame's pointer; presses a button on release over it.
+    static void ResetForNewProcess();  // nothing hovered or held
     static void Step(const platform::PointerState& pointer);
     static engine::Button* Hovered();
     static engine::Button* Held();

@@ -40,7 +40,7 @@ std::optional<KeyAction> rebinding;
 
 }  // namespace
 
-ZT_ON_PROCESS_RESET(Settings) { rebinding.reset(); }
+void Settings::ResetForNewProcess() { rebinding.reset(); }
 
 const SettingRange& Settings::Range(Id id) { return kRanges[static_cast<size_t>(id)]; }
 

@@ -26,6 +26,7 @@ class Settings {
 public:
     // Integer settings: percent, degrees or a 0/1 flag.
     enum Id { MouseSensitivity, InvertLook, FieldOfView, MasterVolume, MusicVolume, EffectsVolume, Fullscreen, IdCount };
+    static void ResetForNewProcess();  // no key waits to be rebound
     static const SettingRange& Range(Id id);
     static int Get(Id id);  // always within the setting's range
     static void Set(Id id, int value);  // clamped
