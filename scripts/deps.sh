@@ -22,6 +22,8 @@ ZT_DEB_PACKAGES=(
     libopengl-dev libegl-dev fonts-dejavu-core
     # a display and a software OpenGL for the window and picture tests
     xvfb xauth libgl1-mesa-dri libegl-mesa0
+    # the window tests press keys and buttons through the X server
+    libx11-dev libxtst-dev
 )
 
 # Prints the packages of ZT_DEB_PACKAGES that dpkg does not report installed.

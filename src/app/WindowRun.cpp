@@ -18,6 +18,16 @@ std::optional<int> RunWindow(const WindowOptions& options, std::string& why) {
     return 0;
 }
 
+std::vector<uint8_t> PictureOfScene(const frontend::OffscreenContext& context) {
+    frontend::Renderer renderer;
+    present::ViewCollector collector;
+    present::DrawView view;
+    collector.Collect(view, ViewOptions(platform::Input::Current()));
+    renderer.Draw(view, context.width(), context.height());
+    glFinish();
+    return context.ReadPixels();
+}
+
 int RunScreenshot(const ScreenshotOptions& options) {
     std::ifstream file;
     if (!options.script.empty() && options.script != "-") {
@@ -45,13 +55,7 @@ int RunScreenshot(const ScreenshotOptions& options) {
             while (std::getline(in, line))
                 if (!console.Execute(line)) break;
         }
-        frontend::Renderer renderer;
-        present::ViewCollector collector;
-        present::DrawView view;
-        collector.Collect(view, ViewOptions(platform::Input::Current()));
-        renderer.Draw(view, context.width(), context.height());
-        glFinish();
-        if (!frontend::SavePng(options.file, context.width(), context.height(), context.ReadPixels(), error)) {
+        if (!frontend::SavePng(options.file, context.width(), context.height(), PictureOfScene(context), error)) {
             std::cerr << "error: cannot write " << options.file << ": " << error << "\n";
             code = 1;
         }

@@ -3,8 +3,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Console.h"
+
+namespace frontend {
+class OffscreenContext;
+}
 
 namespace app {
 
@@ -24,6 +29,9 @@ struct ScreenshotOptions {
     std::optional<int64_t> frames;
     int width = 1280, height = 720;
 };
+
+// The loaded scene as it stands, drawn into an open offscreen context: RGBA rows, top row first.
+std::vector<uint8_t> PictureOfScene(const frontend::OffscreenContext& context);
 
 // Runs like the console (its lines on standard output), then draws the last
 // frame offscreen and writes it as a PNG. 0, or 1 with an error line on standard error.

@@ -4,6 +4,7 @@
 // then the widgets over it. The 1280 x 720 canvas keeps its aspect inside the
 // framebuffer, with black bars on the sides or at the top and bottom.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frontend/Gl.h"
@@ -57,6 +58,7 @@ private:
     void FlushUi(GLuint texture);
     void DrawText(const present::DrawWidget& w, const CanvasViewport& viewport);
     void DrawMinimap(const present::DrawView& view, const present::DrawWidget& frame);
+    void DrawAmmo(const present::HeldGun& gun);
 
     bool ready_ = false;
     float textScale_ = 1;  // framebuffer pixels per canvas unit this frame
@@ -69,6 +71,7 @@ private:
     std::vector<UiVertex> uiVertices_;
     std::vector<present::DrawShape> gunShapes_;
     std::unique_ptr<TextCache> texts_;
+    std::string ammoText_;
 };
 
 }  // namespace frontend

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "frontend/Renderer.h"
 #include "frontend/TextCache.h"
@@ -86,6 +87,22 @@ void Renderer::DrawMinimap(const present::DrawView& view, const DrawWidget& fram
     Quad(cx - 1.5f, cy - 12, 3, 8, WithAlpha({0.3f, 0.9f, 1.0f, 1.0f}, frame.alpha), kFlat);
 }
 
+// The gun's rounds in the corner below the gun: the magazine, then what is left to reload with.
+void Renderer::DrawAmmo(const present::HeldGun& gun) {
+    constexpr engine::CanvasRect kPlace{1060, 646, 200, 56};
+    ammoText_ = std::to_string(gun.bullets) + (gun.reserve < 0 ? " / \u221e" : " / " + std::to_string(gun.reserve));
+    Quad(kPlace.x, kPlace.y, kPlace.width, kPlace.height, {0, 0, 0, 0.5f}, kFlat);
+    DrawWidget w;
+    w.kind = WidgetKind::Text;
+    w.rect = kPlace;
+    w.text = ammoText_;
+    w.fontSize = 36;
+    w.color = gun.bullets > 0 ? Color::White() : Color(1, 0.3f, 0.25f);
+    CanvasViewport v;
+    v.scale = textScale_;
+    DrawText(w, v);
+}
+
 void Renderer::DrawUi(const present::DrawView& view) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -148,6 +165,7 @@ void Renderer::DrawUi(const present::DrawView& view) {
             DrawText(w, v);
         }
     }
+    if (view.gun.present) DrawAmmo(view.gun);
     if (view.bitten > 0) Quad(0, 0, engine::kCanvasWidth, engine::kCanvasHeight, {1, 0, 0, view.bitten}, kBiteEdge, 0, 0, 1, 1);
     FlushUi(0);
 }

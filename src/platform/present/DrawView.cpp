@@ -135,6 +135,8 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
             out.gun.recoil = Fade(now, shots.cueAt, kRecoilSeconds);
             out.gun.flash = Fade(now, shots.cueAt, kMuzzleSeconds);
             out.gun.lowered = weapon->reloading() ? 1.0f : 0.0f;
+            out.gun.bullets = weapon->bulletsLeft;
+            out.gun.reserve = weapon->ammo;
         }
         out.playerInControl = !player->dead() && engine::Time::timeScale() > 0;
     }

@@ -69,6 +69,8 @@ struct HeldGun {
     float recoil = 0;  // 0..1, 1 right after a shot
     float flash = 0;   // 0..1, the muzzle flash
     float lowered = 0; // 0..1 while reloading
+    int bullets = 0;   // in the magazine
+    int reserve = -1;  // rounds left to reload with; -1 never runs out
 };
 
 struct Blast {
