@@ -16,6 +16,7 @@
 #include "app/WindowRun.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/DataFolderLock.h"
+#include "platform/storage/LogFile.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", frames, "with no script: run N frames, then end")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", screenshot, "run like the console, then draw the last frame into the PNG FILE");
     cli.add_option("--size", size, "picture size WxH for --screenshot (default 1280x720)");
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose, "also print the log lines on standard error");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -60,7 +63,8 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: zombietown [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--dt SECONDS] "
-                     "[--platform desktop|android] [--script FILE|-] [--frames N] [--screenshot FILE [--size WxH]]\n"
+                     "[--platform desktop|android] [--script FILE|-] [--frames N] [--screenshot FILE [--size WxH]] "
+                     "[--verbose]\n"
                   << "error: " << e.what() << "\n";
         return 2;
     }
@@ -102,7 +106,12 @@ int main(int argc, char** argv) {
         shot.height = h;
         return app::RunScreenshot(shot);
     }
+    if (verbose) platform::LogFile::EchoToStandardError();
+    // Opened once the folder is ours, so a second game never moves this one's log aside.
+    std::optional<platform::LogFile> logFile;  // the windowed game keeps its log lines in the data folder
     if (!headless) {
+        logFile.emplace(platform::DataFolder::Join("zombietown.log"));
+        logFile->Attach();
         app::WindowOptions window;
         window.game = options;
         window.frames = frames;
