@@ -100,7 +100,9 @@ Renderer::Renderer() {
     shadow_ = BuildProgram("shade", kShadowVertex, kShadowFragment);
     sky_ = BuildProgram("sky", kSkyVertex, kSkyFragment);
     ui_ = BuildProgram("ui", kUiVertex, kUiFragment);
-    ready_ = lit_ && shadow_ && sky_ && ui_;
+    uiFlat_ = BuildProgram("ui flat", kUiVertex, kUiFlatFragment);
+    uiGlyphs_ = BuildProgram("ui glyphs", kUiVertex, kUiGlyphFragment);
+    ready_ = lit_ && shadow_ && sky_ && ui_ && uiFlat_ && uiGlyphs_;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     box_ = Upload(BoxData());
@@ -122,7 +124,7 @@ Renderer::~Renderer() {
     Release(cylinder_);
     const GLuint buffers[] = {instanceBuffer_, uiBuffer_, quadBuffer_};
     glDeleteBuffers(3, buffers);
-    for (GLuint p : {lit_, shadow_, sky_, ui_})
+    for (GLuint p : {lit_, shadow_, sky_, ui_, uiFlat_, uiGlyphs_})
         if (p) glDeleteProgram(p);
     glDeleteVertexArrays(1, &vao_);
 }
@@ -151,22 +153,6 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     const float fov = std::clamp(cam.fieldOfView, 20.0f, 150.0f);
     const Matrix viewProjection = Multiply(Perspective(fov, aspect), ViewMatrix(cam.position, cam.rotation));
 
-    // Sky, behind everything.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(sky_);
-    const float halfHeight = std::tan(fov * kPi / 360.0f);
-    Uniform(sky_, "uForward", cam.rotation.Rotate(Vec3::Forward()));
-    Uniform(sky_, "uRight", cam.rotation.Rotate(Vec3::Right()) * (halfHeight * aspect));
-    Uniform(sky_, "uUp", cam.rotation.Rotate(Vec3::Up()) * halfHeight);
-    Uniform(sky_, "uHorizon", kHorizon);
-    Uniform(sky_, "uZenith", kZenith);
-    Uniform(sky_, "uGround", kBelow);
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);  // the game's left-handed space mirrors the winding
@@ -180,7 +166,33 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     Uniform(lit_, "uCamera", cam.position);
     Uniform(lit_, "uFogColor", kHorizon);
     glUniform2f(glGetUniformLocation(lit_, "uFog"), kFogStart, kFogEnd);
-    DrawShapes(view.shapes, viewProjection.m, 0);
+    // Solid shapes first, with no blending (cheaper, and they hide the sky); see-through ones after the sky.
+    solid_.clear();
+    seeThrough_.clear();
+    for (const DrawShape& shape : view.shapes) (shape.color.a >= 0.999f ? solid_ : seeThrough_).push_back(shape);
+    glDisable(GL_BLEND);
+    DrawShapes(solid_, viewProjection.m, 0);
+    glEnable(GL_BLEND);
+
+    // Sky where nothing stands: at the far plane, after the solid shapes, so the ground hides most of it.
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_);
+    const float halfHeight = std::tan(fov * kPi / 360.0f);
+    Uniform(sky_, "uForward", cam.rotation.Rotate(Vec3::Forward()));
+    Uniform(sky_, "uRight", cam.rotation.Rotate(Vec3::Right()) * (halfHeight * aspect));
+    Uniform(sky_, "uUp", cam.rotation.Rotate(Vec3::Up()) * halfHeight);
+    Uniform(sky_, "uHorizon", kHorizon);
+    Uniform(sky_, "uZenith", kZenith);
+    Uniform(sky_, "uGround", kBelow);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);
+
+    if (!seeThrough_.empty()) DrawShapes(seeThrough_, viewProjection.m, 0);
 
     // Blob shades on the ground, over it but never hiding what stands on it.
     shades_.clear();

@@ -63,13 +63,13 @@ private:
     bool ready_ = false;
     float textScale_ = 1;  // framebuffer pixels per canvas unit this frame
     GLuint vao_ = 0;
-    GLuint lit_ = 0, shadow_ = 0, sky_ = 0, ui_ = 0;
+    GLuint lit_ = 0, shadow_ = 0, sky_ = 0, ui_ = 0, uiFlat_ = 0, uiGlyphs_ = 0;
     Mesh box_, sphere_, cylinder_;
     GLuint instanceBuffer_ = 0, quadBuffer_ = 0, uiBuffer_ = 0;
     std::vector<Instance> boxes_, spheres_, cylinders_;
     std::vector<float> shades_;
     std::vector<UiVertex> uiVertices_;
-    std::vector<present::DrawShape> gunShapes_;
+    std::vector<present::DrawShape> gunShapes_, solid_, seeThrough_;
     std::unique_ptr<TextCache> texts_;
     std::string ammoText_;
 };

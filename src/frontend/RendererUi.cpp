@@ -31,6 +31,14 @@ void Renderer::Quad(float x, float y, float w, float h, Color c, float mode, flo
 
 void Renderer::FlushUi(GLuint texture) {
     if (uiVertices_.empty()) return;
+    // The cheapest program that draws this batch: a software renderer runs every branch of the general one.
+    const bool flat = std::all_of(uiVertices_.begin(), uiVertices_.end(), [](const UiVertex& v) { return v.mode == kFlat; });
+    const bool glyphs =
+        std::all_of(uiVertices_.begin(), uiVertices_.end(), [](const UiVertex& v) { return v.mode == kGlyphs; });
+    const GLuint program = texture && glyphs ? uiGlyphs_ : flat ? uiFlat_ : ui_;
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "uCanvas"), engine::kCanvasWidth, engine::kCanvasHeight);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                  GL_STREAM_DRAW);
@@ -107,9 +115,6 @@ void Renderer::DrawUi(const present::DrawView& view) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_);
-    glUniform2f(glGetUniformLocation(ui_, "uCanvas"), engine::kCanvasWidth, engine::kCanvasHeight);
-    glUniform1i(glGetUniformLocation(ui_, "uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     uiVertices_.clear();
 

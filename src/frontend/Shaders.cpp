@@ -67,11 +67,13 @@ layout(location = 4) in vec3 iSize;
 layout(location = 5) in vec4 iColor;
 layout(location = 6) in float iFlash;
 uniform mat4 uViewProjection;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform float uEmissive;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out float vFlash;
-out vec3 vLocal;
+out vec3 vColor;
+out float vAlpha;
 vec3 rotate(vec4 q, vec3 v) {
     vec3 t = 2.0 * cross(q.xyz, v);
     return v + q.w * t + cross(q.xyz, t);
@@ -79,44 +81,40 @@ vec3 rotate(vec4 q, vec3 v) {
 void main() {
     vec3 world = iPosition + rotate(iRotation, aPosition * iSize);
     vWorld = world;
-    vNormal = rotate(iRotation, aNormal / max(iSize, vec3(0.001)));
-    vColor = iColor;
-    vFlash = iFlash;
-    vLocal = aPosition * iSize;
+    // Lit at the corners: the shapes are flat-faced or small, so the light barely varies across a face.
+    vec3 n = normalize(rotate(iRotation, aNormal / max(iSize, vec3(0.001))));
+    float sun = max(dot(n, uSunDirection), 0.0);
+    float sky = 0.6 + 0.4 * n.y;
+    vec3 lit = iColor.rgb * (uAmbient * sky + uSunColor * sun);
+    lit = mix(lit, iColor.rgb, uEmissive);
+    vColor = mix(lit, vec3(1.0, 0.92, 0.85), iFlash * 0.75);
+    vAlpha = iColor.a;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
+// Per pixel only what changes across a face: a grain of broad tiles, and the fog.
 const char* const kLitFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in float vFlash;
-in vec3 vLocal;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
+in vec3 vColor;
+in float vAlpha;
 uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform float uEmissive;
 out vec4 fragColor;
+// A cheap scramble of a cell number into 0..1 (no sine: software renderers pay dearly for it).
 float hash(vec2 p) {
-    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
 }
 void main() {
-    vec3 n = normalize(vNormal);
-    float sun = max(dot(n, uSunDirection), 0.0);
-    float sky = 0.6 + 0.4 * n.y;
-    // Grain: broad tiles with a little speckle, so flat ground shows it moves past.
+    // Grain: broad tiles, so flat ground shows it moves past.
     vec2 cell = floor(vWorld.xz * 0.5) + floor(vWorld.y * 0.5);
-    float grain = 0.92 + 0.08 * hash(cell) + 0.04 * hash(floor(vWorld.xz * 6.0) + floor(vWorld.yy * 6.0));
-    vec3 lit = vColor.rgb * grain * (uAmbient * sky + uSunColor * sun);
-    lit = mix(lit, vColor.rgb, uEmissive);
-    lit = mix(lit, vec3(1.0, 0.92, 0.85), vFlash * 0.75);
-    float dist = length(vWorld - uCamera);
-    float fog = clamp((dist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog * fog), vColor.a);
+    vec3 lit = vColor * (0.92 + 0.1 * hash(cell));
+    vec3 d = vWorld - uCamera;
+    float fog = clamp((sqrt(dot(d, d)) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog * fog), vAlpha);
 }
 )";
 
@@ -147,13 +145,13 @@ void main() {
 }
 )";
 
-// The sky behind everything: darker overhead, hazy at the horizon.
+// The sky behind everything, drawn where nothing else is: darker overhead, hazy at the horizon.
 const char* const kSkyVertex = R"(
 layout(location = 0) in vec2 aCorner;
 out vec2 vNdc;
 void main() {
     vNdc = aCorner;
-    gl_Position = vec4(aCorner, 0.9999, 1.0);
+    gl_Position = vec4(aCorner, 1.0, 1.0);  // at the far plane: drawn last, only where nothing stands
 }
 )";
 
@@ -170,6 +168,26 @@ void main() {
     vec3 dir = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6)) : mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));
     fragColor = vec4(c, 1.0);
+}
+)";
+
+// Widgets in one flat colour: most of the canvas, so kept to the least work a pixel can take.
+const char* const kUiFlatFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// Text: the glyphs' coverage in the colour asked for.
+const char* const kUiGlyphFragment = R"(
+uniform sampler2D uTexture;
+in vec4 vColor;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
 }
 )";
 

@@ -18,5 +18,7 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiFlatFragment;
+extern const char* const kUiGlyphFragment;
 
 }  // namespace frontend
