@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "ads/RegisterAds.h"
+#include "app/AdCommands.h"
 #include "app/CombatCommands.h"
 #include "combat/RegisterCombat.h"
 #include "content/Content.h"
@@ -29,8 +31,10 @@ void RegisterGameContent() {
     RegisterState();
     RegisterLevel();
     RegisterCombat();
+    RegisterAds();
     content::RegisterAllScenes();
     RegisterCombatCommands();
+    RegisterAdCommands();
 }
 
 }  // namespace app

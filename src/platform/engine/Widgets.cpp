@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/GameObject.h"
+
 namespace engine {
 
 void Image::SetFillAmount(float value) { fill_ = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
@@ -14,6 +16,9 @@ void Slider::SetValue(float v) {
 
 OpResult Button::Press() {
     if (!interactable) return OpResult::Fail("not interactable");
+    // Copied first: hiding the button's own dialog must not cut the list short.
+    const auto toggles = setsActive;
+    for (const auto& [object, active] : toggles) SetActive(object, active);
     if (operation.empty()) return OpResult::Ok();
     return Operations::Call(operation, arguments);
 }
