@@ -243,6 +243,10 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
             ball.size = {d, d * 0.8f, d};
             ball.color = {1.0f, 0.55f - 0.3f * b.age, 0.1f, 0.85f * (1 - b.age)};
             fire.push_back(ball);
+            // A white-hot core that burns out first.
+            ball.size = ball.size * (0.55f * (1 - b.age));
+            ball.color = {1.0f, 0.95f, 0.7f, std::max(0.0f, 0.9f - 1.5f * b.age)};
+            fire.push_back(ball);
         }
         glUseProgram(lit_);
         glDepthMask(GL_FALSE);
@@ -360,9 +364,11 @@ void Renderer::DrawGun(const present::DrawView& view, const float* viewProjectio
     DrawShapes(gunShapes_, viewProjection, 0);
     if (gun.flash > 0) {
         gunShapes_.clear();
-        const float d = 0.1f + 0.12f * gun.flash;
-        part(ShapeKind::Sphere, {0, 0.02f, (pistol ? 0.1f : 0.16f) + barrel + d * 0.4f}, {}, {d, d, d * 1.6f},
-             {1.0f, 0.85f, 0.35f, 0.9f});
+        // A short bright tongue at the muzzle, with a white-hot core.
+        const float d = 0.05f + 0.07f * gun.flash;
+        const float muzzle = (pistol ? 0.1f : 0.16f) + barrel;
+        part(ShapeKind::Sphere, {0, 0.02f, muzzle + d * 0.8f}, {}, {d, d, d * 2.2f}, {1.0f, 0.7f, 0.2f, 0.75f});
+        part(ShapeKind::Sphere, {0, 0.02f, muzzle + d * 0.5f}, {}, {d * 0.45f, d * 0.45f, d}, {1.0f, 0.97f, 0.85f, 1.0f});
         DrawShapes(gunShapes_, viewProjection, 1);
     }
 }

@@ -229,7 +229,7 @@ void main() {
     } else {
         vec2 d = vUv * 2.0 - 1.0;
         float r = length(d * vec2(1.0, 0.8));
-        fragColor = vec4(0.75, 0.0, 0.0, vColor.a * smoothstep(0.55, 1.15, r));
+        fragColor = vec4(0.75, 0.0, 0.0, 0.8 * vColor.a * smoothstep(0.7, 1.3, r));
     }
 }
 )";

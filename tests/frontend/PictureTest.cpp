@@ -19,6 +19,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Widgets.h"
 #include "platform/kit/AI.h"
+#include "platform/kit/ExplosiveObject.h"
+#include "platform/kit/FPSPlayer.h"
+#include "platform/present/DrawView.h"
+#include "app/WindowGame.h"
+#include "platform/input/Input.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -168,6 +173,38 @@ TEST_F(PictureTest, AZombieInFrontOfTheCameraIsDrawnWhereItStands) {
     EXPECT_GT(Distance(torso, behind), 30);
     EXPECT_GT(torso.g, torso.r);  // the walkers' green skin
     EXPECT_GT(torso.g, torso.b);
+}
+
+TEST_F(PictureTest, ADrumsBlastIsAFireballInFrontOfItThatFades) {
+    Start("GamePlay");
+    if (IsSkipped()) return;
+    Do("wait 1");
+    kit::ExplosiveObject* drum = engine::Engine::FindObjectOfType<kit::ExplosiveObject>();
+    engine::GameObject* eye = engine::Engine::FindObjectOfType<kit::FPSPlayer>()->Camera();
+    ASSERT_NE(drum, nullptr);
+    ASSERT_NE(eye, nullptr);
+    // The drum a few steps ahead of the camera, at the height of its eyes.
+    drum->gameObject()->SetPosition(eye->GetPosition() + eye->Forward() * 7.0f);
+    frontend::Renderer renderer;
+    present::ViewCollector collector;
+    present::DrawView view;
+    auto picture = [&] {
+        collector.Collect(view, app::ViewOptions(platform::Input::Current()));
+        renderer.Draw(view, context_->width(), context_->height());
+        glFinish();
+        return Picture(context_->width(), context_->height(), context_->ReadPixels());
+    };
+    const Rgb before = picture().CanvasMean(580, 270, 40, 40);  // just above the drum: sky
+    drum->Detonate();
+    Do("frames 6");
+    const Rgb fire = picture().CanvasMean(580, 270, 40, 40);
+    EXPECT_EQ(view.blasts.size(), 1u);
+    EXPECT_GT(fire.r, before.r + 60);  // orange where the sky was
+    EXPECT_GT(fire.r, fire.b + 80);
+    Do("wait 1.5");
+    const Rgb after = picture().CanvasMean(580, 270, 40, 40);
+    EXPECT_TRUE(view.blasts.empty());
+    EXPECT_LT(Distance(after, before), 30);
 }
 
 }  // namespace

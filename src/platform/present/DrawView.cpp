@@ -118,9 +118,11 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         }
         bool fresh = false;
         Tracked& hp = Track(player->Handle(), fresh);
-        if (!fresh && player->hitPoints < hp.lastValue) hp.cueAt = now;
+        // In real time: the red edge of a bite fades even while the game is paused.
+        const float realNow = engine::Time::unscaledTime();
+        if (!fresh && player->hitPoints < hp.lastValue) hp.cueAt = realNow;
         hp.lastValue = player->hitPoints;
-        out.bitten = Fade(now, hp.cueAt, kBiteEdgeSeconds);
+        out.bitten = Fade(realNow, hp.cueAt, kBiteEdgeSeconds);
 
         kit::CameraControl* view = player->CameraController();
         const bool firstPerson = !view || !view->thirdPersonActive();
@@ -235,6 +237,9 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
 
         DrawShape s;
         s.kind = KindOf(shape->kind);
+        // A fuel drum reads as a drum: round, whatever box its collider is.
+        if (auto* blast = o->GetComponent<kit::ExplosiveObject>(); blast && blast->drum && s.kind == ShapeKind::Box)
+            s.kind = ShapeKind::Cylinder;
         s.position = o->GetPosition();
         s.rotation = o->GetRotation();
         s.size = shape->size;
