@@ -2,6 +2,7 @@
 
 #include "content/GamePlayScene.h"
 #include "content/SplashScene.h"
+#include "content/TestStageScene.h"
 #include "menus/SceneInitializer.h"
 #include "platform/engine/Engine.h"
 #include "state/Scenes.h"
@@ -17,6 +18,7 @@ void RegisterAllScenes() {
         });
     RegisterSplashScene();
     RegisterGamePlayScene();
+    RegisterTestStageScene();
 }
 
 }  // namespace content

@@ -124,6 +124,27 @@ TEST(Console, AnyFirstSceneInitializesTheSharedStateOnce) {
     }
 }
 
+// The test stage is reached by name only; its buttons put the hidden player
+// at a start place and bring the HUD back.
+TEST(Console, TheTestStageOpensByNameAndAButtonStartsThePlayerAtItsPlace) {
+    testsupport::TempFolder dir;
+    ConsoleRun run(dir.Path().string());
+    const std::vector<std::string> opened = run.Do({"load TestStage", "frames 2"});
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened[0], "scene TestStage");
+    for (const std::string& line : opened) EXPECT_NE(line.rfind("log error", 0), 0u) << line;
+    nlohmann::json state = run.State();
+    EXPECT_EQ(state["scene"], "TestStage");
+    EXPECT_TRUE(state["FPSPlayer"].is_null()) << "the player waits hidden";
+    EXPECT_EQ(run.Do({"active fpsUI"}), std::vector<std::string>{"= false"});
+    EXPECT_EQ(run.Do({"tap StartButton4", "frames 2", "active fpsUI", "active PSELECPANEL"}),
+              (std::vector<std::string>{"= true", "= false"}));
+    state = run.State();
+    EXPECT_NEAR(state["FPSPlayer"]["positionX"].get<double>(), -20, 0.01) << "the fourth button: the corner";
+    EXPECT_NEAR(state["FPSPlayer"]["positionZ"].get<double>(), -20, 0.01);
+    EXPECT_EQ(run.Do({"tap StartButton1"}), std::vector<std::string>{"! no active button StartButton1"});
+}
+
 TEST(Console, StateIsOneLineOfJsonWithTheEngineAndSharedState) {
     testsupport::TempFolder dir;
     ConsoleRun run(dir.Path().string());

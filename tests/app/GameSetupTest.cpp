@@ -24,8 +24,8 @@ std::vector<std::string> SectionNames() {
 }
 
 TEST(GameSetup, WiresEveryConsoleSectionInItsOrder) {
-    EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GamePlayManager",
-                                                        "LevelManager", "CharacterDamage", "FPSPlayer"}));
+    EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GameTutorial",
+                                                        "GamePlayManager", "LevelManager", "CharacterDamage", "FPSPlayer"}));
 }
 
 TEST(GameSetup, TheKitsDeathReportLosesTheLevelAndItsKillsGoThroughTheHitLocations) {
