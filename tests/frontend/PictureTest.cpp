@@ -77,6 +77,14 @@ protected:
         options.seed = 11;
         console_ = std::make_unique<app::Console>(options, out_);
     }
+    // A level that opens with nothing over the view (the first one has its tutorial).
+    void StartLevel(int level) {
+        Start("GamePlay");
+        if (IsSkipped()) return;
+        Do("set GameManager.CurrentLevel " + std::to_string(level));
+        Do("load GamePlay");
+        Do("frames 1");
+    }
     void Do(const std::string& line) { ASSERT_TRUE(console_->Execute(line)) << line; }
     Picture Take() { return Picture(context_->width(), context_->height(), app::PictureOfScene(*context_)); }
 
@@ -136,7 +144,7 @@ TEST_F(PictureTest, TheHudsButtonSitsAtItsRectangleInsideTheBars) {
 }
 
 TEST_F(PictureTest, ALevelShowsSkyAboveGroundAndTheCrosshairInItsColour) {
-    Start("GamePlay");
+    StartLevel(2);
     if (IsSkipped()) return;
     Do("wait 1");
     engine::Image* crosshair = engine::Engine::Find("Crosshair")->GetComponent<engine::Image>();
@@ -147,18 +155,18 @@ TEST_F(PictureTest, ALevelShowsSkyAboveGroundAndTheCrosshairInItsColour) {
         crosshair->color = colour;
         const Picture picture = Take();
         EXPECT_LT(Distance(picture.CanvasMean(armX, armY, 2, 3), Bytes(colour)), 30);
-        // Sky: bluish and light at the top; ground: green at the bottom left, below the HUD.
+        // Sky: bluish and light at the top; ground: earthy at the bottom left, below the HUD.
         const Rgb sky = picture.CanvasMean(300, 120, 40, 40);
         const Rgb ground = picture.CanvasMean(60, 560, 80, 40);
-        EXPECT_GT(sky.b, sky.r);
+        EXPECT_GT(sky.b, sky.r + 20);
         EXPECT_GT(sky.b, 100);
-        EXPECT_GT(ground.g, ground.r + 20);
-        EXPECT_GT(ground.g, ground.b + 20);
+        EXPECT_GT(ground.r, ground.b + 20);
+        EXPECT_GT(Distance(sky, ground), 80);
     }
 }
 
 TEST_F(PictureTest, AZombieInFrontOfTheCameraIsDrawnWhereItStands) {
-    Start("GamePlay");
+    StartLevel(2);
     if (IsSkipped()) return;
     Do("wait 4");  // the wave walks up
     Do("aim Torso");
@@ -176,7 +184,7 @@ TEST_F(PictureTest, AZombieInFrontOfTheCameraIsDrawnWhereItStands) {
 }
 
 TEST_F(PictureTest, ADrumsBlastIsAFireballInFrontOfItThatFades) {
-    Start("GamePlay");
+    StartLevel(2);
     if (IsSkipped()) return;
     Do("wait 1");
     kit::ExplosiveObject* drum = engine::Engine::FindObjectOfType<kit::ExplosiveObject>();
