@@ -16,17 +16,22 @@ constexpr const char* kResume = "GameController.ResumeGame";
 
 bool InLevel() { return engine::Engine::FindWithTag("GameController") != nullptr; }
 
-// The HUD's own switch when it shows one, so the game hears of it as of a tap.
-void SwitchAutoFire() {
-    for (const char* name : {"autoshot", "notautoshot"}) {
+// Presses the first shown, pressable button of these names, as a tap on it would; false if none is shown.
+bool PressShown(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
         engine::GameObject* o = engine::Engine::Find(name);
         engine::Button* button = o ? o->GetComponent<engine::Button>() : nullptr;
-        if (button && button->interactable) {
+        if (button && button->enabled() && button->interactable) {
             button->Press();
-            return;
+            return true;
         }
     }
-    kit::WeaponBehavior::autoFire = !kit::WeaponBehavior::autoFire;
+    return false;
+}
+
+// The HUD's own switch when it shows one, so the game hears of it as of a tap.
+void SwitchAutoFire() {
+    if (!PressShown({"autoshot", "notautoshot"})) kit::WeaponBehavior::autoFire = !kit::WeaponBehavior::autoFire;
 }
 
 }  // namespace
@@ -38,10 +43,14 @@ void PauseForFocusLoss() {
 
 void ApplyWindowActions(platform::InputFrame& in) {
     if (in.pause) {
+        // The level's own pause and resume buttons where they are shown, so their dialog comes and goes with them.
         const bool paused = engine::Time::timeScale() == 0;
-        if (InLevel() && paused && engine::Operations::Has(kResume)) engine::Operations::Call(kResume, {});
-        else if (InLevel() && !paused && engine::Operations::Has(kPause)) engine::Operations::Call(kPause, {});
-        else in.backKey = true;
+        if (InLevel() && paused && !PressShown({"ResumeButton"}) && engine::Operations::Has(kResume))
+            engine::Operations::Call(kResume, {});
+        else if (InLevel() && !paused && !PressShown({"PauseButton"}) && engine::Operations::Has(kPause))
+            engine::Operations::Call(kPause, {});
+        else if (!InLevel())
+            in.backKey = true;
     }
     if (in.autoFireToggle && InLevel()) SwitchAutoFire();
     if (in.weaponNumber > 0) {

@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Operations.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Widgets.h"
 #include "platform/kit/FPSPlayer.h"
 #include "platform/kit/PlayerWeapons.h"
@@ -99,7 +100,7 @@ TEST_F(WindowTest, AClickOnAButtonsRectanglePressesItAndOnlyThere) {
     EXPECT_EQ(presses, 1);
 }
 
-TEST_F(WindowTest, MouseTurnsTheCameraWWalksAndANumberKeyTakesUpThatWeapon) {
+TEST_F(WindowTest, MouseTurnsTheCameraWWalksANumberKeyTakesUpThatWeaponAndEscapePauses) {
     Open("GamePlay");
     if (IsSkipped()) return;
     ASSERT_TRUE(FramesUntil([&] { return game_->mouseCaptured(); })) << "the level never took the pointer";
@@ -129,6 +130,23 @@ TEST_F(WindowTest, MouseTurnsTheCameraWWalksAndANumberKeyTakesUpThatWeapon) {
     x_->Key(other, false);
     EXPECT_TRUE(FramesUntil([&] { return weapons->currentWeapon == (before == 0 ? 1 : 0); }))
         << "weapon " << weapons->currentWeapon << " after the key, " << before << " before";
+
+    // Escape pauses with the pause dialog shown and lets the pointer go; again, and play goes on.
+    auto tap = [&](const char* key) {
+        x_->Key(key, true);
+        Frames(2);
+        x_->Key(key, false);
+    };
+    tap("Escape");
+    EXPECT_TRUE(FramesUntil([] {
+        engine::GameObject* dialog = engine::Engine::Find("PauseMenu");
+        return engine::Time::timeScale() == 0 && dialog && dialog->activeInHierarchy();
+    })) << "Escape did not pause with the dialog up";
+    EXPECT_TRUE(FramesUntil([&] { return !game_->mouseCaptured(); }));
+    Frames(30);  // the dialog slides in
+    tap("Escape");
+    EXPECT_TRUE(FramesUntil([] { return engine::Time::timeScale() > 0 && !engine::Engine::Find("PauseMenu"); }))
+        << "Escape did not resume";
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheGameAndAnotherOpensAfter) {
