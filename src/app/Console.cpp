@@ -22,6 +22,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Widgets.h"
 #include "platform/input/Input.h"
+#include "platform/notify/NotificationToast.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace app {
@@ -204,13 +205,15 @@ Console::Console(const ConsoleOptions& options, std::ostream& out) : out_(out), 
         Emit("log " + std::string(engine::LogLevelName(level)) + " " + OneLine(text));
     });
     eventListener_ = engine::Events::AddListener([this](std::string_view kind, std::string_view detail) {
-        Emit("event " + std::string(kind) + " " + OneLine(detail));
+        Emit("event " + std::string(kind) + (detail.empty() ? "" : " " + OneLine(detail)));
     });
     engine::Engine::SetFixedStep(options.dt);
     platform::Device::SetPlatform(options.android ? platform::PlatformKind::Android : platform::PlatformKind::Desktop);
+    platform::Device::SetSystemHandOff(options.systemHandOff);
     OpenPlayerData(options.dataDir);
     sceneListener_ = engine::Engine::AddSceneListener([this](const std::string& name) { Emit("scene " + name); });
     engine::Engine::LoadScene(options.scene);
+    platform::NotificationToast::Place();
 }
 
 Console::~Console() {
@@ -235,7 +238,7 @@ void Console::StepFrame() {
 }
 
 void Console::RunFrames(int64_t count) {
-    for (int64_t i = 0; i < count; ++i) StepFrame();
+    for (int64_t i = 0; i < count && !platform::Device::QuitRequested(); ++i) StepFrame();
 }
 
 bool Console::Execute(const std::string& line) {
@@ -247,7 +250,8 @@ bool Console::Execute(const std::string& line) {
     std::string verb = trimmed.substr(0, space);
     std::string rest = space == std::string::npos ? "" : trimmed.substr(space + 1);
     Dispatch(verb, rest);
-    return !quitting_;
+    // The quit command, or the game itself asked to end (its exit button).
+    return !quitting_ && !platform::Device::QuitRequested();
 }
 
 void Console::Dispatch(const std::string& verb, const std::string& rest) {

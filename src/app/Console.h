@@ -18,6 +18,9 @@ struct ConsoleOptions {
     uint32_t seed = 0;
     double dt = 1.0 / 60.0;
     bool android = false;
+    // Links to the browser, notifications to the user's service manager; off
+    // for headless runs, which never reach outside the game.
+    bool systemHandOff = false;
 };
 
 class Console;
@@ -49,7 +52,8 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    // One command line. False once the run should end (`quit`).
+    // One command line. False once the run should end (`quit`, or the game quit
+    // itself: from then on no frame runs, while queries still answer).
     bool Execute(const std::string& line);
     void RunFrames(int64_t count);
 

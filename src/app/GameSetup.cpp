@@ -8,6 +8,7 @@
 #include "combat/RegisterCombat.h"
 #include "content/Content.h"
 #include "level/RegisterLevel.h"
+#include "menus/RegisterMenus.h"
 #include "platform/RegisterPlatform.h"
 #include "platform/engine/RegisterEngine.h"
 #include "platform/kit/RegisterKit.h"
@@ -32,6 +33,7 @@ void RegisterGameContent() {
     RegisterLevel();
     RegisterCombat();
     RegisterAds();
+    RegisterMenus();
     content::RegisterAllScenes();
     RegisterCombatCommands();
     RegisterAdCommands();

@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     options.scene = scene;
     options.dt = dt;
     options.android = platformName == "android";
+    options.systemHandOff = !headless;
     options.seed = seed ? *seed
                         : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     app::RegisterGameContent();

@@ -1,6 +1,10 @@
 #include "content/Content.h"
 
+#include "content/CutSceneScene.h"
 #include "content/GamePlayScene.h"
+#include "content/LevelSelectionScene.h"
+#include "content/MainMenuScene.h"
+#include "content/PlayerSelectionScene.h"
 #include "content/SplashScene.h"
 #include "content/TestStageScene.h"
 #include "menus/SceneInitializer.h"
@@ -17,6 +21,10 @@ void RegisterAllScenes() {
             engine::Engine::CreateObject("SceneInitializer")->AddComponent<SceneInitializer>();
         });
     RegisterSplashScene();
+    RegisterMainMenuScene();
+    RegisterLevelSelectionScene();
+    RegisterPlayerSelectionScene();
+    RegisterCutSceneScene();
     RegisterGamePlayScene();
     RegisterTestStageScene();
 }

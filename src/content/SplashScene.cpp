@@ -1,5 +1,6 @@
 #include "content/SplashScene.h"
 
+#include "ads/MyNotification.h"
 #include "content/Builders.h"
 #include "menus/SplashScreen.h"
 #include "platform/engine/Engine.h"
@@ -19,6 +20,8 @@ void RegisterSplashScene() {
         auto* splash = Object("SplashScreen")->AddComponent<SplashScreen>();
         splash->WaitTime = kSplashSeconds;
         splash->NextScene = Scenes::MainMenu;
+        // The first scene of every run places the reminder notifications once per save record.
+        Object("MyNotification")->AddComponent<MyNotification>();
     });
 }
 

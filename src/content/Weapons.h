@@ -9,6 +9,16 @@
 
 namespace content {
 
+// How the weapon selection offers a shop gun; the kit's own sidearms have none.
+struct ShopListing {
+    std::string_view title;    // the gun's name on the shop screen
+    std::string_view info;     // its description
+    std::string_view picture;  // sprite of its picture
+    int accuracy = 0;          // 0 to 100, the accuracy bar
+    int price = 0;             // coins; rises with the gun's power
+    int levelRequired = 1;     // the played mode's level counter must have reached it
+};
+
 struct WeaponRow {
     std::string_view name;
     float damage;
@@ -18,9 +28,13 @@ struct WeaponRow {
     float reloadTime;
     bool carried;  // before the shop's guns are handed out
     std::string_view fireSound;
+    ShopListing shop{};
 };
 
 const std::vector<WeaponRow>& WeaponRows();
+
+// The eight shop guns "Gun0" ... "Gun7", in shop order (entries 2 to 9 of WeaponRows).
+std::vector<const WeaponRow*> ShopGuns();
 
 // Adds "Main Camera" (camera controller) to the body, with "Weapons" (the
 // player's weapon list) under it holding one object per row, and points the

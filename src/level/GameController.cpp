@@ -153,38 +153,33 @@ void GameController::SpawnPlayers() {
     const int64_t n = static_cast<int64_t>(Players.size());
     const int64_t chosen = static_cast<int64_t>(currentPlayer) - 1;  // 64 bits: no overflow at the int limits
 
-    if (n > 0 && n > chosen) {
-        if (P.PlayerIndex < 0 || P.PlayerIndex >= n) {
-            Debug::LogError("Player at Index->" + Str(P.PlayerIndex) + " has not been assigned in the inspector !");
-        } else if (GameManager::Instance().SessionStatus == 1) {
-            if (chosen < 0) {
-                // The menus number characters from 1; nothing to spawn for a lower number.
-                Debug::LogError("Player->" + Str(currentPlayer) + " has not been assigned in the inspector !");
-            } else {
-                const int index = static_cast<int>(chosen);
-                SetPlayerPosition(Players[static_cast<size_t>(index)].PlayerObject.Get(), P.SpawnPoint.Get());
-                SwitchPlayer(index, true);
-            }
-        } else {
-            SetPlayerPosition(Players[static_cast<size_t>(P.PlayerIndex)].PlayerObject.Get(), P.SpawnPoint.Get());
-            SwitchPlayer(P.PlayerIndex, true);
-        }
-
-        if (!L->EnableSecondarySpawns) return;
-        if (L->SecondaryPlayers.empty()) {
-            Debug::LogWarning("You have not specified any secondary players for Level->" + Str(currentLevel));
-            return;
-        }
-        for (const PlayerSpawn& S : L->SecondaryPlayers) {
-            if (S.PlayerIndex == P.PlayerIndex)
-                Debug::LogError("Secondary player at Index->" + Str(S.PlayerIndex) + " already specified as primary !");
-            else if (S.PlayerIndex < 0 || S.PlayerIndex >= n)
-                Debug::LogError("Player at Index->" + Str(S.PlayerIndex) + " has not been assigned in the inspector !");
-            else
-                SetPlayerPosition(Players[static_cast<size_t>(S.PlayerIndex)].PlayerObject.Get(), S.SpawnPoint.Get());
-        }
-    } else if (n > 0) {
+    if (n <= 0) return;
+    // A number the level has no character for (the menus count from 1) would
+    // leave the level without anyone to play it, a level that can never end:
+    // the configured primary character plays instead.
+    const bool sessionChoice = GameManager::Instance().SessionStatus == 1;
+    const bool chosenExists = chosen >= 0 && chosen < n;
+    if (chosen >= n || (sessionChoice && chosen < 0))
         Debug::LogError("Player->" + Str(currentPlayer) + " has not been assigned in the inspector !");
+    if (P.PlayerIndex < 0 || P.PlayerIndex >= n) {
+        Debug::LogError("Player at Index->" + Str(P.PlayerIndex) + " has not been assigned in the inspector !");
+    } else {
+        const int index = sessionChoice && chosenExists ? static_cast<int>(chosen) : P.PlayerIndex;
+        SetPlayerPosition(Players[static_cast<size_t>(index)].PlayerObject.Get(), P.SpawnPoint.Get());
+        SwitchPlayer(index, true);
+    }
+    if (!L->EnableSecondarySpawns) return;
+    if (L->SecondaryPlayers.empty()) {
+        Debug::LogWarning("You have not specified any secondary players for Level->" + Str(currentLevel));
+        return;
+    }
+    for (const PlayerSpawn& S : L->SecondaryPlayers) {
+        if (S.PlayerIndex == P.PlayerIndex)
+            Debug::LogError("Secondary player at Index->" + Str(S.PlayerIndex) + " already specified as primary !");
+        else if (S.PlayerIndex < 0 || S.PlayerIndex >= n)
+            Debug::LogError("Player at Index->" + Str(S.PlayerIndex) + " has not been assigned in the inspector !");
+        else
+            SetPlayerPosition(Players[static_cast<size_t>(S.PlayerIndex)].PlayerObject.Get(), S.SpawnPoint.Get());
     }
 }
 

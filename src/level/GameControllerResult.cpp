@@ -196,15 +196,8 @@ void GameController::UpdateLevel() {
         Debug::LogError("No save record is loaded; the progress of Level->" + Str(currentLevel) + " was not saved !");
         return;
     }
-    int32_t* counter = nullptr;
-    switch (save->Modes) {
-        case 1: counter = &save->Level; break;
-        case 2: counter = &save->Level2; break;
-        case 3: counter = &save->level3; break;
-        case 4: counter = &save->level4; break;
-        case 5: counter = &save->level5; break;
-        default: return;
-    }
+    int32_t* counter = save->ModeLevel();
+    if (!counter) return;
     // Only the last unlocked level moves the counter on; a level played again
     // (or a second result of the same win) writes nothing.
     if (*counter != currentLevel) return;

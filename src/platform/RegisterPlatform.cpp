@@ -4,6 +4,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/input/Input.h"
+#include "platform/notify/Notifications.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/present/UiPointer.h"
 #include "platform/settings/Settings.h"
@@ -17,6 +18,7 @@ void RegisterPlatform() {
     ProcessState::OnReset("Device", &Device::ResetForNewProcess);
     ProcessState::OnReset("DataFolder", &DataFolder::ResetForNewProcess);
     ProcessState::OnReset("PlayerPrefs", &PlayerPrefs::ResetForNewProcess);
+    ProcessState::OnReset("Notifications", &Notifications::ResetForNewProcess);
     ProcessState::OnReset("AdSdk", &AdSdk::ResetForNewProcess);
     ProcessState::OnReset("Settings", &Settings::ResetForNewProcess);
     ProcessState::OnReset("UiPointer", &present::UiPointer::ResetForNewProcess);

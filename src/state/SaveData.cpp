@@ -15,3 +15,14 @@ SaveData::SaveData(int32_t levels, int32_t coins, int32_t modes, int32_t levels2
       Coins(coins),
       Modes(modes),
       Notified(notified) {}
+
+int32_t* SaveData::ModeLevel() {
+    switch (Modes) {
+        case 1: return &Level;
+        case 2: return &Level2;
+        case 3: return &level3;
+        case 4: return &level4;
+        case 5: return &level5;
+        default: return nullptr;
+    }
+}

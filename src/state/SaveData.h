@@ -27,6 +27,12 @@ public:
 
     bool operator==(const SaveData&) const = default;
 
+    // The level counter of the current mode (Level for Modes 1, Level2 for 2,
+    // level3 to level5 for 3 to 5): the one a won level advances and the
+    // weapon selection's level lock reads. Null for any other mode.
+    int32_t* ModeLevel();
+    const int32_t* ModeLevel() const { return const_cast<SaveData*>(this)->ModeLevel(); }
+
     // The one working copy shared by all scenes; null until the first scene creates it.
     static std::unique_ptr<SaveData> Instance;
 };

@@ -17,6 +17,7 @@
 
 #include "app/Console.h"
 #include "platform/storage/DataFolderLock.h"
+#include "support/ConsoleTranscript.h"
 #include "support/TempFolder.h"
 #include "support/TestData.h"
 
@@ -32,13 +33,8 @@ std::vector<std::string> LinesOf(const std::string& text) {
 struct ConsoleRun {
     std::ostringstream out;
     std::unique_ptr<app::Console> console;
-    ConsoleRun(const std::string& dataDir, const std::string& scene = "SplashScreen", uint32_t seed = 7) {
-        app::ConsoleOptions options;
-        options.dataDir = dataDir;
-        options.scene = scene;
-        options.seed = seed;
-        console = std::make_unique<app::Console>(options, out);
-    }
+    ConsoleRun(const std::string& dataDir, const std::string& scene = "SplashScreen", uint32_t seed = 7)
+        : console(std::make_unique<app::Console>(testsupport::RunOptions(dataDir, scene, seed), out)) {}
     // Runs the commands and returns only the lines they produced.
     std::vector<std::string> Do(std::initializer_list<std::string> commands) {
         size_t before = out.str().size();
@@ -67,12 +63,24 @@ TEST(Console, FreshDataFolderCreatesTheSaveThenTheSplashMovesOnToTheMainMenu) {
     run.console->RunFrames(600);
     auto lines = run.All();
     std::string savePath = (dir.Path() / "SavedGame.json").string();
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "seed 7");
-    EXPECT_EQ(lines[1], "scene SplashScreen");
-    EXPECT_EQ(lines[2], "log info New Game Creation Successful --> " + savePath);
-    EXPECT_EQ(lines[3], "scene MainMenu");
-    EXPECT_EQ(lines.size(), 4u) << "nothing else happens in a quiet start";
+    // The splash creates the save, then the reminder notifications are placed once.
+    const std::vector<std::string> splash = {
+        "seed 7",
+        "scene SplashScreen",
+        "log info New Game Creation Successful --> " + savePath,
+        "log info Game Load Successful --> " + savePath,
+        "event notify-cancel",
+        "event notify 21600 \"Thanks for Downloading\" \"Keep supporting us. Click Here to Play\"",
+        "event notify 86400 \"Zombie are in the Town\" \",Go Kill them\"",
+        "event notify 259200 \"Zombie are in the Town\" \",Go Kill them\"",
+        "event notify 432000 \"Zombie are in the Town\" \",Go Kill them\"",
+        "event notify 604800 \"Zombie are in the Town\" \",Go Kill them\"",
+        "event notify 777600 \"Zombie are in the Town\" \",Go Kill them\"",
+        "scene MainMenu",
+    };
+    ASSERT_GE(lines.size(), splash.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(splash.size())), splash)
+        << "nothing else happens before the main menu in a quiet start";
 
     auto saved = nlohmann::ordered_json::parse(Slurp(savePath));
     std::vector<std::string> members;

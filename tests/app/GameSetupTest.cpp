@@ -25,7 +25,8 @@ std::vector<std::string> SectionNames() {
 
 TEST(GameSetup, WiresEveryConsoleSectionInItsOrder) {
     EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GameTutorial",
-                                                        "GamePlayManager", "LevelManager", "CharacterDamage", "FPSPlayer"}));
+                                                        "GamePlayManager", "LevelManager", "CharacterDamage", "FPSPlayer",
+                                                        "PlayerSelection"}));
 }
 
 TEST(GameSetup, TheKitsDeathReportLosesTheLevelAndItsKillsGoThroughTheHitLocations) {

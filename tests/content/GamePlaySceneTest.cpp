@@ -19,11 +19,14 @@
 #include "platform/storage/DataFolder.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
+#include "support/SceneQueries.h"
 #include "support/TempFolder.h"
 
 using engine::Engine;
 using engine::GameObject;
 using engine::LogLevel;
+using testsupport::Active;
+using testsupport::Named;
 
 namespace {
 
@@ -45,15 +48,6 @@ protected:
         return *Engine::FindObjectOfType<GameController>();
     }
 
-    static GameObject* Named(const std::string& name) {
-        for (GameObject* o : Engine::Objects())
-            if (o->name == name && !o->destroyed()) return o;
-        return nullptr;
-    }
-    static bool Active(const std::string& name) {
-        GameObject* o = Named(name);
-        return o && o->activeInHierarchy();
-    }
     static int Faults(const engine::LogCapture& capture) {
         int n = 0;
         for (const auto& line : capture.Lines()) n += line.level != LogLevel::Info;

@@ -87,11 +87,14 @@ TEST_F(LevelScene, TheChosenOrTheConfiguredCharacterIsPlacedAndActivated) {
         {1, 3, 1, 2, ""},
         {0, 2, 2, 2, ""},
         {0, 1, 0, 0, ""},
-        {1, 4, 0, -1, "Player->4 has not been assigned in the inspector !"},
+        {0, 0, 1, 1, ""},
+        // A character the level does not have: the primary one plays, so the level can still end.
+        {1, 4, 0, 0, "Player->4 has not been assigned in the inspector !"},
+        {1, 4, 2, 2, "Player->4 has not been assigned in the inspector !"},
         // Checked against the chosen number even when the menus chose nothing.
-        {0, 4, 0, -1, "Player->4 has not been assigned in the inspector !"},
-        {1, 0, 0, -1, "Player->0 has not been assigned in the inspector !"},
-        {1, -5, 0, -1, "Player->-5 has not been assigned in the inspector !"},
+        {0, 4, 0, 0, "Player->4 has not been assigned in the inspector !"},
+        {1, 0, 0, 0, "Player->0 has not been assigned in the inspector !"},
+        {1, -5, 1, 1, "Player->-5 has not been assigned in the inspector !"},
         {0, 1, 3, -1, "Player at Index->3 has not been assigned in the inspector !"},
         {1, 2, -1, -1, "Player at Index->-1 has not been assigned in the inspector !"},
     };
@@ -115,11 +118,11 @@ TEST_F(LevelScene, TheChosenOrTheConfiguredCharacterIsPlacedAndActivated) {
             EXPECT_EQ(gc.GetPlayerMain(), Named("Player" + std::to_string(c.spawned)));
             EXPECT_EQ(Named("Player" + std::to_string(c.spawned))->GetPosition(), Named("Spawn1")->GetPosition());
             EXPECT_EQ(Named("Player" + std::to_string(c.spawned))->GetRotation(), Named("Spawn1")->GetRotation());
-            EXPECT_EQ(Faults(lines), 0);
         } else {
             EXPECT_EQ(gc.GetPlayerMain(), nullptr);
-            EXPECT_TRUE(lines.Contains(LogLevel::Error, c.error));
         }
+        if (c.error.empty()) EXPECT_EQ(Faults(lines), 0);
+        else EXPECT_TRUE(lines.Contains(LogLevel::Error, c.error));
     }
 }
 

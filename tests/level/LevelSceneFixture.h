@@ -19,6 +19,7 @@
 #include "platform/storage/DataFolder.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
+#include "support/SceneQueries.h"
 #include "support/TempFolder.h"
 
 namespace leveltest {
@@ -26,16 +27,8 @@ namespace leveltest {
 using engine::Engine;
 using engine::GameObject;
 
-inline GameObject* Named(const std::string& name) {
-    for (GameObject* o : Engine::Objects())
-        if (o->name == name && !o->destroyed()) return o;
-    return nullptr;
-}
-
-inline bool Active(const std::string& name) {
-    GameObject* o = Named(name);
-    return o && o->activeInHierarchy();
-}
+using testsupport::Active;
+using testsupport::Named;
 
 // Warning and error lines caught so far.
 inline int Faults(const engine::LogCapture& capture) {

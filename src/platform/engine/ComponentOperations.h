@@ -1,11 +1,14 @@
 #pragma once
-// Operations bound to a component type: the call goes to the first active
-// component of that type in the loaded scenes (see Operations::Bind).
+// Operations bound to a component type: the call goes to the component of
+// that type on the pressed button's own object when it carries one, else to
+// the first active component of that type in the loaded scenes (see
+// Operations::Bind).
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Operations.h"
 
 namespace engine {
@@ -16,7 +19,9 @@ void Operations::Bind(std::string typeName, std::string opName, R (T::*method)(A
         std::tuple<std::decay_t<A>...> values;
         std::string error;
         if (!ConvertAll<A...>(args, values, error)) return OpResult::Fail(error);
-        T* target = Engine::FindObjectOfType<T>();
+        GameObject* sender = Sender();
+        T* target = sender && sender->activeInHierarchy() ? sender->GetComponent<T>() : nullptr;
+        if (!target) target = Engine::FindObjectOfType<T>();
         if (!target) return OpResult::Fail("no active " + typeName);
         return detail::Wrap<R>([&]() -> R {
             return std::apply([&](auto&... v) -> R { return (target->*method)(v...); }, values);

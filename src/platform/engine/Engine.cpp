@@ -348,7 +348,9 @@ void Engine::ComponentLeftLive(Component* c, bool stopRoutines) {
 void Engine::Wake(GameObject* o) {
     // Index loop: an Awake may add components to its own object.
     for (size_t i = 0; i < o->components_.size(); ++i) {
-        if (!o->activeInHierarchy_) return;
+        // An object that destroys itself while waking (a second copy of a
+        // singleton) wakes no further: its later components never start.
+        if (!o->activeInHierarchy_ || o->destroyQueued_) return;
         Component* c = o->components_[i].get();
         if (c->dead_ || c->destroyQueued_) continue;
         if (!c->awoken_) {

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class GameObject;
+
 using OpValue = std::variant<long long, double, bool, std::string>;
 
 struct OpResult {
@@ -52,6 +54,12 @@ public:
     template <class... A>
     static bool ConvertAll(const std::vector<OpValue>& args, std::tuple<std::decay_t<A>...>& out, std::string& error);
 
+    // A button's press runs with the button's own object as the sender: a
+    // component operation goes to the component of its type on that object
+    // when it carries one (each level button's own ListButton), else to the
+    // first active one. Null outside a press.
+    static GameObject* Sender();
+    static OpResult CallFrom(GameObject* sender, std::string_view fullName, const std::vector<OpValue>& args);
 };
 
 template <class... A>

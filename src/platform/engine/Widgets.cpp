@@ -29,7 +29,9 @@ OpResult Button::Press() {
     const auto toggles = setsActive;
     for (const auto& [object, active] : toggles) SetActive(object, active);
     if (operation.empty()) return OpResult::Ok();
-    return Operations::Call(operation, arguments);
+    const std::string op = operation;
+    const std::vector<OpValue> args = arguments;
+    return Operations::CallFrom(gameObject(), op, args);
 }
 
 }  // namespace engine

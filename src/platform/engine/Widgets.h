@@ -62,7 +62,11 @@ private:
     float value_ = 0.0f;
 };
 
-// Pressing calls the bound public operation ("MainMenu.PlayBtn") with its arguments.
+class GameObject;
+
+// Pressing hides the objects in `hide`, shows those in `show` (a panel's open
+// and close buttons), then calls the bound public operation
+// ("MainMenu.PlayBtn") with its arguments.
 class Button : public Widget {
 public:
     bool interactable = true;

@@ -1,0 +1,102 @@
+#include "content/MainMenuScene.h"
+
+#include "content/AdUnits.h"
+#include "content/Builders.h"
+#include "menus/MainMenu.h"
+#include "menus/Music.h"
+#include "menus/soudddss.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+
+namespace content {
+
+namespace {
+
+constexpr Color kBackdrop{0.06f, 0.08f, 0.06f, 1.0f};
+constexpr Color kPanelBackdrop{0.0f, 0.0f, 0.0f, 0.85f};
+
+// The menu's buttons in one column, a small row of links below it.
+constexpr CanvasRect MenuSlot(int row) { return {490, 250.0f + 90.0f * static_cast<float>(row), 300, 72}; }
+constexpr CanvasRect LinkSlot(int column) { return {130.0f + 260.0f * static_cast<float>(column), 630, 240, 60}; }
+
+engine::AudioSource* Sound(const std::string& name, const std::string& clip, bool loop = false) {
+    auto* source = Object(name)->AddComponent<engine::AudioSource>();
+    source->clip = clip;
+    source->loop = loop;
+    return source;
+}
+
+void BuildMusic() {
+    // Music first, so the one that lives on hears of later copies before they sound.
+    GameObject* music = Object("Music");
+    music->AddComponent<Music>();
+    auto* loop = music->AddComponent<engine::AudioSource>();
+    loop->clip = "menu_theme";
+    loop->loop = true;
+    loop->playOnAwake = true;
+}
+
+GameObject* BuildHelpScreen() {
+    GameObject* help = Panel("HelpScreen", nullptr, kPanelBackdrop, "HOW TO PLAY");
+    Label("HelpText", help, {240, 220, 800, 200},
+          "Pick an open level on the map, choose a gun in the shop and clear the town. Every zombie you kill is "
+          "one task and pays coins; head-shots pay more. Spend your coins on better guns.",
+          Color::White(), 28);
+    PushButton("HelpCloseButton", help, {550, 480, 180, 64}, "MainMenu.offgame", {}, "CLOSE");
+    return help;
+}
+
+GameObject* BuildExitDialogue() {
+    GameObject* exit = Panel("ExitDialogue", nullptr, kPanelBackdrop, "DO YOU WANT TO EXIT?");
+    PushButton("ExitYesButton", exit, {400, 440, 200, 72}, "MainMenu.Exit", {}, "YES");
+    engine::Button* no = PushButton("ExitNoButton", exit, {680, 440, 200, 72}, "", {}, "NO");
+    no->setsActive = {{exit, false}};
+    return exit;
+}
+
+void BuildMainMenuScene() {
+    AddMediation();  // first: the menu asks for its ads as it wakes
+    BuildMusic();
+    GameObject* canvas = Object("Canvas");
+    Picture("Background", canvas, kFullCanvas, "main_menu", kBackdrop);
+    Label("Title", canvas, {340, 60, 600, 100}, "ZOMBIE TOWN", Color(0.8f, 0.1f, 0.1f), 72);
+
+    auto* menu = Object("MainMenu")->AddComponent<MainMenu>();
+    menu->NextScene = Scenes::LevelSelection;
+    menu->mainMenu1 = Sound("mainMenu1", "zombie_groan");
+    menu->mainMenu = Sound("mainMenu", "menu_stinger");
+    menu->RateUsLink = "https://play.google.com/store/apps/details?id=com.zombietown.shooter";
+    menu->MoreGamesLink = "https://play.google.com/store/apps/developer?id=Zombietown+Games";
+    menu->PrivacyLink = "https://zombietown.github.io/privacy-policy.html";
+
+    PushButton("PlayButton", canvas, MenuSlot(0), "MainMenu.PlayBtn", {}, "PLAY");
+    engine::Button* helpButton = PushButton("HelpButton", canvas, MenuSlot(1), "", {}, "HELP");
+    PushButton("ResetButton", canvas, MenuSlot(2), "MainMenu.ResetSaveData", {}, "RESET PROGRESS");
+    engine::Button* exitButton = PushButton("ExitButton", canvas, MenuSlot(3), "", {}, "EXIT");
+
+    PushButton("RateButton", canvas, LinkSlot(0), "MainMenu.ShowRateUs", {}, "RATE US");
+    PushButton("MoreGamesButton", canvas, LinkSlot(1), "MainMenu.MoreFunBtn", {}, "MORE GAMES");
+    PushButton("PrivacyButton", canvas, LinkSlot(2), "MainMenu.Privacy", {}, "PRIVACY");
+    PushButton("RevokeConsentButton", canvas, LinkSlot(3), "MainMenu.RevokeGDPRConsent", {}, "AD CONSENT");
+
+    engine::Button* mute = PushButton("MuteButton", canvas, {1160, 30, 80, 80}, "soudddss.PasueMusic", {}, "");
+    mute->gameObject()->AddComponent<engine::Image>()->rect = mute->rect;
+    auto* toggle = mute->gameObject()->AddComponent<soudddss>();
+    toggle->musictoggleButton = mute;
+    toggle->musicOnSprite = "sound_on";
+    toggle->musicOffSprite = "sound_off";
+
+    // The panels after the menu, so they are drawn over it.
+    GameObject* help = BuildHelpScreen();
+    helpButton->setsActive = {{help, true}};
+    menu->HelpScreen = help;
+    GameObject* exit = BuildExitDialogue();
+    exitButton->setsActive = {{exit, true}};
+    menu->ExitDialogue = exit;
+}
+
+}  // namespace
+
+void RegisterMainMenuScene() { engine::Engine::RegisterScene("MainMenu", BuildMainMenuScene); }
+
+}  // namespace content

@@ -1,0 +1,17 @@
+#include "menus/CutScenManagerScripts.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+void CutScenManagerScripts::Start() { StartRoutine(wait()); }
+
+engine::Routine CutScenManagerScripts::wait() {
+    co_await engine::WaitForSecondsRealtime(kCutSceneSeconds);
+    engine::SetActive(LoadingPanel, true);
+    engine::Engine::LoadScene("GamePlay");
+}
+
+void CutScenManagerScripts::skip() {
+    engine::SetActive(LoadingPanel, true);
+    engine::Engine::LoadScene("GamePlay");
+}

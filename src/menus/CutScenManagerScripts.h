@@ -1,0 +1,17 @@
+#pragma once
+// Lets the cut-scene run 52 seconds of real time, or until skip, then shows
+// the loading panel and loads "GamePlay".
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Routine.h"
+
+class CutScenManagerScripts : public engine::Component {
+public:
+    static constexpr double kCutSceneSeconds = 52.0;
+
+    engine::Ref<engine::GameObject> LoadingPanel;
+
+    void Start() override;
+    void skip();  // bound to the skip button
+    engine::Routine wait();
+};

@@ -1,0 +1,37 @@
+#include "menus/MenuAds.h"
+
+#include "ads/Mediation.h"
+
+namespace {
+
+// The game's ad layer: each call goes to the live Mediation, or is an error
+// line naming the menu when the scene holds none.
+class MediationAds : public MenuAds {
+    template <class Call>
+    static void Forward(Call call) {
+        if (Mediation* m = Mediation::Require("MainMenu")) (m->*call)();
+    }
+
+public:
+    void LoadConsent() override { Forward(&Mediation::LoadConsent); }
+    void RequestBanner() override { Forward(&Mediation::RequestBanner); }
+    void RequestInterstitial() override { Forward(&Mediation::RequestInterstitial); }
+    void ShowBanner() override { Forward(&Mediation::ShowBanner); }
+    void RevokeConsent() override { Forward(&Mediation::RevokeConsent); }
+};
+
+std::unique_ptr<MenuAds>& Installed() {
+    static std::unique_ptr<MenuAds> ads;
+    return ads;
+}
+
+}  // namespace
+
+void MenuAds::ResetForNewProcess() { Installed().reset(); }
+
+MenuAds& MenuAds::Get() {
+    static MediationAds mediation;
+    return Installed() ? *Installed() : mediation;
+}
+
+void MenuAds::Use(std::unique_ptr<MenuAds> ads) { Installed() = std::move(ads); }

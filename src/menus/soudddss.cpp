@@ -1,0 +1,31 @@
+#include "menus/soudddss.h"
+
+#include "platform/engine/Audio.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "state/PrefKeys.h"
+
+void soudddss::Start() {
+    music = engine::Engine::FindObjectOfType<Music>();
+    UpdateIcon();
+}
+
+void soudddss::PasueMusic() {
+    Music* m = music.Get();
+    if (!m) {
+        engine::Debug::LogError("No Music object is present, the sound can not be switched !");
+        return;
+    }
+    m->ToggleSounds();
+    UpdateIcon();
+}
+
+void soudddss::UpdateIcon() {
+    const bool muted = platform::PlayerPrefs::GetInt(PrefKeys::Muted, 0) != 0;
+    engine::AudioListener::SetVolume(muted ? 0.0f : 1.0f);
+    engine::Button* button = musictoggleButton.Get();
+    engine::Image* image = button ? button->gameObject()->GetComponent<engine::Image>() : nullptr;
+    if (image) image->sprite = muted ? musicOffSprite : musicOnSprite;
+}
