@@ -59,6 +59,7 @@ private:
     void DrawText(const present::DrawWidget& w, const CanvasViewport& viewport);
     void DrawMinimap(const present::DrawView& view, const present::DrawWidget& frame);
     void DrawAmmo(const present::HeldGun& gun);
+    bool DrawIcon(const present::DrawWidget& w);
 
     bool ready_ = false;
     float textScale_ = 1;  // framebuffer pixels per canvas unit this frame

@@ -95,6 +95,71 @@ void Renderer::DrawMinimap(const present::DrawView& view, const DrawWidget& fram
     Quad(cx - 1.5f, cy - 12, 3, 8, WithAlpha({0.3f, 0.9f, 1.0f, 1.0f}, frame.alpha), kFlat);
 }
 
+// The pictures the game names, drawn from shapes in their rectangle and colour; false for any other name.
+bool Renderer::DrawIcon(const DrawWidget& w) {
+    const engine::CanvasRect& r = w.rect;
+    const Color c = WithAlpha(w.color, w.alpha);
+    const Color dark = WithAlpha({0.08f, 0.08f, 0.08f, 1}, w.alpha);
+    // A shape at a share of the rectangle: (x, y, width, height) each 0..1.
+    auto at = [&](float x, float y, float width, float height, Color colour, float mode = kFlat) {
+        Quad(r.x + x * r.width, r.y + y * r.height, width * r.width, height * r.height, colour, mode);
+    };
+    if (w.sprite == "sound_on" || w.sprite == "sound_off") {
+        at(0.18f, 0.38f, 0.16f, 0.24f, c);
+        for (int i = 0; i < 4; ++i) {  // the horn widening step by step
+            const float grow = 0.06f * static_cast<float>(i + 1);
+            at(0.34f + 0.05f * static_cast<float>(i), 0.38f - grow, 0.05f, 0.24f + 2 * grow, c);
+        }
+        if (w.sprite == "sound_on") {
+            for (int i = 0; i < 2; ++i) {  // two waves
+                const float h = 0.22f + 0.2f * static_cast<float>(i);
+                at(0.64f + 0.12f * static_cast<float>(i), 0.5f - h / 2, 0.05f, h, c);
+            }
+        } else {
+            for (int i = 0; i < 7; ++i) {  // a cross over the waves
+                const float t = static_cast<float>(i) / 6.0f;
+                at(0.62f + 0.22f * t, 0.36f + 0.28f * t, 0.06f, 0.06f, {0.85f, 0.15f, 0.1f, c.a});
+                at(0.62f + 0.22f * t, 0.64f - 0.28f * t, 0.06f, 0.06f, {0.85f, 0.15f, 0.1f, c.a});
+            }
+        }
+        return true;
+    }
+    if (w.sprite == "ring") {  // a frame round what it marks, leaving it in view
+        constexpr float kEdge = 0.05f;
+        at(0, 0, 1, kEdge, c);
+        at(0, 1 - kEdge, 1, kEdge, c);
+        at(0, kEdge, kEdge, 1 - 2 * kEdge, c);
+        at(1 - kEdge, kEdge, kEdge, 1 - 2 * kEdge, c);
+        return true;
+    }
+    if (w.sprite == "lock") {
+        at(0.28f, 0.08f, 0.1f, 0.4f, c);  // the shackle
+        at(0.62f, 0.08f, 0.1f, 0.4f, c);
+        at(0.28f, 0.08f, 0.44f, 0.1f, c);
+        at(0.16f, 0.42f, 0.68f, 0.5f, c);  // the body and its keyhole
+        at(0.42f, 0.52f, 0.16f, 0.16f, dark, kDisc);
+        at(0.47f, 0.62f, 0.06f, 0.18f, dark);
+        return true;
+    }
+    if (w.sprite == "zombietown_logo") {
+        // A zombie's face: green, hollow eyes with a red glint, a stitched scar and a ragged mouth.
+        at(0.2f, 0.05f, 0.6f, 0.9f, c);
+        at(0.28f, 0.3f, 0.16f, 0.16f, dark, kDisc);
+        at(0.56f, 0.28f, 0.16f, 0.2f, dark, kDisc);
+        at(0.33f, 0.35f, 0.06f, 0.06f, WithAlpha({0.9f, 0.1f, 0.05f, 1}, w.alpha), kDisc);
+        at(0.61f, 0.34f, 0.06f, 0.06f, WithAlpha({0.9f, 0.1f, 0.05f, 1}, w.alpha), kDisc);
+        at(0.3f, 0.66f, 0.4f, 0.12f, dark);
+        for (int i = 0; i < 5; ++i) {  // broken teeth
+            const float x = 0.32f + 0.075f * static_cast<float>(i);
+            at(x, 0.66f, 0.04f, i % 2 ? 0.05f : 0.08f, WithAlpha({0.85f, 0.82f, 0.6f, 1}, w.alpha));
+        }
+        at(0.3f, 0.14f, 0.32f, 0.025f, dark);
+        for (int i = 0; i < 5; ++i) at(0.32f + 0.06f * static_cast<float>(i), 0.11f, 0.015f, 0.08f, dark);
+        return true;
+    }
+    return false;
+}
+
 // The gun's rounds in the corner below the gun: the magazine, then what is left to reload with.
 void Renderer::DrawAmmo(const present::HeldGun& gun) {
     constexpr engine::CanvasRect kPlace{1060, 646, 200, 56};
@@ -132,6 +197,7 @@ void Renderer::DrawUi(const present::DrawView& view) {
                     Quad(mx - 1, my - 1, 2, 2, c, kFlat);
                 } else if (w.sprite == "joystick" || w.sprite == "fire_button") {
                     Quad(r.x, r.y, r.width, r.height, c, kDisc);
+                } else if (DrawIcon(w)) {
                 } else {
                     Quad(r.x, r.y, r.width * std::clamp(w.fill, 0.0f, 1.0f), r.height, c, kFlat);
                     if (w.sprite == "minimap_frame") DrawMinimap(view, w);

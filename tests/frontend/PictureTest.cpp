@@ -1,7 +1,8 @@
 // Pictures of the game drawn offscreen, read back region by region: the splash
-// logo and a HUD button where their rectangles say (with bars
-// when the picture's aspect differs), a level's sky and ground, the crosshair
-// in the colour it is given, and a zombie standing in front of the camera.
+// logo, the main menu's play button, the level map's locks and a HUD button
+// where their rectangles say (with bars when the picture's aspect differs), a
+// level's sky and ground, the crosshair in the colour it is given, a zombie
+// standing in front of the camera and a drum's blast.
 // Skipped, with the reason, where no offscreen OpenGL context can be made.
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ protected:
     std::unique_ptr<app::Console> console_;
 };
 
-TEST_F(PictureTest, TheSplashLogoFillsItsRectangleInItsColour) {
+TEST_F(PictureTest, TheSplashLogoIsDrawnInItsRectangleInItsColour) {
     Start("SplashScreen");
     if (IsSkipped()) return;
     Do("frames 2");
@@ -102,26 +103,31 @@ TEST_F(PictureTest, TheSplashLogoFillsItsRectangleInItsColour) {
     ASSERT_NE(logo, nullptr);
     const engine::CanvasRect r = logo->rect;
     const Picture picture = Take();
-    EXPECT_LT(Distance(picture.CanvasMean(r.x + 8, r.y + 8, r.width - 16, r.height - 16), Bytes(logo->color)), 12);
+    // The face in the logo's colour, on the cheek between an eye and the mouth.
+    EXPECT_LT(Distance(picture.CanvasMean(r.x + 0.22f * r.width, r.y + 0.52f * r.height, 8, 8), Bytes(logo->color)), 12);
     // Just outside it: the background, not the logo.
     EXPECT_GT(Distance(picture.CanvasMean(r.x - 12, r.y + 20, 6, 6), Bytes(logo->color)), 150);
 }
 
-TEST_F(PictureTest, TheHudsButtonSitsAtItsRectangleInsideTheBars) {
+TEST_F(PictureTest, ButtonsSitAtTheirRectanglesInsideTheBars) {
     struct Case {
+        const char* scene;
+        const char* button;
         int width, height;
         bool sideBars, topBars;
     };
-    for (const Case c : {Case{1280, 720, false, false}, Case{1600, 720, true, false}, Case{1280, 960, false, true}}) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        Start("GamePlay", c.width, c.height);
+    for (const Case c : {Case{"MainMenu", "PlayButton", 1280, 720, false, false},
+                         Case{"MainMenu", "PlayButton", 1600, 720, true, false},
+                         Case{"GamePlay", "PauseButton", 1280, 960, false, true}}) {
+        SCOPED_TRACE(std::string(c.button) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        Start(c.scene, c.width, c.height);
         if (IsSkipped()) return;
         Do("wait 1");
-        engine::GameObject* holder = engine::Engine::Find("PauseButton");
+        engine::GameObject* holder = engine::Engine::Find(c.button);
         ASSERT_NE(holder, nullptr);
         const engine::CanvasRect r = holder->GetComponent<engine::Button>()->rect;
         const Picture picture = Take();
-        // A light rim round a dark plate at both ends; a few units outside either end is the sky.
+        // A light rim round a dark plate at both ends; a few units outside either end is what lies behind.
         for (const float edge : {r.x, r.x + r.width - 2}) {
             const Rgb rim = picture.CanvasMean(edge, r.y + r.height / 2 - 2, 2, 4);
             const Rgb plate = picture.CanvasMean(edge == r.x ? r.x + 6 : r.x + r.width - 14, r.y + 6, 8, 6);
@@ -141,6 +147,24 @@ TEST_F(PictureTest, TheHudsButtonSitsAtItsRectangleInsideTheBars) {
             EXPECT_LT(Distance(picture.Mean(0, 0, c.width, v.y), {}), 1);
         }
     }
+}
+
+TEST_F(PictureTest, TheLevelMapShowsALockOnLockedLevelsOnly) {
+    Start("LevelSelection");
+    if (IsSkipped()) return;
+    Do("frames 2");
+    const Picture picture = Take();
+    // A fresh game: level 1 open, level 2 locked. The same corner of each button.
+    const engine::Image* lock = engine::Engine::Find("Lock2")->GetComponent<engine::Image>();
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(engine::Engine::Find("Lock1"), nullptr);
+    const engine::CanvasRect onTwo = lock->rect;
+    const engine::CanvasRect one = engine::Engine::Find("Level1")->GetComponent<engine::Button>()->rect;
+    const engine::CanvasRect two = engine::Engine::Find("Level2")->GetComponent<engine::Button>()->rect;
+    const float dx = onTwo.x - two.x, dy = onTwo.y - two.y;
+    auto body = [&](float x, float y) { return picture.CanvasMean(x + 0.2f * 48, y + 0.76f * 48, 6, 6); };
+    EXPECT_LT(Distance(body(onTwo.x, onTwo.y), Bytes(lock->color)), 30);
+    EXPECT_GT(Distance(body(one.x + dx, one.y + dy), Bytes(lock->color)), 150);
 }
 
 TEST_F(PictureTest, ALevelShowsSkyAboveGroundAndTheCrosshairInItsColour) {
