@@ -217,7 +217,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
             }
             float hip = 0.9f;  // the upper body leans about the top of the legs
             if (engine::GameObject* legs = bodyObject->FindChild("Legs"))
-                if (auto* legShape = legs->GetComponent<engine::Shape>()) hip = legs->localPosition.y + legShape->size.y / 2;
+                if (auto* legShape = legs->GetComponent<engine::Shape>()) hip = legs->localPosition.value().y + legShape->size.y / 2;
             if (o->name == "Torso") {
                 pose.Add(out.shapes, KindOf(shape->kind), pose.UpperBody(local, hip), pose.Lean(), size, shape->color);
                 // Arms reach out in front, swaying with the walk; further out in a bite.
