@@ -124,6 +124,19 @@ bool Renderer::DrawIcon(const DrawWidget& w) {
         }
         return true;
     }
+    // A gun's picture in the shop ("gun3_picture"): its profile, the barrel longer the further down the list.
+    if (w.sprite.size() == 12 && w.sprite.starts_with("gun") && w.sprite.ends_with("_picture") &&
+        w.sprite[3] >= '0' && w.sprite[3] <= '9') {
+        const float n = static_cast<float>(w.sprite[3] - '0');
+        const Color metal = WithAlpha({0.12f, 0.13f, 0.15f, 1}, w.alpha), wood = WithAlpha({0.45f, 0.27f, 0.13f, 1}, w.alpha);
+        at(0, 0, 1, 1, WithAlpha({0.72f, 0.74f, 0.7f, 1}, w.alpha));
+        at(0.28f, 0.32f, 0.24f, 0.22f, metal);                                 // the body
+        at(0.5f, 0.36f, std::min(0.18f + 0.06f * n, 0.45f), 0.09f, metal);   // the barrel
+        at(0.3f, 0.54f, 0.08f, 0.3f, n > 0 ? wood : metal);                    // the grip
+        if (n > 0) at(0.06f, 0.36f, 0.22f, 0.2f, wood);                        // the stock
+        if (n >= 2) at(0.4f, 0.54f, 0.05f, 0.2f, metal);                       // a magazine
+        return true;
+    }
     if (w.sprite == "ring") {  // a frame round what it marks, leaving it in view
         constexpr float kEdge = 0.05f;
         at(0, 0, 1, kEdge, c);
