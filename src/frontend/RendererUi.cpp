@@ -249,7 +249,7 @@ void Renderer::DrawUi(const present::DrawView& view) {
             DrawText(w, v);
         }
     }
-    if (view.gun.present) DrawAmmo(view.gun);
+    if (view.gun.present && view.playerInControl) DrawAmmo(view.gun);  // never over a dialog or a paused game
     if (view.bitten > 0) Quad(0, 0, engine::kCanvasWidth, engine::kCanvasHeight, {1, 0, 0, view.bitten}, kBiteEdge, 0, 0, 1, 1);
     FlushUi(0);
 }
