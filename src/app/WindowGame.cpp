@@ -167,6 +167,8 @@ void WindowGame::Frame(std::optional<int> steps) {
     p.captured = p.view.playerInControl && (SDL_GetWindowFlags(p.window.handle()) & SDL_WINDOW_INPUT_FOCUS) &&
                  !Settings::Rebinding();
     p.window.CaptureMouse(p.captured);
+    // Outside play the pointer shows as the game's pointer calls say; in play relative mode hides it.
+    if (!p.captured) SDL_ShowCursor(platform::Input::pointerVisible() ? SDL_ENABLE : SDL_DISABLE);
     p.renderer->Draw(p.view, dw, dh);
 #ifdef ZT_HAVE_AUDIO_OUTPUT
     p.audio.SetVolumes(Settings::Get(Settings::MasterVolume), Settings::Get(Settings::MusicVolume),
