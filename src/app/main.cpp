@@ -1,9 +1,11 @@
-// zombietown: the game. Until the window front end exists every run is the
-// headless console (see README: "The console").
+// zombietown: the game. A window where there is a display, else (or with
+// --headless) the console (see README: "The console"); --screenshot draws a
+// console run's last frame into a PNG.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "app/Console.h"
 #include "platform/engine/Engine.h"
 #include "app/GameSetup.h"
+#include "app/WindowRun.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/DataFolderLock.h"
 #include "platform/storage/LogFile.h"
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
     std::optional<uint32_t> seed;
     double dt = 1.0 / 60.0;
     std::optional<int64_t> frames;
+    std::string screenshot, size = "1280x720";
     cli.add_flag("--headless", headless, "run without a window, speaking the console protocol");
     cli.add_option("--data-dir", dataDir, "folder of the player's data");
     cli.add_option("--scene", scene, "first scene");
@@ -47,6 +51,8 @@ int main(int argc, char** argv) {
     cli.add_option("--platform", platformName, "platform the game reports")->check(CLI::IsMember({"desktop", "android"}));
     cli.add_option("--script", script, "commands from FILE, - for standard input");
     cli.add_option("--frames", frames, "with no script: run N frames, then end")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", screenshot, "run like the console, then draw the last frame into the PNG FILE");
+    cli.add_option("--size", size, "picture size WxH for --screenshot (default 1280x720)");
     bool verbose = false;
     cli.add_flag("--verbose", verbose, "also print the log lines on standard error");
     try {
@@ -57,7 +63,8 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: zombietown [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--dt SECONDS] "
-                     "[--platform desktop|android] [--script FILE|-] [--frames N] [--verbose]\n"
+                     "[--platform desktop|android] [--script FILE|-] [--frames N] [--screenshot FILE [--size WxH]] "
+                     "[--verbose]\n"
                   << "error: " << e.what() << "\n";
         return 2;
     }
@@ -75,17 +82,6 @@ int main(int argc, char** argv) {
         std::cerr << "error: unknown scene " << scene << "\n";
         return 2;
     }
-    if (!headless) std::cerr << "zombietown: no window front end yet; running headless.\n";
-    if (verbose) platform::LogFile::EchoToStandardError();
-
-    std::ifstream file;
-    if (!script.empty() && script != "-") {
-        file.open(script);
-        if (!file) {
-            std::cerr << "error: cannot read script " << script << "\n";
-            return 2;
-        }
-    }
     // Held until the process ends; a second game on the same folder would undo this one's progress.
     platform::DataFolder::SetOverride(options.dataDir.value_or(""));
     platform::DataFolderLock lock(platform::DataFolder::Get());
@@ -94,11 +90,46 @@ int main(int argc, char** argv) {
                   << lock.reason() << "; close that game or pass --data-dir with another folder\n";
         return 3;
     }
+    if (!screenshot.empty()) {
+        app::ScreenshotOptions shot;
+        shot.game = options;
+        shot.file = screenshot;
+        shot.script = script;
+        shot.frames = frames;
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 16 || h < 16 ||
+            w > 8192 || h > 8192) {
+            std::cerr << "error: --size needs WxH, each from 16 to 8192, e.g. 1280x720\n";
+            return 2;
+        }
+        shot.width = w;
+        shot.height = h;
+        return app::RunScreenshot(shot);
+    }
+    if (verbose) platform::LogFile::EchoToStandardError();
     // Opened once the folder is ours, so a second game never moves this one's log aside.
     std::optional<platform::LogFile> logFile;  // the windowed game keeps its log lines in the data folder
     if (!headless) {
         logFile.emplace(platform::DataFolder::Join("zombietown.log"));
         logFile->Attach();
+        app::WindowOptions window;
+        window.game = options;
+        window.frames = frames;
+        std::string why;
+        if (auto code = app::RunWindow(window, why)) return *code;
+        std::cerr << "zombietown: no display (" << why << "); running headless.\n";
+        // Without a display and without console options, show ten seconds of the game.
+        if (script.empty() && !frames) frames = 600;
+    }
+
+    std::ifstream file;
+    if (!script.empty() && script != "-") {
+        file.open(script);
+        if (!file) {
+            std::cerr << "error: cannot read script " << script << "\n";
+            return 2;
+        }
     }
     app::Console console(options, std::cout);
     if (frames) console.RunFrames(*frames);
