@@ -1,5 +1,6 @@
 // Bytes as a console script run against a loaded GamePlay scene for a few
 // frames: every line is answered or refused, and the game keeps running.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -38,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (app::LineRead read; (read = app::ReadLine(in, line)) != app::LineRead::End;) {
         if (read == app::LineRead::TooLong) continue;
         // Waiting verbs are cut short: the fuzzer wants lines, not long runs.
-        if (line.rfind("frames", 0) == 0 || line.rfind("wait", 0) == 0) {
+        // The console skips leading blanks and carriage returns, so this does too.
+        const size_t verb = std::min(line.size(), line.find_first_not_of(" \t\r"));
+        if (line.compare(verb, 6, "frames") == 0 || line.compare(verb, 4, "wait") == 0) {
             console.RunFrames(kFramesPerLine);
             continue;
         }
