@@ -9,10 +9,13 @@
 #include <string>
 
 #include "app/Console.h"
+#include "autoplay/AutoplayRun.h"
+#include "autoplay/Transcript.h"
 #include "platform/engine/Engine.h"
 #include "app/GameSetup.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/DataFolderLock.h"
+#include "platform/storage/ScratchFolder.h"
 
 namespace {
 
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
     std::optional<uint32_t> seed;
     double dt = 1.0 / 60.0;
     std::optional<int64_t> frames;
+    bool autoplay = false, window = false;
+    int levels = 1;
     cli.add_flag("--headless", headless, "run without a window, speaking the console protocol");
     cli.add_option("--data-dir", dataDir, "folder of the player's data");
     cli.add_option("--scene", scene, "first scene");
@@ -46,15 +51,23 @@ int main(int argc, char** argv) {
     cli.add_option("--platform", platformName, "platform the game reports")->check(CLI::IsMember({"desktop", "android"}));
     cli.add_option("--script", script, "commands from FILE, - for standard input");
     cli.add_option("--frames", frames, "with no script: run N frames, then end")->check(CLI::NonNegativeNumber);
+    cli.add_flag("--autoplay", autoplay, "let the built-in bot play from the first screen");
+    auto* levelsOption = cli.add_option("--levels", levels, "with --autoplay: levels to win (default 1)")
+                             ->check(CLI::Range(1, 1000));
+    cli.add_flag("--window", window, "with --autoplay: play in the window, to watch");
     try {
         cli.parse(argc, argv);
+        if (!autoplay && (levelsOption->count() > 0 || window))
+            throw CLI::ValidationError("--levels and --window", "need --autoplay");
+        if (autoplay && (!script.empty() || frames))
+            throw CLI::ValidationError("--autoplay", "takes no --script or --frames");
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::CallForVersion& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: zombietown [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--dt SECONDS] "
-                     "[--platform desktop|android] [--script FILE|-] [--frames N]\n"
+                     "[--platform desktop|android] [--script FILE|-] [--frames N] [--autoplay [--levels N] [--window]]\n"
                   << "error: " << e.what() << "\n";
         return 2;
     }
@@ -72,7 +85,18 @@ int main(int argc, char** argv) {
         std::cerr << "error: unknown scene " << scene << "\n";
         return 2;
     }
-    if (!headless) std::cerr << "zombietown: no window front end yet; running headless.\n";
+    if (!headless || window) std::cerr << "zombietown: no window front end yet; running headless.\n";
+
+    // The bot plays in a folder of its own unless told otherwise: the player's progress stays as it was.
+    std::optional<platform::ScratchFolder> scratch;
+    if (autoplay && !options.dataDir) {
+        scratch.emplace("zombietown-autoplay-");
+        if (!scratch->ok()) {
+            std::cerr << "error: cannot make a scratch data folder for the autoplay run\n";
+            return 2;
+        }
+        options.dataDir = scratch->path().string();
+    }
 
     std::ifstream file;
     if (!script.empty() && script != "-") {
@@ -89,6 +113,18 @@ int main(int argc, char** argv) {
         std::cerr << "error: the data folder " << platform::DataFolder::Get().string() << " is in use: "
                   << lock.reason() << "; close that game or pass --data-dir with another folder\n";
         return 3;
+    }
+    if (autoplay) {
+        autoplay::Transcript transcript(std::cout, scratch ? scratch->path().string() : std::string(),
+                                        "<autoplay-data>");
+        std::ostream out(&transcript);
+        autoplay::RunOptions run;
+        run.seed = options.seed;
+        run.levels = levels;
+        run.dt = options.dt;
+        run.dataDir = options.dataDir;
+        run.android = options.android;
+        return autoplay::RunAutoplay(run, out);
     }
     app::Console console(options, std::cout);
     if (frames) console.RunFrames(*frames);
