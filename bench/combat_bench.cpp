@@ -4,6 +4,7 @@
 // as the weapon and the crosshair cast it.
 #include <benchmark/benchmark.h>
 
+#include "app/GameSetup.h"
 #include "AllocationCounter.h"
 
 #include <atomic>
@@ -38,6 +39,7 @@ struct Fight {
 // Level 20 opened as the menus open it, its first wave out; nobody can die and
 // the clock is stopped, so every frame measured is the same fight.
 Fight OpenLevel20() {
+    app::RegisterGameContent();
     engine::ProcessState::ResetAll();
     content::RegisterGamePlayScene();
     SaveData::Instance = std::make_unique<SaveData>();

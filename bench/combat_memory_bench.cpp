@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/Console.h"
+#include "app/GameSetup.h"
 #include "combat/GamePlayManager.h"
 
 namespace {
@@ -32,6 +33,7 @@ void BM_HeadlessRunThroughLevel20(benchmark::State& state) {
         options.dataDir = dir.string();
         options.scene = "MainMenu";
         options.seed = 5;
+        app::RegisterGameContent();
         app::Console console(options, out);
         console.Execute("set GameManager.CurrentLevel 20");
         console.Execute("load GamePlay");

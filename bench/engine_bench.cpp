@@ -2,6 +2,7 @@
 // loop over a contiguous array doing the same work.
 #include <benchmark/benchmark.h>
 
+#include "app/GameSetup.h"
 #include "AllocationCounter.h"
 
 #include <atomic>
@@ -26,6 +27,7 @@ struct Worker : Component {
 };
 
 void BuildMixed() {
+    app::RegisterGameContent();
     ProcessState::ResetAll();
     Engine::RegisterScene("Bench", [] {
         for (int i = 0; i < kComponents; ++i) {
@@ -54,6 +56,7 @@ void BM_DispatchFourTypesInterleaved(benchmark::State& state) {
     state.counters["per_component"] =
         benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
+    app::RegisterGameContent();
     ProcessState::ResetAll();
 }
 BENCHMARK(BM_DispatchFourTypesInterleaved);
@@ -86,6 +89,7 @@ Routine Waiter() {
 struct Owner : Component {};
 
 void BM_ResumeWaitingRoutines(benchmark::State& state) {
+    app::RegisterGameContent();
     ProcessState::ResetAll();
     Engine::RegisterScene("Routines", [] { Engine::CreateObject("Owner")->AddComponent<Owner>(); });
     Engine::LoadScene("Routines");
@@ -102,6 +106,7 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
     state.counters["per_resume"] =
         benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
+    app::RegisterGameContent();
     ProcessState::ResetAll();
 }
 BENCHMARK(BM_ResumeWaitingRoutines);

@@ -3,6 +3,7 @@
 // one frame of a running timed level (timer, HUD, controller, player).
 #include <benchmark/benchmark.h>
 
+#include "app/GameSetup.h"
 #include "AllocationCounter.h"
 
 #include <atomic>
@@ -25,6 +26,7 @@ using engine::Engine;
 // A run that came through the menus: the save record is loaded already, so
 // the opening step touches no file.
 void Prepare(int level) {
+    app::RegisterGameContent();
     engine::ProcessState::ResetAll();
     content::RegisterGamePlayScene();
     Engine::RegisterScene("Empty", [] {});

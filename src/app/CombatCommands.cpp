@@ -41,13 +41,11 @@ const char* Aim(const std::string& name, kit::FPSPlayer*& player) {
 }
 
 void AimCommand(Console& console, const std::vector<std::string>& args) {
-    if (args.size() != 1) return console.Refuse("usage: aim NAME");
     kit::FPSPlayer* player = nullptr;
     if (const char* why = Aim(args[0], player)) console.Refuse(why);
 }
 
 void ShootCommand(Console& console, const std::vector<std::string>& args) {
-    if (args.size() != 1) return console.Refuse("usage: shoot NAME");
     kit::FPSPlayer* player = nullptr;
     if (const char* why = Aim(args[0], player)) return console.Refuse(why);
     auto* weapons = player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>();
@@ -60,8 +58,10 @@ void ShootCommand(Console& console, const std::vector<std::string>& args) {
 }  // namespace
 
 void RegisterCombatCommands() {
-    Console::AddCommand("aim", AimCommand);
-    Console::AddCommand("shoot", ShootCommand);
+    using Kind = ArgShape::Kind;
+    Console::AddCommand({"aim", {Kind::Exactly, 1}, "aim NAME", "turn the player to the nearest flesh named NAME", AimCommand});
+    Console::AddCommand({"shoot", {Kind::Exactly, 1}, "shoot NAME", "aim at NAME and fire the weapon in hand once",
+                         ShootCommand});
 }
 
 }  // namespace app

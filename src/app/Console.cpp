@@ -1,5 +1,6 @@
 #include "app/Console.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -27,8 +28,9 @@
 namespace app {
 namespace {
 
-std::map<std::string, Console::Command>& ExtraCommands() {
-    static std::map<std::string, Console::Command> commands;
+// Rows the subsystems added, in the order they were added.
+std::vector<ConsoleCommand>& AddedCommands() {
+    static std::vector<ConsoleCommand> commands;
     return commands;
 }
 
@@ -159,7 +161,41 @@ LineRead ReadLine(std::istream& in, std::string& line, std::size_t maxBytes) {
     return LineRead::TooLong;
 }
 
-void Console::AddCommand(std::string name, Command command) { ExtraCommands()[std::move(name)] = std::move(command); }
+bool ArgShape::Fits(size_t words) const {
+    switch (kind) {
+        case Kind::Exactly:
+            return words == count;
+        case Kind::AtLeast:
+            return words >= count;
+        case Kind::Ignored:
+            return true;
+    }
+    return false;
+}
+
+void Console::AddCommand(ConsoleCommand command) {
+    auto& added = AddedCommands();
+    for (ConsoleCommand& row : added)
+        if (row.verb == command.verb) {
+            row = std::move(command);
+            return;
+        }
+    added.push_back(std::move(command));
+}
+
+std::vector<ConsoleCommand> Console::Commands() {
+    std::vector<ConsoleCommand> all = BuiltIn();
+    for (const ConsoleCommand& row : AddedCommands())
+        if (std::none_of(all.begin(), all.end(), [&](const ConsoleCommand& c) { return c.verb == row.verb; }))
+            all.push_back(row);
+    return all;
+}
+
+void Console::RefuseUsage(const std::string& verb) {
+    for (const ConsoleCommand& row : Commands())
+        if (row.verb == verb) return Refuse("usage: " + row.usage);
+    Refuse("unknown command " + verb);
+}
 
 Console::Console(const ConsoleOptions& options, std::ostream& out) : out_(out), options_(options) {
     engine::ProcessState::ResetAll();
@@ -175,7 +211,6 @@ Console::Console(const ConsoleOptions& options, std::ostream& out) : out_(out), 
     platform::Device::SetPlatform(options.android ? platform::PlatformKind::Android : platform::PlatformKind::Desktop);
     platform::Device::SetSystemHandOff(options.systemHandOff);
     OpenPlayerData(options.dataDir);
-    RegisterGameContent();
     sceneListener_ = engine::Engine::AddSceneListener([this](const std::string& name) { Emit("scene " + name); });
     engine::Engine::LoadScene(options.scene);
     platform::NotificationToast::Place();
@@ -214,113 +249,113 @@ bool Console::Execute(const std::string& line) {
     size_t space = trimmed.find_first_of(" \t");
     std::string verb = trimmed.substr(0, space);
     std::string rest = space == std::string::npos ? "" : trimmed.substr(space + 1);
-    if (verb == "quit") return false;
     Dispatch(verb, rest);
-    return !platform::Device::QuitRequested();  // the game itself asked to end (its exit button)
+    return !quitting_ && !platform::Device::QuitRequested();  // `quit`, or the game's own exit button
 }
 
 void Console::Dispatch(const std::string& verb, const std::string& rest) {
+    const std::vector<ConsoleCommand> commands = Commands();
+    auto row = std::find_if(commands.begin(), commands.end(), [&](const ConsoleCommand& c) { return c.verb == verb; });
+    if (row != commands.end() && row->args.kind == ArgShape::Kind::Ignored) return row->run(*this, {});
     auto split = SplitWords(rest);
     if (!split) return Refuse("unclosed quote");
-    const std::vector<std::string>& args = *split;
-    auto expectArgs = [&](size_t n, const char* usage) {
-        if (args.size() == n) return true;
-        Refuse(std::string("usage: ") + usage);
-        return false;
-    };
+    if (row == commands.end()) return Refuse("unknown command " + verb);
+    if (!row->args.Fits(split->size())) return Refuse("usage: " + row->usage);
+    row->run(*this, *split);
+}
 
-    if (verb == "frames") {
-        if (!expectArgs(1, "frames N")) return;
-        auto n = ParseInteger(args[0]);
-        if (!n || *n < 0 || *n > 100'000'000) return Refuse("frames needs a whole number from 0 to 100000000");
-        return RunFrames(*n);
-    }
-    if (verb == "wait") {
-        if (!expectArgs(1, "wait SECONDS")) return;
-        auto s = ParseDecimal(args[0]);
-        if (!s || *s < 0 || *s > 1.0e6) return Refuse("wait needs seconds from 0 to 1000000");
-        double frames = std::ceil(*s / engine::Engine::FixedStep() - 1e-9);
-        return RunFrames(static_cast<int64_t>(frames));
-    }
-    if (verb == "tap") {
-        if (!expectArgs(1, "tap NAME")) return;
-        engine::GameObject* o = engine::Engine::Find(args[0]);
-        engine::Button* button = o ? o->GetComponent<engine::Button>() : nullptr;
-        if (!button) return Refuse("no active button " + args[0]);
-        engine::OpResult r = button->Press();
-        if (!r.ok) Refuse(r.error);
-        return;
-    }
-    if (verb == "call") {
-        if (args.empty() || args[0].find('.') == std::string::npos) return Refuse("usage: call TYPE.OPERATION [ARG]...");
-        std::vector<engine::OpValue> values;
-        for (size_t i = 1; i < args.size(); ++i) {
-            auto v = ParseValue(args[i]);
-            if (!v) return Refuse("bad argument " + args[i] + " (integers, decimals, true/false or \"quoted text\")");
-            values.push_back(std::move(*v));
-        }
-        engine::OpResult r = engine::Operations::Call(args[0], values);
-        if (!r.ok) return Refuse(r.error);
-        if (r.value) Answer(engine::DescribeOpValue(*r.value));
-        return;
-    }
-    if (verb == "key") {
-        if (!expectArgs(1, "key back") || args[0] != "back") return args.size() == 1 ? Refuse("unknown key " + args[0]) : void();
-        backKeyNext_ = true;
-        return;
-    }
-    if (verb == "scene") {
-        if (!expectArgs(0, "scene")) return;
-        return Answer(engine::Engine::ActiveScene());
-    }
-    if (verb == "state") {
-        if (!expectArgs(0, "state")) return;
-        return Answer(StateJson());
-    }
-    if (verb == "text") {
-        if (!expectArgs(1, "text NAME")) return;
-        engine::GameObject* o = engine::Engine::Find(args[0]);
-        engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
-        if (!t) return Refuse("no active text " + args[0]);
-        return Answer(t->text);
-    }
-    if (verb == "active") {
-        if (!expectArgs(1, "active NAME")) return;
-        engine::GameObject* o = FindAnyByName(args[0]);
-        if (!o) return Refuse("no object " + args[0]);
-        return Answer(o->activeInHierarchy() ? "true" : "false");
-    }
-    if (verb == "pref") {
-        if (!expectArgs(1, "pref KEY")) return;
-        return Answer(std::to_string(platform::PlayerPrefs::GetInt(args[0])));
-    }
-    if (verb == "setpref") {
-        if (!expectArgs(2, "setpref KEY VALUE")) return;
-        auto v = ParseInteger(args[1]);
-        if (!v || *v < INT32_MIN || *v > INT32_MAX) return Refuse("setpref needs a 32-bit integer value");
-        platform::PlayerPrefs::SetInt(args[0], static_cast<int32_t>(*v));
-        return;
-    }
-    if (verb == "set") {
-        if (!expectArgs(2, "set SECTION.FIELD VALUE")) return;
-        size_t dot = args[0].find('.');
-        if (dot == std::string::npos) return Refuse("usage: set SECTION.FIELD VALUE");
-        std::optional<engine::OpValue> v = args[1] == "null" ? std::nullopt : ParseValue(args[1]);
-        if (!v && args[1] != "null") return Refuse("bad value " + args[1]);
-        auto err = engine::LiveState::Set(args[0].substr(0, dot), args[0].substr(dot + 1),
-                                          v ? *v : engine::OpValue(std::string()));
-        if (err) Refuse(*err);
-        return;
-    }
-    if (verb == "load") {
-        if (!expectArgs(1, "load NAME")) return;
-        if (!engine::Engine::HasScene(args[0])) return Refuse("unknown scene " + args[0]);
-        engine::Engine::LoadScene(args[0]);
-        return;
-    }
-    auto extra = ExtraCommands().find(verb);
-    if (extra != ExtraCommands().end()) return extra->second(*this, args);
-    Refuse("unknown command " + verb);
+// The console's own commands, in the order `help` lists them.
+std::vector<ConsoleCommand> Console::BuiltIn() {
+    using Args = const std::vector<std::string>&;
+    using K = ArgShape::Kind;
+    return {
+        {"frames", {K::Exactly, 1}, "frames N", "run N frames at the fixed step",
+         [](Console& c, Args args) {
+             auto n = ParseInteger(args[0]);
+             if (!n || *n < 0 || *n > 100'000'000) return c.Refuse("frames needs a whole number from 0 to 100000000");
+             c.RunFrames(*n);
+         }},
+        {"wait", {K::Exactly, 1}, "wait SECONDS", "run the frames that make up SECONDS of the fixed step",
+         [](Console& c, Args args) {
+             auto s = ParseDecimal(args[0]);
+             if (!s || *s < 0 || *s > 1.0e6) return c.Refuse("wait needs seconds from 0 to 1000000");
+             double frames = std::ceil(*s / engine::Engine::FixedStep() - 1e-9);
+             c.RunFrames(static_cast<int64_t>(frames));
+         }},
+        {"tap", {K::Exactly, 1}, "tap NAME", "press the active button on object NAME",
+         [](Console& c, Args args) {
+             engine::GameObject* o = engine::Engine::Find(args[0]);
+             engine::Button* button = o ? o->GetComponent<engine::Button>() : nullptr;
+             if (!button) return c.Refuse("no active button " + args[0]);
+             engine::OpResult r = button->Press();
+             if (!r.ok) c.Refuse(r.error);
+         }},
+        {"call", {K::AtLeast, 1}, "call TYPE.OPERATION [ARG]...", "run a public operation by name",
+         [](Console& c, Args args) {
+             if (args[0].find('.') == std::string::npos) return c.RefuseUsage("call");
+             std::vector<engine::OpValue> values;
+             for (size_t i = 1; i < args.size(); ++i) {
+                 auto v = ParseValue(args[i]);
+                 if (!v)
+                     return c.Refuse("bad argument " + args[i] +
+                                     " (integers, decimals, true/false or \"quoted text\")");
+                 values.push_back(std::move(*v));
+             }
+             engine::OpResult r = engine::Operations::Call(args[0], values);
+             if (!r.ok) return c.Refuse(r.error);
+             if (r.value) c.Answer(engine::DescribeOpValue(*r.value));
+         }},
+        {"key", {K::Exactly, 1}, "key back", "press the back key during the next frame",
+         [](Console& c, Args args) {
+             if (args[0] != "back") return c.Refuse("unknown key " + args[0]);
+             c.backKeyNext_ = true;
+         }},
+        {"scene", {K::Exactly, 0}, "scene", "the active scene's name",
+         [](Console& c, Args) { c.Answer(engine::Engine::ActiveScene()); }},
+        {"state", {K::Exactly, 0}, "state", "the live state as one JSON object",
+         [](Console& c, Args) { c.Answer(c.StateJson()); }},
+        {"text", {K::Exactly, 1}, "text NAME", "the text of the active text widget on object NAME",
+         [](Console& c, Args args) {
+             engine::GameObject* o = engine::Engine::Find(args[0]);
+             engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
+             if (!t) return c.Refuse("no active text " + args[0]);
+             c.Answer(t->text);
+         }},
+        {"active", {K::Exactly, 1}, "active NAME", "whether object NAME is active in its hierarchy",
+         [](Console& c, Args args) {
+             engine::GameObject* o = FindAnyByName(args[0]);
+             if (!o) return c.Refuse("no object " + args[0]);
+             c.Answer(o->activeInHierarchy() ? "true" : "false");
+         }},
+        {"pref", {K::Exactly, 1}, "pref KEY", "the stored preference KEY (0 when absent)",
+         [](Console& c, Args args) { c.Answer(std::to_string(platform::PlayerPrefs::GetInt(args[0]))); }},
+        {"setpref", {K::Exactly, 2}, "setpref KEY VALUE", "store a 32-bit integer preference",
+         [](Console& c, Args args) {
+             auto v = ParseInteger(args[1]);
+             if (!v || *v < INT32_MIN || *v > INT32_MAX) return c.Refuse("setpref needs a 32-bit integer value");
+             platform::PlayerPrefs::SetInt(args[0], static_cast<int32_t>(*v));
+         }},
+        {"set", {K::Exactly, 2}, "set SECTION.FIELD VALUE", "write a writable field of the live state",
+         [](Console& c, Args args) {
+             size_t dot = args[0].find('.');
+             if (dot == std::string::npos) return c.RefuseUsage("set");
+             std::optional<engine::OpValue> v = args[1] == "null" ? std::nullopt : ParseValue(args[1]);
+             if (!v && args[1] != "null") return c.Refuse("bad value " + args[1]);
+             auto err = engine::LiveState::Set(args[0].substr(0, dot), args[0].substr(dot + 1),
+                                               v ? *v : engine::OpValue(std::string()));
+             if (err) c.Refuse(*err);
+         }},
+        {"load", {K::Exactly, 1}, "load NAME", "switch to scene NAME at the end of the frame",
+         [](Console& c, Args args) {
+             if (!engine::Engine::HasScene(args[0])) return c.Refuse("unknown scene " + args[0]);
+             engine::Engine::LoadScene(args[0]);
+         }},
+        {"help", {K::Exactly, 0}, "help", "every command with its usage, one a line",
+         [](Console& c, Args) {
+             for (const ConsoleCommand& row : Commands()) c.Answer(row.usage + " - " + row.about);
+         }},
+        {"quit", {K::Ignored, 0}, "quit", "end the run", [](Console& c, Args) { c.quitting_ = true; }},
+    };
 }
 
 std::string Console::StateJson() const {

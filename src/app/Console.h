@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,10 +23,30 @@ struct ConsoleOptions {
     bool systemHandOff = false;
 };
 
+class Console;
+
+// How many words a command takes after its verb. Ignored: the words are not
+// even split, so a stray quote cannot stop the command.
+struct ArgShape {
+    enum class Kind { Exactly, AtLeast, Ignored };
+    Kind kind = Kind::Exactly;
+    size_t count = 0;
+    bool Fits(size_t words) const;
+};
+
+struct ConsoleCommand {
+    std::string verb;
+    ArgShape args;
+    std::string usage;  // "frames N": shown by `help` and when the words do not fit
+    std::string about;  // one line for `help`
+    std::function<void(Console&, const std::vector<std::string>& args)> run;
+};
+
 class Console {
 public:
     // Sets up the process for a run: fresh state, seed, sinks, data folder,
-    // stored preferences, content, and the first scene. Writes `seed N` first.
+    // stored preferences and the first scene. Writes `seed N` first. The
+    // game's content is registered beforehand (app::RegisterGameContent).
     Console(const ConsoleOptions& options, std::ostream& out);
     ~Console();
     Console(const Console&) = delete;
@@ -38,9 +57,12 @@ public:
     bool Execute(const std::string& line);
     void RunFrames(int64_t count);
 
-    // Further commands (the combat issue's `aim` and `shoot`) join through here.
-    using Command = std::function<void(Console&, const std::vector<std::string>& args)>;
-    static void AddCommand(std::string name, Command command);
+    // The commands: one row each, the console's own first, then those the
+    // subsystems add through their registration step. Adding a verb again
+    // replaces its row.
+    static void AddCommand(ConsoleCommand command);
+    static std::vector<ConsoleCommand> Commands();
+    void RefuseUsage(const std::string& verb);  // "! usage: ..." of that verb's row
 
     void Answer(const std::string& value);
     void Refuse(const std::string& why);
@@ -49,6 +71,7 @@ public:
 private:
     void StepFrame();
     void Dispatch(const std::string& verb, const std::string& rest);
+    static std::vector<ConsoleCommand> BuiltIn();
     std::string StateJson() const;
 
     std::ostream& out_;
@@ -57,6 +80,7 @@ private:
     int eventListener_ = -1;
     int sceneListener_ = -1;
     bool backKeyNext_ = false;
+    bool quitting_ = false;
 };
 
 // Console lines are commands of a few dozen bytes; a longer one is refused.

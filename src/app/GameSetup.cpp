@@ -3,11 +3,17 @@
 #include <memory>
 
 #include "app/CombatCommands.h"
+#include "combat/RegisterCombat.h"
 #include "content/Content.h"
+#include "level/RegisterLevel.h"
 #include "menus/RegisterMenus.h"
+#include "platform/RegisterPlatform.h"
+#include "platform/engine/RegisterEngine.h"
+#include "platform/kit/RegisterKit.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/storage/DataFolder.h"
+#include "state/RegisterState.h"
 
 namespace app {
 
@@ -17,6 +23,13 @@ void OpenPlayerData(const std::optional<std::string>& dataDir) {
 }
 
 void RegisterGameContent() {
+    // Lower layers first: a subsystem may set a hook of one below it.
+    engine::RegisterEngine();
+    platform::RegisterPlatform();
+    kit::RegisterKit();
+    RegisterState();
+    RegisterLevel();
+    RegisterCombat();
     content::RegisterAllScenes();
     RegisterMenus();
     RegisterCombatCommands();

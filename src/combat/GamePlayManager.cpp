@@ -5,10 +5,8 @@
 
 #include "combat/Saturating.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/LiveState.h"
-#include "platform/engine/Operations.h"
-#include "platform/engine/ProcessState.h"
 #include "platform/engine/Random.h"
 #include "platform/kit/FPSPlayer.h"
 #include "platform/kit/PlayerWeapons.h"
@@ -34,39 +32,6 @@ namespace {
 // Each shop gun k is weapon entry k + 2; entries 0 and 1 are the kit's own.
 constexpr int kFirstShopEntry = 2;
 
-void RegisterConsoleViews() {
-    using engine::LiveState;
-    using engine::Operations;
-    Operations::Bind<GamePlayManager>("GamePlayManager", "intro_panel", &GamePlayManager::intro_panel);
-    Operations::Bind<GamePlayManager>("GamePlayManager", "Retry", &GamePlayManager::Retry);
-    Operations::Bind<GamePlayManager>("GamePlayManager", "spawnRnadom1", &GamePlayManager::spawnRnadom1);
-    Operations::Bind<GamePlayManager>("GamePlayManager", "spawnRnadom2", &GamePlayManager::spawnRnadom2);
-    Operations::Bind<GamePlayManager>("GamePlayManager", "spawnRnadom3", &GamePlayManager::spawnRnadom3);
-    Operations::Bind<GamePlayManager>("GamePlayManager", "spawnRnadom4", &GamePlayManager::spawnRnadom4);
-    Operations::Bind<GamePlayManager>("GamePlayManager", "spawnRnadom5", &GamePlayManager::spawnRnadom5);
-    auto counter = [](const char* name, int& value) {
-        return LiveState::Int(
-            name, [&value] { return value; }, [&value](int v) { value = v; });
-    };
-    LiveState::Register(engine::LiveSection{"GamePlayManager",
-                                               40,
-                                               nullptr,
-                                               {
-                                                   counter("TotalEnimes", GamePlayManager::TotalEnimes),
-                                                   counter("HeadShoots", GamePlayManager::HeadShoots),
-                                                   counter("Totalkills", GamePlayManager::Totalkills),
-                                                   counter("Reward", GamePlayManager::Reward),
-                                               }});
-}
-// The kit menu's map restart goes to the running level's manager; without one it ends there.
-const bool registered = (
-    RegisterConsoleViews(),
-    kit::FPSPlayer::RestartHook() =
-        [] {
-            if (GamePlayManager* m = GamePlayManager::instance.Get()) m->Retry();
-        },
-    true);
-
 void Show(const engine::Ref<engine::Text>& label, int value) {
     if (engine::Text* t = label.Get()) t->text = std::to_string(value);
 }
@@ -89,7 +54,7 @@ void Arm(kit::PlayerWeapons& weapons) {
 
 }  // namespace
 
-ZT_ON_PROCESS_RESET(GamePlayManagerClassWide) {
+void GamePlayManager::ResetForNewProcess() {
     GamePlayManager::MyWeapon = nullptr;
     GamePlayManager::TotalEnimes = 0;
     GamePlayManager::TotalWaves = 0;

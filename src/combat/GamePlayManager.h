@@ -20,6 +20,7 @@ class WeaponBehavior;
 
 class GamePlayManager : public engine::Component {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     engine::Ref<engine::GameObject> IntroPanel;
     engine::Ref<kit::PlayerWeapons> weapon;
     int Coins = 0;

@@ -5,10 +5,8 @@
 
 #include "combat/Saturating.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/LiveState.h"
-#include "platform/engine/Operations.h"
-#include "platform/engine/ProcessState.h"
 #include "platform/engine/Random.h"
 #include "platform/kit/FPSPlayer.h"
 #include "state/GameManager.h"
@@ -19,29 +17,7 @@ using engine::GameObject;
 int LevelManager::levelEnemies = 0;
 int LevelManager::TotalEneimes = 0;
 
-namespace {
-
-void RegisterConsoleViews() {
-    using engine::LiveState;
-    engine::Operations::Bind<LevelManager>("LevelManager", "startlevel", &LevelManager::startlevel);
-    engine::Operations::Bind<LevelManager>("LevelManager", "SpawnWave", &LevelManager::SpawnWave);
-    LiveState::Register(engine::LiveSection{"LevelManager",
-                                               50,
-                                               nullptr,
-                                               {
-                                                   LiveState::Int(
-                                                       "levelEnemies", [] { return LevelManager::levelEnemies; },
-                                                       [](int v) { LevelManager::levelEnemies = v; }),
-                                                   LiveState::Int(
-                                                       "TotalEneimes", [] { return LevelManager::TotalEneimes; },
-                                                       [](int v) { LevelManager::TotalEneimes = v; }),
-                                               }});
-}
-const bool registered = (RegisterConsoleViews(), true);
-
-}  // namespace
-
-ZT_ON_PROCESS_RESET(LevelManagerClassWide) {
+void LevelManager::ResetForNewProcess() {
     LevelManager::levelEnemies = 0;
     LevelManager::TotalEneimes = 0;
 }

@@ -12,6 +12,7 @@
 
 class LevelManager : public engine::Component {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     std::vector<engine::Prefab> spawnenemies;
     std::vector<engine::Ref<engine::GameObject>> enemyspawnpoints;
     engine::Ref<engine::GameObject> playerspawn;

@@ -8,7 +8,6 @@
 #include "combat/Saturating.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ProcessState.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
@@ -39,11 +38,9 @@ void TagBelow(GameObject* o, const char* tag, int depthLeft) {
     }
 }
 
-const bool killStepInstalled = (kit::CharacterDamage::KillStep() = &LocationDamage::KillStep, true);
-
 }  // namespace
 
-ZT_ON_PROCESS_RESET(LocationDamageClassWide) {
+void LocationDamage::ResetForNewProcess() {
     LocationDamage::head = false;
     LocationDamage::instance = nullptr;
 }

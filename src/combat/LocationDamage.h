@@ -21,6 +21,7 @@ class CharacterDamage;
 
 class LocationDamage : public engine::Component, public kit::DamageReceiver {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     engine::Ref<kit::AI> AIComponent;  // the zombie this part belongs to
     float damageMultiplier = 1.0f;
     float damageForce = 2.75f;

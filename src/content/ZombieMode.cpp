@@ -10,6 +10,7 @@
 #include "content/Weapons.h"
 #include "content/Zombies.h"
 #include "level/GameController.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/kit/ExplosiveObject.h"
 #include "platform/kit/FPSPlayer.h"
@@ -44,26 +45,46 @@ Vec3 OnRing(float radius, float degrees) {
 
 const std::vector<VariantRow>& VariantRows() {
     static const std::vector<VariantRow> rows = {
-        {"Farmyard", {0.33f, 0.48f, 0.24f}, 12, 14, 25, 3, 1, {"Walker"}},
-        {"Barn", {0.4f, 0.36f, 0.26f}, 12, 16, 30, 3, 1, {"Walker"}},
-        {"Crossroads", {0.38f, 0.38f, 0.4f}, 12, 18, 35, 4, 1, {"Walker"}},
-        {"Diner", {0.42f, 0.4f, 0.38f}, 13, 19, 40, 4, 2, {"Walker", "Runner"}},
-        {"Car Park", {0.3f, 0.3f, 0.32f}, 13, 20, 45, 5, 1, {"Walker", "Runner"}},
-        {"Schoolyard", {0.32f, 0.46f, 0.3f}, 13, 21, 45, 5, 2, {"Walker", "Runner"}},
-        {"Chapel", {0.44f, 0.41f, 0.37f}, 14, 22, 50, 5, 1, {"Walker", "Runner"}},
-        {"Loading Dock", {0.5f, 0.5f, 0.47f}, 14, 22, 50, 6, 2, {"Walker", "Runner", "Brute"}},
-        {"Rail Yard", {0.36f, 0.3f, 0.25f}, 14, 23, 55, 6, 1, {"Walker", "Runner", "Brute"}},
-        {"Pier", {0.28f, 0.34f, 0.42f}, 14, 23, 55, 6, 2, {"Walker", "Runner", "Brute"}},
-        {"Log Yard", {0.42f, 0.34f, 0.2f}, 15, 24, 55, 6, 1, {"Walker", "Runner", "Brute"}},
-        {"Turbine Hall", {0.34f, 0.36f, 0.34f}, 15, 24, 60, 7, 2, {"Walker", "Runner", "Brute"}},
-        {"Trailer Park", {0.47f, 0.45f, 0.3f}, 15, 25, 60, 7, 1, {"Walker", "Runner", "Brute"}},
-        {"Graveyard", {0.22f, 0.3f, 0.22f}, 15, 25, 60, 7, 2, {"Walker", "Runner", "Brute"}},
-        {"Bridge Deck", {0.4f, 0.4f, 0.43f}, 16, 26, 60, 7, 1, {"Runner", "Brute"}},
-        {"Food Court", {0.6f, 0.56f, 0.58f}, 16, 26, 65, 8, 2, {"Walker", "Runner", "Brute"}},
-        {"Filter Beds", {0.3f, 0.38f, 0.43f}, 16, 27, 65, 8, 1, {"Walker", "Runner", "Brute"}},
-        {"Checkpoint", {0.38f, 0.4f, 0.3f}, 16, 27, 65, 8, 2, {"Runner", "Brute"}},
-        {"Radio Mast", {0.32f, 0.32f, 0.35f}, 17, 28, 70, 8, 1, {"Walker", "Runner", "Brute"}},
-        {"Town Square", {0.52f, 0.48f, 0.43f}, 17, 28, 70, 9, 2, {"Walker", "Runner", "Brute"}},
+        {.name = "Farmyard", .ground = {0.33f, 0.48f, 0.24f},
+         .nearRing = 12, .farRing = 14, .arc = 25, .cover = 3, .drums = 1, .kinds = {"Walker"}},
+        {.name = "Barn", .ground = {0.4f, 0.36f, 0.26f},
+         .nearRing = 12, .farRing = 16, .arc = 30, .cover = 3, .drums = 1, .kinds = {"Walker"}},
+        {.name = "Crossroads", .ground = {0.38f, 0.38f, 0.4f},
+         .nearRing = 12, .farRing = 18, .arc = 35, .cover = 4, .drums = 1, .kinds = {"Walker"}},
+        {.name = "Diner", .ground = {0.42f, 0.4f, 0.38f},
+         .nearRing = 13, .farRing = 19, .arc = 40, .cover = 4, .drums = 2, .kinds = {"Walker", "Runner"}},
+        {.name = "Car Park", .ground = {0.3f, 0.3f, 0.32f},
+         .nearRing = 13, .farRing = 20, .arc = 45, .cover = 5, .drums = 1, .kinds = {"Walker", "Runner"}},
+        {.name = "Schoolyard", .ground = {0.32f, 0.46f, 0.3f},
+         .nearRing = 13, .farRing = 21, .arc = 45, .cover = 5, .drums = 2, .kinds = {"Walker", "Runner"}},
+        {.name = "Chapel", .ground = {0.44f, 0.41f, 0.37f},
+         .nearRing = 14, .farRing = 22, .arc = 50, .cover = 5, .drums = 1, .kinds = {"Walker", "Runner"}},
+        {.name = "Loading Dock", .ground = {0.5f, 0.5f, 0.47f},
+         .nearRing = 14, .farRing = 22, .arc = 50, .cover = 6, .drums = 2, .kinds = {"Walker", "Runner", "Brute"}},
+        {.name = "Rail Yard", .ground = {0.36f, 0.3f, 0.25f},
+         .nearRing = 14, .farRing = 23, .arc = 55, .cover = 6, .drums = 1, .kinds = {"Walker", "Runner", "Brute"}},
+        {.name = "Pier", .ground = {0.28f, 0.34f, 0.42f},
+         .nearRing = 14, .farRing = 23, .arc = 55, .cover = 6, .drums = 2, .kinds = {"Walker", "Runner", "Brute"}},
+        {.name = "Log Yard", .ground = {0.42f, 0.34f, 0.2f},
+         .nearRing = 15, .farRing = 24, .arc = 55, .cover = 6, .drums = 1, .kinds = {"Walker", "Runner", "Brute"}},
+        {.name = "Turbine Hall", .ground = {0.34f, 0.36f, 0.34f},
+         .nearRing = 15, .farRing = 24, .arc = 60, .cover = 7, .drums = 2, .kinds = {"Walker", "Runner", "Brute"}},
+        {.name = "Trailer Park", .ground = {0.47f, 0.45f, 0.3f},
+         .nearRing = 15, .farRing = 25, .arc = 60, .cover = 7, .drums = 1, .kinds = {"Walker", "Runner", "Brute"}},
+        {.name = "Graveyard", .ground = {0.22f, 0.3f, 0.22f},
+         .nearRing = 15, .farRing = 25, .arc = 60, .cover = 7, .drums = 2, .kinds = {"Walker", "Runner", "Brute"}},
+        {.name = "Bridge Deck", .ground = {0.4f, 0.4f, 0.43f},
+         .nearRing = 16, .farRing = 26, .arc = 60, .cover = 7, .drums = 1, .kinds = {"Runner", "Brute"}},
+        {.name = "Food Court", .ground = {0.6f, 0.56f, 0.58f},
+         .nearRing = 16, .farRing = 26, .arc = 65, .cover = 8, .drums = 2, .kinds = {"Walker", "Runner", "Brute"}},
+        {.name = "Filter Beds", .ground = {0.3f, 0.38f, 0.43f},
+         .nearRing = 16, .farRing = 27, .arc = 65, .cover = 8, .drums = 1, .kinds = {"Walker", "Runner", "Brute"}},
+        {.name = "Checkpoint", .ground = {0.38f, 0.4f, 0.3f},
+         .nearRing = 16, .farRing = 27, .arc = 65, .cover = 8, .drums = 2, .kinds = {"Runner", "Brute"}},
+        {.name = "Radio Mast", .ground = {0.32f, 0.32f, 0.35f},
+         .nearRing = 17, .farRing = 28, .arc = 70, .cover = 8, .drums = 1, .kinds = {"Walker", "Runner", "Brute"}},
+        {.name = "Town Square", .ground = {0.52f, 0.48f, 0.43f},
+         .nearRing = 17, .farRing = 28, .arc = 70, .cover = 9, .drums = 2, .kinds = {"Walker", "Runner", "Brute"}},
     };
     return rows;
 }
@@ -177,9 +198,12 @@ void AddZombieMode(GameController& gc, GameObject* hud) {
         const char* failedName;
     };
     const ScoreLine lines[] = {
-        {"HEAD-SHOTS", mode->Headshoottext, mode->HeadshoottextFaild, "Headshoottext", "HeadshoottextFaild"},
-        {"KILLS", mode->TotalKillsText, mode->TotalKillsTextfaild, "TotalKillsText", "TotalKillsTextfaild"},
-        {"REWARD", mode->RewardText, mode->RewardTextfaild, "RewardText", "RewardTextfaild"},
+        {.caption = "HEAD-SHOTS", .complete = mode->Headshoottext, .failed = mode->HeadshoottextFaild,
+         .completeName = "Headshoottext", .failedName = "HeadshoottextFaild"},
+        {.caption = "KILLS", .complete = mode->TotalKillsText, .failed = mode->TotalKillsTextfaild,
+         .completeName = "TotalKillsText", .failedName = "TotalKillsTextfaild"},
+        {.caption = "REWARD", .complete = mode->RewardText, .failed = mode->RewardTextfaild,
+         .completeName = "RewardText", .failedName = "RewardTextfaild"},
     };
     GameObject* complete = gc.Game_Elements.LevelComplete.Get();
     GameObject* failed = gc.Game_Elements.LevelFailed.Get();

@@ -5,6 +5,7 @@
 #include "combat/LocationDamage.h"
 #include "content/Builders.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/Rigidbody.h"
@@ -33,9 +34,12 @@ struct PartRow {
 };
 
 constexpr PartRow kParts[] = {
-    {"Legs", {0, 0.45f, 0}, {0.45f, 0.9f, 0.3f}, 8.0f, &ZombieKind::legsMultiplier, false},
-    {"Torso", {0, 1.2f, 0}, {0.55f, 0.6f, 0.32f}, 15.0f, &ZombieKind::torsoMultiplier, false},
-    {"Head", {0, 1.68f, 0}, {0.28f, 0.32f, 0.28f}, 4.0f, &ZombieKind::headMultiplier, true},
+    {.name = "Legs", .position = {0, 0.45f, 0}, .size = {0.45f, 0.9f, 0.3f}, .mass = 8.0f,
+     .multiplier = &ZombieKind::legsMultiplier, .isHead = false},
+    {.name = "Torso", .position = {0, 1.2f, 0}, .size = {0.55f, 0.6f, 0.32f}, .mass = 15.0f,
+     .multiplier = &ZombieKind::torsoMultiplier, .isHead = false},
+    {.name = "Head", .position = {0, 1.68f, 0}, .size = {0.28f, 0.32f, 0.28f}, .mass = 4.0f,
+     .multiplier = &ZombieKind::headMultiplier, .isHead = true},
 };
 
 GameObject* PopUp(const std::string& name, GameObject* parent, Vec3 at) {
@@ -48,9 +52,15 @@ GameObject* PopUp(const std::string& name, GameObject* parent, Vec3 at) {
 
 const std::vector<ZombieKind>& ZombieKinds() {
     static const std::vector<ZombieKind> kinds = {
-        {"Walker", 100, 1.6f, 10, 1.2f, 1.6f, 2.5f, 1.0f, 0.6f, 0.25f, 1.0f, {0.35f, 0.55f, 0.3f}},
-        {"Runner", 70, 3.2f, 7, 0.9f, 1.6f, 3.0f, 1.0f, 0.7f, 0.4f, 0.85f, {0.55f, 0.5f, 0.35f}},
-        {"Brute", 260, 1.1f, 22, 1.8f, 1.9f, 2.0f, 1.0f, 0.5f, 0.15f, 1.35f, {0.3f, 0.35f, 0.45f}},
+        {.name = "Walker", .hitPoints = 100, .walkSpeed = 1.6f, .biteDamage = 10, .bitePause = 1.2f, .reach = 1.6f,
+         .headMultiplier = 2.5f, .torsoMultiplier = 1.0f, .legsMultiplier = 0.6f, .sloMoChance = 0.25f, .bulk = 1.0f,
+         .skin = {0.35f, 0.55f, 0.3f}},
+        {.name = "Runner", .hitPoints = 70, .walkSpeed = 3.2f, .biteDamage = 7, .bitePause = 0.9f, .reach = 1.6f,
+         .headMultiplier = 3.0f, .torsoMultiplier = 1.0f, .legsMultiplier = 0.7f, .sloMoChance = 0.4f, .bulk = 0.85f,
+         .skin = {0.55f, 0.5f, 0.35f}},
+        {.name = "Brute", .hitPoints = 260, .walkSpeed = 1.1f, .biteDamage = 22, .bitePause = 1.8f, .reach = 1.9f,
+         .headMultiplier = 2.0f, .torsoMultiplier = 1.0f, .legsMultiplier = 0.5f, .sloMoChance = 0.15f, .bulk = 1.35f,
+         .skin = {0.3f, 0.35f, 0.45f}},
     };
     return kinds;
 }

@@ -1,5 +1,5 @@
 // The level controller's opening step: the chosen level, the in-game UI reset,
-// the characters, the objectives; and its registration with the console.
+// the characters, the objectives.
 #include "level/GameController.h"
 
 #include <cstdint>
@@ -9,10 +9,10 @@
 #include "level/LevelClock.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/LiveState.h"
-#include "platform/engine/Operations.h"
 #include "platform/engine/Time.h"
+#include "platform/kit/FPSPlayer.h"
 #include "state/GameInitializer.h"
 #include "state/GameManager.h"
 
@@ -30,42 +30,6 @@ void SetControls(const Player_Attributes& player, bool visible) {
         group->blocksRaycasts = visible;
     }
 }
-
-GameController* Live() { return engine::Engine::FindObjectOfType<GameController>(); }
-
-template <class T, class F>
-std::function<T()> Read(F field) {
-    return [field] {
-        GameController* c = Live();
-        return c ? field(*c) : T{};
-    };
-}
-
-void RegisterConsoleViews() {
-    using engine::LiveState;
-    using engine::Operations;
-    Operations::Bind<GameController>("GameController", "OnLevelCheck", &GameController::OnLevelCheck);
-    Operations::Bind<GameController>("GameController", "SwitchPlayer", &GameController::SwitchPlayer);
-    Operations::Bind<GameController>("GameController", "ShowInstruction", &GameController::ShowInstruction);
-
-    LiveState::Register(engine::LiveSection{
-        "GameController",
-        30,
-        [] { return Live() != nullptr; },
-        {
-            LiveState::Int("currentLevel", Read<int>([](const GameController& c) { return c.GetCurrentLevel(); })),
-            LiveState::Int("currentPlayer", Read<int>([](const GameController& c) { return c.GetCurrentPlayer(); })),
-            LiveState::Int("FinishCount", Read<int>([](const GameController& c) { return c.GetFinishCount(); })),
-            LiveState::Float("LevelTime", Read<float>([](const GameController& c) { return c.LevelTime; })),
-            LiveState::Bool("isTimerEnabled", Read<bool>([](const GameController& c) { return c.GetIsTimerEnabled(); })),
-            LiveState::Bool("TimerPaused", Read<bool>([](const GameController& c) { return c.TimerPaused; })),
-            LiveState::Int("ObjectivesLeft", Read<int>([](const GameController& c) { return c.ObjectivesLeft; })),
-            LiveState::Int("Rewardamount", Read<int>([](const GameController& c) { return c.GetRewardamount(); })),
-            LiveState::Float("TimePerct", Read<float>([](const GameController& c) { return c.GetTimePerct(); })),
-            LiveState::Int("rewardCoins", Read<int>([](const GameController& c) { return c.GetRewardCoins(); })),
-        }});
-}
-const bool registered = (RegisterConsoleViews(), true);
 
 }  // namespace
 

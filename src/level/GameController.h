@@ -13,12 +13,15 @@
 
 #include "level/LevelRecords.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Routine.h"
-#include "platform/kit/FPSPlayer.h"
 #include "state/LevelControllerLink.h"
 #include "state/Scenes.h"
+
+namespace kit {
+class FPSPlayer;
+}  // namespace kit
 
 class GameController : public engine::Component, public ILevelController {
 public:

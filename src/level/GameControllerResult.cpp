@@ -12,6 +12,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/kit/FPSPlayer.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "state/GameManager.h"
 #include "state/PrefKeys.h"

@@ -9,7 +9,7 @@
 
 int ButtonListControl::totallevels = 0;
 
-ZT_ON_PROCESS_RESET(ButtonListControl) { ButtonListControl::totallevels = 0; }
+void ButtonListControl::ResetForNewProcess() { totallevels = 0; }
 
 void ButtonListControl::Start() {
     if (!buttonTemp) {

@@ -23,7 +23,7 @@ std::unique_ptr<MenuAds>& Installed() {
 
 }  // namespace
 
-ZT_ON_PROCESS_RESET(MenuAds) { Installed().reset(); }
+void MenuAds::ResetForNewProcess() { Installed().reset(); }
 
 MenuAds& MenuAds::Get() {
     static NoAds none;

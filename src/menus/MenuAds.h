@@ -18,4 +18,5 @@ public:
     // Reset with the process state.
     static MenuAds& Get();
     static void Use(std::unique_ptr<MenuAds> ads);
+    static void ResetForNewProcess();
 };

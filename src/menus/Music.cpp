@@ -7,7 +7,7 @@
 
 engine::Ref<Music> Music::Instance;
 
-ZT_ON_PROCESS_RESET(Music) { Music::Instance = nullptr; }
+void Music::ResetForNewProcess() { Instance = nullptr; }
 
 void Music::Awake() {
     if (Instance.Get() && Instance.Get() != this) {

@@ -1,15 +1,19 @@
 #include "menus/RegisterMenus.h"
 
+#include "menus/ButtonListControl.h"
 #include "menus/CutScenManagerScripts.h"
 #include "menus/LevelSelection.h"
 #include "menus/ListButton.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuAds.h"
 #include "menus/Music.h"
 #include "menus/PlayerSelection.h"
 #include "menus/soudddss.h"
+#include "platform/engine/ComponentOperations.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LiveState.h"
 #include "platform/engine/Operations.h"
+#include "platform/engine/ProcessState.h"
 
 namespace {
 
@@ -62,10 +66,10 @@ void RegisterPlayerSelection() {
         80,
         [live] { return live() != nullptr; },
         {
-            LiveState::Int("current", field([](const PlayerSelection& p) { return p.GetCurrent(); })),
-            LiveState::Int("GunNumber", field([](const PlayerSelection& p) { return p.GunNumber; })),
-            LiveState::Int("Coins", field([](const PlayerSelection& p) { return p.Coins; })),
-            LiveState::Int("AdCoins", field([](const PlayerSelection& p) { return p.AdCoins; })),
+            LiveState::Field<int>("current", field([](const PlayerSelection& p) { return p.GetCurrent(); })),
+            LiveState::Field<int>("GunNumber", field([](const PlayerSelection& p) { return p.GunNumber; })),
+            LiveState::Field<int>("Coins", field([](const PlayerSelection& p) { return p.Coins; })),
+            LiveState::Field<int>("AdCoins", field([](const PlayerSelection& p) { return p.AdCoins; })),
         }});
 }
 
@@ -93,6 +97,10 @@ void RegisterMainMenuCompanions() {
 }  // namespace
 
 void RegisterMenus() {
+    using engine::ProcessState;
+    ProcessState::OnReset("Music", &Music::ResetForNewProcess);
+    ProcessState::OnReset("MenuAds", &MenuAds::ResetForNewProcess);
+    ProcessState::OnReset("ButtonListControl", &ButtonListControl::ResetForNewProcess);
     RegisterMainMenu();
     RegisterLevelSelection();
     RegisterPlayerSelection();

@@ -9,10 +9,6 @@
 #include "state/SaveData.h"
 #include "state/SaveLoad.h"
 
-namespace {
-const bool viewRegistered = (RegisterSaveDataConsoleView(), true);
-}
-
 void InitializeGameState() {
     SaveData::Instance = std::make_unique<SaveData>();
     SaveLoad::LoadProgress();

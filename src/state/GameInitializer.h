@@ -4,6 +4,3 @@
 // fresh working save record, filled from the save file (or written new), and
 // the stored mute choice applied to the listener volume.
 void InitializeGameState();
-
-// Makes the save record visible to the console's `state`.
-void RegisterSaveDataConsoleView();

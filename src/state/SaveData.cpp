@@ -1,10 +1,9 @@
 #include "state/SaveData.h"
 
-#include "platform/engine/ProcessState.h"
 
 std::unique_ptr<SaveData> SaveData::Instance;
 
-ZT_ON_PROCESS_RESET(SaveData) { SaveData::Instance.reset(); }
+void SaveData::ResetForNewProcess() { SaveData::Instance.reset(); }
 
 SaveData::SaveData(int32_t levels, int32_t coins, int32_t modes, int32_t levels2, int32_t levels3, int32_t levels4,
                    int32_t levels5, bool notified)

@@ -8,6 +8,7 @@
 
 class SaveData {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     // Every field at its default.
     SaveData() = default;
     // The copy step's constructor: the defaults, then these values; the digest stays empty.

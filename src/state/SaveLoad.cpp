@@ -9,7 +9,6 @@
 
 #include "platform/crypto/Sha256.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/ProcessState.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileStore.h"
 
@@ -46,10 +45,14 @@ bool unreadableAtLoad = false;
 // first load; the data folder lock makes sure no other game is mid-save.
 bool sweptTemporaries = false;
 
-ZT_ON_PROCESS_RESET(SaveLoad) {
+}  // namespace
+
+void SaveLoad::ResetForNewProcess() {
     unreadableAtLoad = false;
     sweptTemporaries = false;
 }
+
+namespace {
 
 // The one layout used for the file and for the digest; they must never differ.
 std::string Serialize(const SaveData& record) {

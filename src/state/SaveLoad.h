@@ -13,6 +13,7 @@
 
 class SaveLoad {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     SaveLoad() = delete;
 
     static std::string GetSavePath();

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -203,6 +204,27 @@ TEST(Console, QueriesAndSettersAnswerWithEqualsOrRefuseWithBang) {
     }
     EXPECT_EQ(run.State()["GameManager"]["CurrentLevel"], 7);
     EXPECT_FALSE(run.console->Execute("quit"));
+}
+
+TEST(Console, HelpListsEveryCommandOnceWithTheUsageItsRefusalQuotes) {
+    testsupport::TempFolder dir;
+    ConsoleRun run(dir.Path().string());
+    std::vector<std::string> verbs;
+    for (const std::string& line : run.Do({"help"})) {
+        ASSERT_EQ(line.rfind("= ", 0), 0u) << line;
+        const std::string usage = line.substr(2, line.find(" - ") - 2);
+        const std::string verb = usage.substr(0, usage.find(' '));
+        EXPECT_EQ(std::count(verbs.begin(), verbs.end(), verb), 0) << verb;
+        verbs.push_back(verb);
+        if (verb == "quit") continue;  // takes any words
+        // Every listed verb is known, and a line with the wrong words quotes the listed usage.
+        EXPECT_EQ(run.Do({verb + " a b c"}), (std::vector<std::string>{"! usage: " + usage})) << verb;
+    }
+    for (const char* expected : {"frames", "wait", "tap", "call", "key", "scene", "state", "text", "active", "pref",
+                                 "setpref", "set", "load", "help", "quit", "aim", "shoot"})
+        EXPECT_EQ(std::count(verbs.begin(), verbs.end(), expected), 1) << expected;
+    EXPECT_EQ(verbs.size(), 17u);
+    EXPECT_EQ(run.Do({"help me"}), (std::vector<std::string>{"! usage: help"}));
 }
 
 TEST(Console, HostileLinesNeverCrashTheRun) {

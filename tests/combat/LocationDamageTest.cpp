@@ -10,6 +10,7 @@
 #include "combat/LevelManager.h"
 #include "combat/LocationDamage.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"

@@ -11,6 +11,7 @@
 
 #include "LevelSceneFixture.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "state/SaveLoad.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelSceneFixture.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/LiveState.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Time.h"

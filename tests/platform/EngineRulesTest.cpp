@@ -345,3 +345,61 @@ TEST_F(EngineRules, ResetLeavesAFreshRuntime) {
     EXPECT_TRUE(Engine::Objects().empty());
     EXPECT_TRUE(Engine::HasScene("X")) << "registered scenes are content, not process state";
 }
+
+namespace {
+struct Left : Recorder {
+    using Recorder::Recorder;
+    void Update() override { Note("Update"); }
+};
+struct Right : Recorder {
+    using Recorder::Recorder;
+    void Update() override { Note("Update"); }
+};
+
+std::vector<std::string> FirstFrameUpdates(const char* scene) {
+    Engine::Reset();
+    journal.clear();
+    Engine::LoadScene(scene);
+    Engine::RunFrames(1);
+    std::vector<std::string> updates;
+    for (const std::string& line : journal)
+        if (line.find(".Update@") != std::string::npos) updates.push_back(line);
+    return updates;
+}
+}  // namespace
+
+TEST_F(EngineRules, UpdateOrderDependsOnlyOnTheSceneBuiltSinceTheLastReset) {
+    Engine::RegisterScene("LeftFirst", [] {
+        Engine::CreateObject("L")->AddComponent<Left>("l");
+        Engine::CreateObject("R")->AddComponent<Right>("r");
+    });
+    Engine::RegisterScene("RightFirst", [] {
+        Engine::CreateObject("R")->AddComponent<Right>("r");
+        Engine::CreateObject("L")->AddComponent<Left>("l");
+    });
+    const std::vector<std::string> leftFirst{"l.Update@1", "r.Update@1"};
+    const std::vector<std::string> rightFirst{"r.Update@1", "l.Update@1"};
+    // Each run in one process updates as a fresh process would, whatever ran before.
+    const std::pair<const char*, const std::vector<std::string>*> runs[] = {
+        {"RightFirst", &rightFirst}, {"LeftFirst", &leftFirst}, {"LeftFirst", &leftFirst}, {"RightFirst", &rightFirst}};
+    for (const auto& [scene, expected] : runs) EXPECT_EQ(FirstFrameUpdates(scene), *expected) << scene;
+}
+
+TEST_F(EngineRules, ReferencesAreEqualWhenTheyNameTheSameObjectEvenAfterItIsGone) {
+    GameObject* a = Engine::CreateObject("A");
+    GameObject* b = Engine::CreateObject("B");
+    Ref<GameObject> refA(a), refB(b), copyA = refA;
+    EXPECT_NE(refA, refB);
+    Engine::Destroy(a);
+    Engine::Destroy(b);
+    Engine::RunFrames(1);
+    ASSERT_FALSE(refA);
+    ASSERT_FALSE(refB);
+    EXPECT_NE(refA, refB) << "two stale references to different objects stay different";
+    EXPECT_EQ(refA, copyA);
+    EXPECT_TRUE(refA == nullptr);
+    // A new object may take the freed slot: it is a different object all the same.
+    Ref<GameObject> refC(Engine::CreateObject("C"));
+    EXPECT_NE(refC, refA);
+    EXPECT_NE(refC, refB);
+}

@@ -7,7 +7,6 @@
 #include "platform/device/ProcessLauncher.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Events.h"
-#include "platform/engine/ProcessState.h"
 
 namespace platform {
 namespace {
@@ -32,7 +31,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 }  // namespace
 
-ZT_ON_PROCESS_RESET(DeviceServices) { S() = State{}; }
+void Device::ResetForNewProcess() { S() = State{}; }
 
 void DesktopDevice::Vibrate(int milliseconds) { engine::Events::Emit("vibrate", std::to_string(milliseconds)); }
 

@@ -31,6 +31,7 @@ public:
 
 class Device {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     static void Vibrate(int milliseconds);
     static int VibrationCount();  // vibrations asked for since the process state was reset
     static PlatformKind Platform();

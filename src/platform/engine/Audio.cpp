@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/engine/Events.h"
-#include "platform/engine/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -12,7 +11,7 @@ bool paused = false;
 float listenerVolume = 1.0f;
 }  // namespace
 
-ZT_ON_PROCESS_RESET(AudioGlobals) {
+void AudioListener::ResetForNewProcess() {
     paused = false;
     listenerVolume = 1.0f;
 }

@@ -14,6 +14,7 @@ using AudioClip = std::string;  // a clip is named; empty means none
 
 class AudioListener {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     static bool Paused();
     static void SetPaused(bool paused);
     static float Volume();

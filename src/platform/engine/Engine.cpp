@@ -8,7 +8,6 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -81,6 +80,11 @@ struct Runtime {
     int frame = 0;
     bool inFrame = false;
     float timeScale = 1.0f;
+
+    // The update batches of this run, in the order their types were first
+    // added since the last reset: a run's order never depends on an earlier run.
+    std::vector<UpdateBatch*> batches;
+    uint32_t epoch = 1;
 };
 
 // Never destroyed at exit: the objects it owns may outlive other statics.
@@ -89,10 +93,7 @@ Runtime& R() {
     return *runtime;
 }
 
-std::vector<UpdateBatch*>& Batches() {
-    static std::vector<UpdateBatch*> batches;
-    return batches;
-}
+std::vector<UpdateBatch*>& Batches() { return R().batches; }
 
 std::map<std::string, std::function<void()>, std::less<>>& Scenes() {
     static std::map<std::string, std::function<void()>, std::less<>> scenes;
@@ -142,7 +143,6 @@ size_t SlotOf(Routine::Handle h, [[maybe_unused]] const Runtime& r) {
 
 }  // namespace
 
-ZT_ON_PROCESS_RESET(EngineRuntime) { Engine::Reset(); }
 
 // ---------------------------------------------------------------- routines
 
@@ -309,10 +309,18 @@ void Engine::RunTimers() {
 
 // ---------------------------------------------------------------- component life
 
-UpdateBatch* Engine::NewBatch(void (*run)(std::vector<Component*>&)) {
+UpdateBatch* UpdateBatches::New(void (*run)(std::vector<Component*>&)) {
     auto* batch = new UpdateBatch;  // lives for the process, like the type it serves
     batch->run = run;
-    Batches().push_back(batch);
+    return batch;
+}
+
+UpdateBatch* UpdateBatches::Enlist(UpdateBatch* batch) {
+    Runtime& r = R();
+    if (batch->epoch != r.epoch) {
+        batch->epoch = r.epoch;
+        r.batches.push_back(batch);
+    }
     return batch;
 }
 
@@ -675,6 +683,8 @@ void Engine::Reset() {
     r.pendingStart.clear();
     r.startingNow.clear();
     for (UpdateBatch* b : Batches()) b->items.clear();
+    r.batches.clear();
+    ++r.epoch;
     r.destroyObjects.clear();
     r.destroyComponents.clear();
     r.built.clear();

@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -21,12 +20,6 @@
 namespace engine {
 
 class GameObject;
-
-// All components of one type that have started, updated in one tight loop.
-struct UpdateBatch {
-    void (*run)(std::vector<Component*>& items) = nullptr;
-    std::vector<Component*> items;
-};
 
 // A pending asynchronous scene load. Progress starts at 0, rises every frame,
 // reads 0.9 once the scene is ready, and the switch follows at the next frame's end.
@@ -107,9 +100,6 @@ public:
     static float TimeScale();
     static void SetTimeScale(float scale);
 
-    template <class T>
-    static UpdateBatch* BatchFor();
-
     // Drops every object, routine, call and pending load without running game
     // callbacks; time, frame count and time scale go back to a fresh process's.
     static void Reset();
@@ -117,7 +107,6 @@ public:
 private:
     friend class Component;
     friend class GameObject;
-    static UpdateBatch* NewBatch(void (*run)(std::vector<Component*>&));
     static void Wake(GameObject* object);
     static void ComponentBecameLive(Component* c);
     static void ComponentLeftLive(Component* c, bool stopRoutines);
@@ -141,28 +130,6 @@ public:
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
 };
-
-template <class T>
-void RunBatchOf(std::vector<Component*>& items) {
-    // The list does not change during the pass: components that start later join
-    // at the next frame's start, and destroyed ones leave at the frame's end.
-    const size_t n = items.size();
-    Component** data = items.data();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = data[i];
-        if (c->isActiveAndEnabled()) static_cast<T*>(c)->T::Update();
-    }
-}
-
-template <class T>
-UpdateBatch* Engine::BatchFor() {
-    if constexpr (std::is_same_v<decltype(&T::Update), void (Component::*)()>) {
-        return nullptr;  // no Update of its own: never visited by the Update pass
-    } else {
-        static UpdateBatch* batch = NewBatch(&RunBatchOf<T>);
-        return batch;
-    }
-}
 
 }  // namespace engine
 

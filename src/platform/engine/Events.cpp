@@ -1,7 +1,6 @@
 #include "platform/engine/Events.h"
 
 #include "platform/engine/ListenerList.h"
-#include "platform/engine/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -11,7 +10,7 @@ ListenerList<Events::Listener>& Listeners() {
 }
 }  // namespace
 
-ZT_ON_PROCESS_RESET(PlatformEvents) { Listeners().Clear(); }
+void Events::ResetForNewProcess() { Listeners().Clear(); }
 
 void Events::Emit(std::string_view kind, std::string_view detail) { Listeners().Call(kind, detail); }
 

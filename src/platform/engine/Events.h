@@ -9,6 +9,7 @@ namespace engine {
 
 class Events {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     using Listener = std::function<void(std::string_view kind, std::string_view detail)>;
     static void Emit(std::string_view kind, std::string_view detail);
     static int AddListener(Listener listener);

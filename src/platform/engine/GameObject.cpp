@@ -1,4 +1,5 @@
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 

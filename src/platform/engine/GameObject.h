@@ -11,6 +11,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/UpdateBatch.h"
 
 namespace engine {
 
@@ -76,8 +77,6 @@ inline void SetActive(const Ref<GameObject>& object, bool active) {
 
 }  // namespace engine
 
-#include "platform/engine/Engine.h"
-
 namespace engine {
 
 template <class T, class... Args>
@@ -86,7 +85,7 @@ T* GameObject::AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* c = owned.get();
     components_.push_back(std::move(owned));
-    AttachComponent(c, Engine::BatchFor<T>());
+    AttachComponent(c, UpdateBatches::For<T>());
     return c;
 }
 

@@ -54,58 +54,29 @@ std::optional<std::string> LiveState::Set(std::string_view section, std::string_
     return "unknown field " + std::string(section) + "." + std::string(field);
 }
 
-LiveField LiveState::Int(std::string name, std::function<int()> get, std::function<void(int)> set) {
-    LiveField f{std::move(name), [get] { return FieldValue(static_cast<long long>(get())); }, nullptr};
-    if (set)
-        f.set = [set](const OpValue& v) -> std::optional<std::string> {
-            int x;
-            if (!ConvertOpValue(v, x)) return "expects a 32-bit integer, got " + DescribeOpValue(v);
-            set(x);
-            return std::nullopt;
-        };
-    return f;
+FieldValue ShowField(int value) { return FieldValue(static_cast<long long>(value)); }
+FieldValue ShowField(float value) { return FieldValue(FloatForDisplay(value)); }
+FieldValue ShowField(bool value) { return FieldValue(value); }
+FieldValue ShowField(const std::optional<std::string>& value) {
+    return value ? FieldValue(*value) : FieldValue(std::monostate{});
 }
 
-LiveField LiveState::Float(std::string name, std::function<float()> get, std::function<void(float)> set) {
-    LiveField f{std::move(name), [get] { return FieldValue(FloatForDisplay(get())); }, nullptr};
-    if (set)
-        f.set = [set](const OpValue& v) -> std::optional<std::string> {
-            float x;
-            if (!ConvertOpValue(v, x)) return "expects a number, got " + DescribeOpValue(v);
-            set(x);
-            return std::nullopt;
-        };
-    return f;
+namespace {
+template <class T>
+std::optional<std::string> Convert(const OpValue& v, T& out, const char* expected) {
+    if (ConvertOpValue(v, out)) return std::nullopt;
+    return std::string("expects ") + expected + ", got " + DescribeOpValue(v);
 }
+}  // namespace
 
-LiveField LiveState::Bool(std::string name, std::function<bool()> get, std::function<void(bool)> set) {
-    LiveField f{std::move(name), [get] { return FieldValue(get()); }, nullptr};
-    if (set)
-        f.set = [set](const OpValue& v) -> std::optional<std::string> {
-            bool x;
-            if (!ConvertOpValue(v, x)) return "expects true or false, got " + DescribeOpValue(v);
-            set(x);
-            return std::nullopt;
-        };
-    return f;
-}
-
-LiveField LiveState::Text(std::string name, std::function<std::optional<std::string>()> get,
-                             std::function<void(std::optional<std::string>)> set) {
-    LiveField f{std::move(name),
-                   [get] {
-                       auto v = get();
-                       return v ? FieldValue(*v) : FieldValue(std::monostate{});
-                   },
-                   nullptr};
-    if (set)
-        f.set = [set](const OpValue& v) -> std::optional<std::string> {
-            std::string x;
-            if (!ConvertOpValue(v, x)) return "expects \"quoted text\", got " + DescribeOpValue(v);
-            set(std::move(x));
-            return std::nullopt;
-        };
-    return f;
+std::optional<std::string> ReadField(const OpValue& v, int& out) { return Convert(v, out, "a 32-bit integer"); }
+std::optional<std::string> ReadField(const OpValue& v, float& out) { return Convert(v, out, "a number"); }
+std::optional<std::string> ReadField(const OpValue& v, bool& out) { return Convert(v, out, "true or false"); }
+std::optional<std::string> ReadField(const OpValue& v, std::optional<std::string>& out) {
+    std::string text;
+    if (auto error = Convert(v, text, "\"quoted text\"")) return error;
+    out = std::move(text);
+    return std::nullopt;
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Public operations by name ("MainMenu.PlayBtn"), registered per component
+// Public operations by name ("GameController.OnLevelCheck"), registered per component
 // type. Buttons are bound to them and the console calls them by the same name;
 // a component operation runs on the first active component of its type.
 #include <functional>
@@ -43,7 +43,8 @@ public:
     static std::vector<std::string> Names();
 
     // Binds a member function of component type T; the call goes to the first
-    // active T in the loaded scenes.
+    // active T in the loaded scenes. Defined in ComponentOperations.h, which
+    // brings the engine in: only registration steps need it.
     template <class T, class R, class... A>
     static void Bind(std::string typeName, std::string opName, R (T::*method)(A...));
     // Binds a free function (class-wide operations, such as the shared game state's).
@@ -104,25 +105,7 @@ OpResult Wrap(std::function<R()> call) {
 
 }  // namespace engine
 
-#include "platform/engine/Engine.h"
-
 namespace engine {
-
-template <class T, class R, class... A>
-void Operations::Bind(std::string typeName, std::string opName, R (T::*method)(A...)) {
-    Register(typeName + "." + opName, [typeName, method](const std::vector<OpValue>& args) -> OpResult {
-        std::tuple<std::decay_t<A>...> values;
-        std::string error;
-        if (!ConvertAll<A...>(args, values, error)) return OpResult::Fail(error);
-        GameObject* sender = Sender();
-        T* target = sender && sender->activeInHierarchy() ? sender->GetComponent<T>() : nullptr;
-        if (!target) target = Engine::FindObjectOfType<T>();
-        if (!target) return OpResult::Fail("no active " + typeName);
-        return detail::Wrap<R>([&]() -> R {
-            return std::apply([&](auto&... v) -> R { return (target->*method)(v...); }, values);
-        });
-    });
-}
 
 template <class R, class... A>
 void Operations::BindStatic(std::string fullName, std::function<R(A...)> fn) {

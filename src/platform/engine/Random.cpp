@@ -2,7 +2,6 @@
 
 #include <random>
 
-#include "platform/engine/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -17,7 +16,7 @@ State& S() {
 }
 }  // namespace
 
-ZT_ON_PROCESS_RESET(SharedRandom) { Random::Seed(kDefaultSeed); }
+void Random::ResetForNewProcess() { Random::Seed(kDefaultSeed); }
 
 void Random::Seed(uint32_t seed) {
     S().seed = seed;

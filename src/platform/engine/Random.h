@@ -7,6 +7,7 @@ namespace engine {
 
 class Random {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     static void Seed(uint32_t seed);
     static uint32_t CurrentSeed();
     static int Range(int minInclusive, int maxExclusive);  // min when the range is empty

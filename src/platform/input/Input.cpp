@@ -1,6 +1,5 @@
 #include "platform/input/Input.h"
 
-#include "platform/engine/ProcessState.h"
 
 namespace platform {
 namespace {
@@ -8,7 +7,7 @@ InputFrame current;
 bool pointer = true;
 }  // namespace
 
-ZT_ON_PROCESS_RESET(PlayerInput) {
+void Input::ResetForNewProcess() {
     current = InputFrame{};
     pointer = true;
 }

@@ -17,6 +17,7 @@ struct InputFrame {
 
 class Input {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     static const InputFrame& Current();
     static InputFrame& Edit();  // for whoever feeds the input
     static bool GetBackKeyDown() { return Current().backKey; }

@@ -4,8 +4,6 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/LiveState.h"
-#include "platform/engine/ProcessState.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/kit/AI.h"
 #include "platform/kit/OneShotSound.h"
@@ -19,19 +17,7 @@ std::function<void(CharacterDamage&)>& CharacterDamage::KillStep() {
     return step;
 }
 
-namespace {
-const bool registered = (engine::LiveState::Register(engine::LiveSection{
-                             "CharacterDamage",
-                             60,
-                             nullptr,
-                             {engine::LiveState::Float(
-                                 "hipointhalthbar", [] { return CharacterDamage::hipointhalthbar; },
-                                 [](float v) { CharacterDamage::hipointhalthbar = v; })},
-                         }),
-                         true);
-}  // namespace
-
-ZT_ON_PROCESS_RESET(KitCharacterDamage) { CharacterDamage::hipointhalthbar = 0.0f; }
+void CharacterDamage::ResetForNewProcess() { CharacterDamage::hipointhalthbar = 0.0f; }
 
 // Only the living publish: a corpse at 0 would empty the bar while others still fight.
 void CharacterDamage::Update() {

@@ -21,6 +21,7 @@ namespace kit {
 
 class CharacterDamage : public engine::Component {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     float hitPoints = 100.0f;
     float removeBodyAfter = 0.0f;  // seconds of game time a corpse stays; 0 keeps it
     engine::AudioClip dieSound;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Operations.h"
 #include "platform/engine/Widgets.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"

@@ -7,8 +7,6 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/LiveState.h"
-#include "platform/engine/Operations.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
@@ -35,41 +33,6 @@ std::function<void()>& FPSPlayer::RestartHook() {
 namespace {
 
 constexpr float kRadToDeg = 57.2957795f;
-
-FPSPlayer* LivePlayer() { return engine::Engine::FindObjectOfType<FPSPlayer>(); }
-
-void RegisterConsoleViews() {
-    using engine::LiveState;
-    using engine::Operations;
-    Operations::Bind<FPSPlayer>("FPSPlayer", "ApplyDamage", &FPSPlayer::ApplyDamage);
-    Operations::Bind<FPSPlayer>("FPSPlayer", "HealPlayer", &FPSPlayer::HealPlayer);
-    Operations::Bind<FPSPlayer>("FPSPlayer", "BulletTime", &FPSPlayer::BulletTime);
-    Operations::Bind<FPSPlayer>("FPSPlayer", "RestartMap", &FPSPlayer::RestartMap);
-    auto read = [](auto field) {
-        return [field] {
-            FPSPlayer* p = LivePlayer();
-            return p ? field(*p) : decltype(field(*p)){};
-        };
-    };
-    LiveState::Register(engine::LiveSection{
-        "FPSPlayer",
-        70,
-        [] { return LivePlayer() != nullptr; },
-        {
-            LiveState::Float("hitPoints", read([](FPSPlayer& p) { return p.hitPoints; }),
-                             [](float v) {
-                                 if (FPSPlayer* p = LivePlayer()) p->hitPoints = v;
-                             }),
-            LiveState::Float("positionX", read([](FPSPlayer& p) { return p.gameObject()->GetPosition().x; })),
-            LiveState::Float("positionY", read([](FPSPlayer& p) { return p.gameObject()->GetPosition().y; })),
-            LiveState::Float("positionZ", read([](FPSPlayer& p) { return p.gameObject()->GetPosition().z; })),
-            LiveState::Int("currentWeapon", read([](FPSPlayer& p) {
-                               PlayerWeapons* w = p.gameObject()->GetComponentInChildren<PlayerWeapons>();
-                               return w ? w->currentWeapon : -1;
-                           })),
-        }});
-}
-const bool registered = (RegisterConsoleViews(), true);
 
 }  // namespace
 

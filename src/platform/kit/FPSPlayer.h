@@ -13,6 +13,7 @@
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"

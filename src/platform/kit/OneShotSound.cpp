@@ -1,6 +1,5 @@
 #include "platform/kit/OneShotSound.h"
 
-#include "platform/engine/ProcessState.h"
 
 namespace kit {
 
@@ -15,7 +14,7 @@ std::vector<OneShotSound::Played>& Plays() {
 }
 }  // namespace
 
-ZT_ON_PROCESS_RESET(KitOneShotSounds) { Plays().clear(); }
+void OneShotSound::ResetForNewProcess() { Plays().clear(); }
 
 void OneShotSound::Play(const engine::AudioClip& clip, engine::Vec3 position, float volume, float spatialBlend,
                         float pitch, float minDistance, float maxDistance) {

@@ -11,6 +11,7 @@ namespace kit {
 
 class OneShotSound {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     struct Played {
         engine::AudioClip clip;
         engine::Vec3 position;

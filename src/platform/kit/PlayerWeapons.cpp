@@ -2,18 +2,10 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Operations.h"
 #include "platform/input/Input.h"
 #include "platform/kit/WeaponBehavior.h"
 
 namespace kit {
-
-namespace {
-const bool registered =
-    (engine::Operations::Bind<PlayerWeapons>("PlayerWeapons", "SelectWeapon", &PlayerWeapons::SelectWeapon),
-     engine::Operations::Bind<PlayerWeapons>("PlayerWeapons", "NextWeapon", &PlayerWeapons::NextWeapon),
-     engine::Operations::Bind<PlayerWeapons>("PlayerWeapons", "PrevWeapon", &PlayerWeapons::PrevWeapon), true);
-}  // namespace
 
 bool PlayerWeapons::IsCarried(int index) const {
     if (index < 0 || index >= static_cast<int>(weaponOrder.size())) return false;

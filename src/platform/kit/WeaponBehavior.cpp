@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
@@ -20,7 +19,7 @@ using engine::Vec3;
 
 bool WeaponBehavior::autoFire = false;
 
-ZT_ON_PROCESS_RESET(KitAutomaticFire) { WeaponBehavior::autoFire = false; }
+void WeaponBehavior::ResetForNewProcess() { WeaponBehavior::autoFire = false; }
 
 const char* WeaponBehavior::Describe(Refusal why) {
     switch (why) {

@@ -18,6 +18,7 @@ class FPSPlayer;
 
 class WeaponBehavior : public engine::Component {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     std::string weaponName;
     float damage = 25.0f;
     float fireRate = 0.15f;  // seconds between shots

@@ -40,7 +40,6 @@ State& S() {
     return s;
 }
 
-ZT_ON_PROCESS_RESET(NotificationPlugin) { S() = State{}; }
 
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
@@ -178,6 +177,8 @@ std::string QuoteForEvent(std::string_view text) {
 }
 
 void Notifications::SetClock(std::function<int64_t()> unixSecondsNow) { S().clock = std::move(unixSecondsNow); }
+
+void Notifications::ResetForNewProcess() { S() = State{}; }
 
 int64_t Notifications::Now() {
     const State& s = S();

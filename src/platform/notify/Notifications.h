@@ -52,6 +52,7 @@ public:
     // notifications due exactly as the minutes of a played game would.
     static void SetClock(std::function<int64_t()> unixSecondsNow);
     static int64_t Now();
+    static void ResetForNewProcess();  // back to a fresh process's state
 };
 
 // Text as the console's "quoted text": quotes and backslashes escaped.

@@ -1,6 +1,5 @@
 #include "platform/prefs/PlayerPrefs.h"
 
-#include "platform/engine/ProcessState.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 
 namespace platform {
@@ -12,7 +11,7 @@ std::unique_ptr<IPreferenceStore>& Current() {
 }
 }  // namespace
 
-ZT_ON_PROCESS_RESET(PlayerPrefs) { PlayerPrefs::Use(nullptr); }
+void PlayerPrefs::ResetForNewProcess() { PlayerPrefs::Use(nullptr); }
 
 int32_t PlayerPrefs::GetInt(std::string_view key) { return Current()->GetInt(key, 0); }
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) { return Current()->GetInt(key, defaultValue); }

@@ -12,6 +12,7 @@ namespace platform {
 
 class PlayerPrefs {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     PlayerPrefs() = delete;
 
     static int32_t GetInt(std::string_view key);

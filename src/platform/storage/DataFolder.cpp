@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "platform/engine/Debug.h"
-#include "platform/engine/ProcessState.h"
 
 namespace platform {
 namespace {
@@ -44,7 +43,7 @@ std::filesystem::path Resolve() {
 
 }  // namespace
 
-ZT_ON_PROCESS_RESET(DataFolder) {
+void DataFolder::ResetForNewProcess() {
     overridePath.clear();
     resolved.reset();
 }

@@ -10,6 +10,7 @@ namespace platform {
 
 class DataFolder {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     // An empty path drops the override. Takes effect on the next Get().
     static void SetOverride(const std::filesystem::path& path);
 

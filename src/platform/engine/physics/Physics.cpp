@@ -5,7 +5,6 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsRegistry.h"
@@ -137,11 +136,7 @@ void PhysicsRegistry::Deliver(Collider* self, Collider* other, bool trigger) {
     for (size_t i = 0; i < n && i < o->components().size(); ++i) o->components()[i]->OnCollisionEnter(collision);
 }
 
-namespace {
-const bool contactPhaseInstalled = (Engine::SetContactPhase([] { Physics::Simulate(Time::deltaTime()); }), true);
-}  // namespace
-
-ZT_ON_PROCESS_RESET(PhysicsWorldState) { PhysicsRegistry::Get().Reset(); }
+void Physics::ResetForNewProcess() { PhysicsRegistry::Get().Reset(); }
 
 // ---------------------------------------------------------------- queries
 

@@ -41,6 +41,7 @@ struct RaycastHit {
 
 class Physics {
 public:
+    static void ResetForNewProcess();  // back to a fresh process's state
     static PhysicsWorld& World();
 
     // Closest solid collider within maxDistance along direction (any length but

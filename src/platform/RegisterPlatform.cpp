@@ -1,0 +1,21 @@
+#include "platform/RegisterPlatform.h"
+
+#include "platform/device/Device.h"
+#include "platform/engine/ProcessState.h"
+#include "platform/input/Input.h"
+#include "platform/notify/Notifications.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/storage/DataFolder.h"
+
+namespace platform {
+
+void RegisterPlatform() {
+    using engine::ProcessState;
+    ProcessState::OnReset("Input", &Input::ResetForNewProcess);
+    ProcessState::OnReset("Device", &Device::ResetForNewProcess);
+    ProcessState::OnReset("DataFolder", &DataFolder::ResetForNewProcess);
+    ProcessState::OnReset("PlayerPrefs", &PlayerPrefs::ResetForNewProcess);
+    ProcessState::OnReset("Notifications", &Notifications::ResetForNewProcess);
+}
+
+}  // namespace platform
