@@ -17,6 +17,7 @@
 
 #include "app/Console.h"
 #include "platform/storage/DataFolderLock.h"
+#include "support/Shell.h"
 #include "support/TempFolder.h"
 #include "support/TestData.h"
 
@@ -245,18 +246,8 @@ TEST(Console, HostileLinesNeverCrashTheRun) {
     EXPECT_EQ(run.Do({"scene"}).back(), "= SplashScreen");
 }
 
-namespace {
-std::string Shell(const std::string& command, int& status) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe)) output.append(buf, n);
-    status = pclose(pipe);
-    return output;
-}
-const std::string kGame = std::string(ZT_BINARY_DIR) + "/src/zombietown";
-}  // namespace
+using testsupport::kGame;
+using testsupport::Shell;
 
 TEST(ConsoleBinary, BadOptionsPrintUsageOnStandardErrorAndExitTwo) {
     for (const char* args : {"--nonsense", "--dt 0", "--dt abc", "--platform ios", "--frames -1", "--scene Nowhere",
