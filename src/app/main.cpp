@@ -15,6 +15,7 @@
 #include "app/GameSetup.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/DataFolderLock.h"
+#include "platform/storage/LogFile.h"
 #include "platform/storage/ScratchFolder.h"
 
 namespace {
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     cli.add_option("--platform", platformName, "platform the game reports")->check(CLI::IsMember({"desktop", "android"}));
     cli.add_option("--script", script, "commands from FILE, - for standard input");
     cli.add_option("--frames", frames, "with no script: run N frames, then end")->check(CLI::NonNegativeNumber);
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose, "also print the log lines on standard error");
     cli.add_flag("--autoplay", autoplay, "let the built-in bot play from the first screen");
     auto* levelsOption = cli.add_option("--levels", levels, "with --autoplay: levels to win (default 1)")
                              ->check(CLI::Range(1, 1000));
@@ -67,7 +70,8 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: zombietown [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--dt SECONDS] "
-                     "[--platform desktop|android] [--script FILE|-] [--frames N] [--autoplay [--levels N] [--window]]\n"
+                     "[--platform desktop|android] [--script FILE|-] [--frames N] [--verbose] "
+                     "[--autoplay [--levels N] [--window]]\n"
                   << "error: " << e.what() << "\n";
         return 2;
     }
@@ -86,6 +90,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!headless || window) std::cerr << "zombietown: no window front end yet; running headless.\n";
+    if (verbose) platform::LogFile::EchoToStandardError();
 
     // The bot plays in a folder of its own unless told otherwise: the player's progress stays as it was.
     std::optional<platform::ScratchFolder> scratch;
@@ -125,6 +130,12 @@ int main(int argc, char** argv) {
         run.dataDir = options.dataDir;
         run.android = options.android;
         return autoplay::RunAutoplay(run, out);
+    }
+    // Opened once the folder is ours, so a second game never moves this one's log aside.
+    std::optional<platform::LogFile> logFile;  // the windowed game keeps its log lines in the data folder
+    if (!headless) {
+        logFile.emplace(platform::DataFolder::Join("zombietown.log"));
+        logFile->Attach();
     }
     app::Console console(options, std::cout);
     if (frames) console.RunFrames(*frames);

@@ -1,7 +1,10 @@
 #pragma once
 // Audio: sources that play a named clip once or looped, the global pause and
 // the global listener volume. Headless, a source records what it played and
-// every play is told to the platform events as "sound CLIP".
+// every play is told to the platform events as "sound CLIP". While a sound
+// output has opened the play feed, every play and stop is also queued for it.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,16 +26,20 @@ public:
 
 class AudioSource : public Component {
 public:
+    AudioSource();
+
     AudioClip clip;
     bool loop = false;
-    bool playOnAwake = false;
+    bool playOnAwake = false;  // plays each time the source is enabled on an active object
     float volume = 1.0f;
     int priority = 128;
-    float spatialBlend = 0.0f;
+    float spatialBlend = 0.0f;  // 0: heard flat, 1: placed at the object
+    float minDistance = 1.0f;   // full volume within, fading beyond ...
+    float maxDistance = 500.0f; // ... and silent past this
 
     void Play();  // plays `clip`, looped when `loop`
     void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1.0f);
-    void Stop();
+    void Stop();  // ends the looped play; one-shots already started ring out
     bool isPlaying() const { return playing_; }
 
     struct Played {
@@ -43,14 +50,49 @@ public:
 
     // A positional one-shot not tied to a source (the kit's hit and blast sounds).
     static void PlayClipAtPoint(const AudioClip& clip, Vec3 position, float volume = 1.0f);
+    static void PlayClipAtPoint(const AudioClip& clip, Vec3 position, float volume, float spatialBlend,
+                                float minDistance, float maxDistance);
 
-    void Awake() override;
-    void OnDisable() override { playing_ = false; }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
-    void Record(const AudioClip& played, bool looped);
+    friend class AudioFeed;
+    void Record(const AudioClip& played, bool looped, float playVolume);
+    void QueueLoop();  // tells the feed of the loop this source is playing
     std::vector<Played> history_;
+    std::uint32_t id_;
     bool playing_ = false;
+};
+
+// What the sources played, for the one sound output that turns it into sound.
+// Closed (the default, and always headless) it records nothing and costs nothing.
+struct AudioPlay {
+    enum class Kind { Play, Stop };
+    Kind kind = Kind::Play;
+    AudioClip clip;           // empty for Stop
+    Vec3 position;            // where it was played, in world space
+    float volume = 1.0f;      // the source's volume times the play's own scale
+    float spatialBlend = 0.0f;
+    float minDistance = 1.0f, maxDistance = 500.0f;
+    bool looped = false;
+    std::uint32_t source = 0;  // the playing source; 0 for a play at a point
+};
+
+class AudioFeed {
+public:
+    static constexpr std::size_t kCapacity = 256;  // plays kept between two drains; later ones are dropped
+
+    // Opening queues a play for every loop already playing, so a sound output
+    // that starts after a scene's music began still hears it. Opening an open feed does nothing.
+    static void Open();
+    static void Close();  // forgets what was queued
+    static bool IsOpen();
+    // Hands over what was queued since the last drain, oldest first, and empties
+    // the queue. Once the queue has grown to its size, recording reuses its
+    // entries, so a steady frame of gunfire allocates nothing.
+    static void Drain(const std::function<void(const AudioPlay&)>& visit);
+    static std::size_t Dropped();  // plays lost to a full queue since Open
 };
 
 }  // namespace engine

@@ -22,7 +22,7 @@ void OneShotSound::Play(const engine::AudioClip& clip, engine::Vec3 position, fl
     auto& plays = Plays();
     if (plays.size() == kHistory) plays.erase(plays.begin());
     plays.push_back({clip, position, volume, spatialBlend, pitch, minDistance, maxDistance});
-    engine::AudioSource::PlayClipAtPoint(clip, position, volume);
+    engine::AudioSource::PlayClipAtPoint(clip, position, volume, spatialBlend, minDistance, maxDistance);
 }
 
 const std::vector<OneShotSound::Played>& OneShotSound::History() { return Plays(); }
