@@ -30,7 +30,7 @@ void BuildMusic() {
     GameObject* music = Object("Music");
     music->AddComponent<Music>();
     auto* loop = music->AddComponent<engine::AudioSource>();
-    loop->clip = "menu_music";
+    loop->clip = "menu_theme";
     loop->loop = true;
     loop->playOnAwake = true;
 }
@@ -61,8 +61,8 @@ void BuildMainMenuScene() {
 
     auto* menu = Object("MainMenu")->AddComponent<MainMenu>();
     menu->NextScene = Scenes::LevelSelection;
-    menu->mainMenu1 = Sound("mainMenu1", "menu_groan");
-    menu->mainMenu = Sound("mainMenu", "menu_horde");
+    menu->mainMenu1 = Sound("mainMenu1", "zombie_groan");
+    menu->mainMenu = Sound("mainMenu", "menu_stinger");
     menu->RateUsLink = "https://play.google.com/store/apps/details?id=com.zombietown.shooter";
     menu->MoreGamesLink = "https://play.google.com/store/apps/developer?id=Zombietown+Games";
     menu->PrivacyLink = "https://zombietown.github.io/privacy-policy.html";

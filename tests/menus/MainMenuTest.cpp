@@ -62,7 +62,7 @@ protected:
     std::vector<std::string> MenuSounds() const {
         std::vector<std::string> played;
         for (const auto& e : events)
-            if (e == "sound menu_groan" || e == "sound menu_horde") played.push_back(e.substr(6));
+            if (e == "sound zombie_groan" || e == "sound menu_stinger") played.push_back(e.substr(6));
         return played;
     }
 };
@@ -94,11 +94,11 @@ TEST_F(Menu, TheFirstSourcePlaysAtNineSecondsTheSecondAtFortyTwoAndLeavingEarlyS
     RunSeconds(8.9);
     EXPECT_TRUE(MenuSounds().empty());
     RunSeconds(0.2);
-    EXPECT_EQ(MenuSounds(), std::vector<std::string>{"menu_groan"});
+    EXPECT_EQ(MenuSounds(), std::vector<std::string>{"zombie_groan"});
     RunSeconds(32.8);
     EXPECT_EQ(MenuSounds().size(), 1u) << "33 s after the first, not before";
     RunSeconds(0.2);
-    EXPECT_EQ(MenuSounds(), (std::vector<std::string>{"menu_groan", "menu_horde"}));
+    EXPECT_EQ(MenuSounds(), (std::vector<std::string>{"zombie_groan", "menu_stinger"}));
     RunSeconds(120);
     EXPECT_EQ(MenuSounds().size(), 2u) << "the schedule runs once";
 
