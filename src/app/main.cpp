@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         run.dt = options.dt;
         run.dataDir = options.dataDir;
         run.android = options.android;
-        return autoplay::RunAutoplay(run, out);
+        return autoplay::RunAutoplay(run, out).exitCode;
     }
     // Opened once the folder is ours, so a second game never moves this one's log aside.
     std::optional<platform::LogFile> logFile;  // the windowed game keeps its log lines in the data folder

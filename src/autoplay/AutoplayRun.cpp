@@ -5,6 +5,7 @@
 #include "app/Console.h"
 #include "autoplay/Bot.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 
 namespace autoplay {
@@ -15,7 +16,7 @@ namespace {
 constexpr double kSecondsPerLevel = 3600;
 }  // namespace
 
-int RunAutoplay(const RunOptions& options, std::ostream& out) {
+RunResult RunAutoplay(const RunOptions& options, std::ostream& out) {
     app::ConsoleOptions console;
     console.dataDir = options.dataDir;
     console.seed = options.seed;
@@ -29,7 +30,8 @@ int RunAutoplay(const RunOptions& options, std::ostream& out) {
     Bot bot(botOptions, options.seed, [&game](const std::string& line) { game.Emit(line); });
     const auto frames = static_cast<int64_t>(kSecondsPerLevel * options.levels / options.dt);
     const auto step = static_cast<float>(options.dt);
-    for (int64_t f = 0; f < frames && !bot.finished() && !platform::Device::QuitRequested(); ++f) {
+    RunResult result;
+    for (; result.frames < frames && !bot.finished() && !platform::Device::QuitRequested(); ++result.frames) {
         bot.BeforeFrame(platform::Input::Edit(), step);
         game.RunFrames(1);
     }
@@ -38,7 +40,10 @@ int RunAutoplay(const RunOptions& options, std::ostream& out) {
     for (const std::string& line : bot.board().Table()) game.Emit(line);
     const bool won = bot.allWon();
     game.Emit(std::string("autoplay ") + (won ? "every level asked for was won" : "not every level was won"));
-    return won ? 0 : 1;
+    result.exitCode = won ? 0 : 1;
+    result.levelsWon = bot.board().Won();
+    result.gameSeconds = engine::Time::time();
+    return result;
 }
 
 }  // namespace autoplay

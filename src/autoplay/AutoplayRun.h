@@ -20,7 +20,14 @@ struct RunOptions {
     bool android = false;
 };
 
-// Runs to the end; 0 when every level asked for was won, 1 otherwise.
-int RunAutoplay(const RunOptions& options, std::ostream& out);
+struct RunResult {
+    int exitCode = 1;          // 0 when every level asked for was won
+    int levelsWon = 0;
+    int64_t frames = 0;        // stepped; frames x dt is the time a person would have spent
+    double gameSeconds = 0;    // game time at the end (stopped while a result screen holds the game)
+};
+
+// Runs to the end.
+RunResult RunAutoplay(const RunOptions& options, std::ostream& out);
 
 }  // namespace autoplay

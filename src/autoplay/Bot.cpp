@@ -146,7 +146,7 @@ int Bot::ReadRow(std::string_view caption) const {
             if (w.kind == SeenWidget::Kind::Text && std::abs(w.rect.y - c.rect.y) < 1 && w.rect.x > c.rect.x)
                 if (auto n = NumberIn(w.text)) return *n;
     }
-    return 0;
+    return -1;
 }
 
 void Bot::Result(bool won) {

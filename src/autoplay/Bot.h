@@ -54,7 +54,7 @@ private:
     void Shop();
     void Result(bool won);
     void StartAttempt();
-    int ReadRow(std::string_view caption) const;
+    int ReadRow(std::string_view caption) const;  // -1 when the screen shows no such row
     int ReadCoins() const;
     void Enter(Place place);
     void Finish(const std::string& why);

@@ -36,6 +36,13 @@ void Fighter::Reset() {
     sidestepFor_ = 0;
     shotsSinceReload_ = 0;
     scanning_ = false;
+    reactIn_ = 0;
+}
+
+void Fighter::Jitter() {
+    // A thumb lands around the head, as often a little low (the chest) as on it.
+    aimJitterX_ = dice_.Between(-0.8f, 0.8f);
+    aimJitterY_ = dice_.Between(-1.6f, 0.8f);
 }
 
 bool Fighter::Attend(const engine::Shape& shape) {
@@ -98,18 +105,27 @@ void Fighter::See(const Screen& screen, float seconds) {
         return;
     }
     if (scanning_ || unseenFor_ > 0) {
-        // A fresh sighting: the hand lands a little off the head, as a thumb does.
-        aimJitterX_ = dice_.Between(-0.35f, 0.35f);
-        aimJitterY_ = dice_.Between(-0.35f, 0.35f);
+        Jitter();
+        reactIn_ = dice_.Between(kReactLeast, kReactMost);
     }
     scanning_ = false;
     unseenFor_ = 0;
+    reactIn_ -= seconds;
+    if (reactIn_ > 0) {
+        // Seen, not yet acted on.
+        yawLeft_ = pitchLeft_ = 0;
+        fire_ = false;
+        return;
+    }
     const float r = target->size.x / 2;
     const engine::Vec3 aim{target->view.x + aimJitterX_ * r, target->view.y + aimJitterY_ * r, target->view.z};
     yawLeft_ = std::atan2(aim.x, aim.z) * kRadToDeg;
     pitchLeft_ = std::atan2(aim.y, std::hypot(aim.x, aim.z)) * kRadToDeg;
     fire_ = crosshairRed;
-    if (fire_) ++shotsSinceReload_;
+    if (fire_) {
+        ++shotsSinceReload_;
+        Jitter();  // the kick of the shot moves the hand
+    }
     if (target->distance < kCloseRange) {
         moveY_ = -1.0f;
         moveX_ = 0.7f * sidestep_;

@@ -17,6 +17,8 @@ public:
     static constexpr float kScanRate = 100.0f;   // degrees a second while looking around
     static constexpr float kCloseRange = 4.5f;   // a zombie nearer than this is backed away from
     static constexpr float kPackHealth = 0.6f;   // below this share of the bar a seen pack is fetched
+    static constexpr float kReactLeast = 0.2f;   // seconds from a zombie coming into view to the thumb moving
+    static constexpr float kReactMost = 0.35f;
 
     explicit Fighter(BotRandom& dice) : dice_(dice) {}
 
@@ -43,9 +45,11 @@ private:
     float unseenFor_ = 0;   // seconds with no zombie in view
     float sidestepFor_ = 0; // seconds until the sidestep changes side
     float sidestep_ = 1;
-    float aimJitterX_ = 0, aimJitterY_ = 0;
+    float aimJitterX_ = 0, aimJitterY_ = 0;  // where on the head the hand lands, in head radii
+    float reactIn_ = 0;
     int shotsSinceReload_ = 0;
     bool scanning_ = false;
+    void Jitter();
 };
 
 }  // namespace autoplay

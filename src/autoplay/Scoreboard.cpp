@@ -1,6 +1,7 @@
 #include "autoplay/Scoreboard.h"
 
 #include <cstdio>
+#include <string>
 
 namespace autoplay {
 
@@ -17,8 +18,9 @@ std::vector<std::string> Scoreboard::Table() const {
                   "kills", "head-shots", "coins", "lowest hp");
     lines.emplace_back(line);
     for (const LevelAttempt& a : rows_) {
-        std::snprintf(line, sizeof line, "autoplay %5d  %-6s %8.1fs %6d %11d %6d %10d", a.level, a.won ? "won" : "lost",
-                      a.gameSeconds, a.kills, a.headShots, a.coins, a.lowestHealth);
+        const auto shown = [](int n) { return n < 0 ? std::string("-") : std::to_string(n); };
+        std::snprintf(line, sizeof line, "autoplay %5d  %-6s %8.1fs %6s %11s %6d %10d", a.level, a.won ? "won" : "lost",
+                      a.gameSeconds, shown(a.kills).c_str(), shown(a.headShots).c_str(), a.coins, a.lowestHealth);
         lines.emplace_back(line);
     }
     return lines;

@@ -10,8 +10,8 @@ struct LevelAttempt {
     int level = 0;
     bool won = false;
     double gameSeconds = 0;
-    int kills = 0;
-    int headShots = 0;
+    int kills = -1;      // -1: the result screen does not show them (the last level's)
+    int headShots = -1;
     int coins = 0;          // the balance on the HUD at the result less the one at the start
     int lowestHealth = 100; // the health bar's lowest point, in hundredths of the bar
 };

@@ -67,8 +67,7 @@ TEST(Autoplay, WinsTheFirstLevelFromTheSplashTheSameWayEveryTimeAndLeavesThePlay
     EXPECT_LE(headShots, kills);
     EXPECT_EQ(lines.back(), "autoplay every level asked for was won");
 
-    EXPECT_EQ(a.find(std::filesystem::temp_directory_path().string() + "/zombietown-autoplay-"), std::string::npos)
-        << "the scratch folder is written under a fixed word";
+    EXPECT_EQ(a.find("zombietown-autoplay-"), std::string::npos) << "the scratch folder is written under a fixed word";
     EXPECT_NE(a.find("<autoplay-data>/SavedGame.json"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(home.Path())) << "the player's own folder is never touched";
 }

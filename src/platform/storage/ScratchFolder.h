@@ -1,6 +1,7 @@
 #pragma once
-// A fresh, empty folder of the process's own under the system's temporary
-// folder, removed with everything in it when the object ends. A run that must
+// A fresh, empty folder of the process's own, in memory-backed storage
+// (/dev/shm) when the system has it, else under the system's temporary
+// folder; removed with everything in it when the object ends. A run that must
 // not touch the player's data (the autoplay bot) keeps its data here.
 #include <filesystem>
 #include <string>
