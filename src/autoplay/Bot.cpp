@@ -88,34 +88,53 @@ bool Bot::Tap(std::string_view caption) {
     return true;
 }
 
+Bot::Place Bot::Recognise() const {
+    // By what a person reads first: a dialog's title over whatever is beneath it, then the screen's own.
+    const Screen& s = screen_;
+    if (s.Shows("LEVEL COMPLETE") || s.Shows("THE TOWN IS SAFE") || s.Shows("LEVEL FAILED")) return Place::Result;
+    if (s.Shows("PAUSED") || s.Shows("LEAVE THE LEVEL?")) return Place::Dialog;
+    if (s.Button("II")) return Place::Level;
+    if (s.Shows("MISSION BRIEFING")) return Place::Briefing;
+    if (s.Shows("GUN SHOP")) return Place::Shop;
+    if (s.Shows("CHOOSE A LEVEL")) return Place::Map;
+    if (s.Shows("ZOMBIE TOWN") && s.Button("PLAY")) return Place::Menu;
+    return Place::Unknown;  // the splash, a loading screen
+}
+
 void Bot::Think() {
     // Ad layer panels come over any screen: the consent first, then an interstitial's close.
     if (screen_.Shows("ACCEPT") && Tap("ACCEPT")) return;
     if (screen_.Shows("ADVERTISEMENT") && Tap("X")) return;
 
-    if (screen_.Shows("LEVEL COMPLETE") || screen_.Shows("THE TOWN IS SAFE")) return Enter(Place::Result), Result(true);
-    if (screen_.Shows("LEVEL FAILED")) return Enter(Place::Result), Result(false);
-    if (screen_.Shows("PAUSED")) return Enter(Place::Dialog), void(Tap("RESUME"));
-    if (screen_.Shows("LEAVE THE LEVEL?")) return Enter(Place::Dialog), void(Tap("NO"));
-    if (screen_.Shows("KILL EVERY ZOMBIE") && screen_.Button("FIGHT")) return void(Tap("FIGHT"));
-    if (screen_.Button("II")) {
-        Enter(Place::Level);
-        if (!inAttempt_) StartAttempt();
-        return;
-    }
-    if (screen_.Shows("MISSION BRIEFING")) return Enter(Place::Briefing), void(Tap("SKIP"));
-    if (screen_.Shows("GUN SHOP")) {
-        Enter(Place::Shop);
-        if (screen_.Shows("GUN PURCHASED")) return void(Tap("OK"));
-        if (screen_.Shows("NOT ENOUGH COINS")) return void(Tap("CLOSE"));
-        return Shop();
-    }
-    if (screen_.Shows("CHOOSE A LEVEL")) return Enter(Place::Map), Map();
-    if (screen_.Shows("ZOMBIE TOWN") && screen_.Button("PLAY")) {
-        Enter(Place::Menu);
-        if (screen_.Shows("HOW TO PLAY")) return void(Tap("CLOSE"));
-        if (screen_.Shows("DO YOU WANT TO EXIT?")) return void(Tap("NO"));
-        return void(Tap("PLAY"));
+    const Place place = Recognise();
+    if (place == Place::Unknown) return;
+    Enter(place);
+    switch (place) {
+        case Place::Result:
+            return Result(!screen_.Shows("LEVEL FAILED"));
+        case Place::Dialog:
+            if (!Tap("RESUME")) Tap("NO");
+            return;
+        case Place::Level:
+            if (screen_.Shows("KILL EVERY ZOMBIE") && Tap("FIGHT")) return;
+            if (!inAttempt_) StartAttempt();
+            return;
+        case Place::Briefing:
+            Tap("SKIP");
+            return;
+        case Place::Shop:
+            if (screen_.Shows("GUN PURCHASED")) return void(Tap("OK"));
+            if (screen_.Shows("NOT ENOUGH COINS")) return void(Tap("CLOSE"));
+            return Shop();
+        case Place::Map:
+            return Map();
+        case Place::Menu:
+            if (screen_.Shows("HOW TO PLAY")) return void(Tap("CLOSE"));
+            if (screen_.Shows("DO YOU WANT TO EXIT?")) return void(Tap("NO"));
+            Tap("PLAY");
+            return;
+        case Place::Unknown:
+            return;
     }
 }
 

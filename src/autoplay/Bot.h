@@ -48,6 +48,7 @@ private:
     };
     enum class ShopStep { Rewind, Survey, Go };
 
+    Place Recognise() const;
     void Think();
     bool Tap(std::string_view caption);
     void Map();
