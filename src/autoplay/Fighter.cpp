@@ -37,6 +37,7 @@ void Fighter::Reset() {
     shotsSinceReload_ = 0;
     scanning_ = false;
     reactIn_ = 0;
+    scanRate_ = kScanRate;
 }
 
 void Fighter::Jitter() {
@@ -62,8 +63,10 @@ void Fighter::See(const Screen& screen, float seconds) {
             w.Contains(engine::kCanvasWidth / 2, engine::kCanvasHeight / 2))
             crosshairRed = w.color.r > 0.9f && w.color.g < 0.2f && w.color.b < 0.2f;
     }
+    const float before = health_;
     if (!bar) health_ = 0;  // the bar goes when the player falls
     lowest_ = std::min(lowest_, health_);
+    const bool bitten = health_ < before;
     const SeenShape* target = nullptr;
     const SeenShape* pack = nullptr;
     for (const SeenShape& s : screen.shapes) {
@@ -98,6 +101,9 @@ void Fighter::See(const Screen& screen, float seconds) {
             reload_ = true;
             shotsSinceReload_ = 0;
         }
+        // Bitten by something out of sight: it is behind, so turn round as fast as a thumb can.
+        if (bitten) scanRate_ = kTurnRate;
+        else if (!scanning_) scanRate_ = kScanRate;
         scanning_ = true;
         yawLeft_ = 0;
         pitchLeft_ = -pitch_;
@@ -136,7 +142,7 @@ void Fighter::Drive(platform::InputFrame& in, float frameSeconds) {
     const float step = kTurnRate * frameSeconds;
     float yaw = 0, pitch = 0;
     if (scanning_) {
-        yaw = kScanRate * frameSeconds;
+        yaw = scanRate_ * frameSeconds;
         pitch = Clamp(pitchLeft_, step);
     } else {
         yaw = Clamp(yawLeft_, step);

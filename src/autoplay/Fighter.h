@@ -49,6 +49,7 @@ private:
     float reactIn_ = 0;
     int shotsSinceReload_ = 0;
     bool scanning_ = false;
+    float scanRate_ = kScanRate;  // faster when bitten by something out of sight
     void Jitter();
 };
 
