@@ -56,6 +56,7 @@ void Bot::Enter(Place place) {
     idleFor_ = 0;
     pauseLeft_ = std::max(pauseLeft_, dice_.Between(0.3f, 0.6f));  // a moment to take in a new screen
     levelChosen_ = false;
+    nextPageShut_ = false;
     shopStep_ = ShopStep::Rewind;
     shopAt_ = 0;
     guns_.clear();
@@ -206,8 +207,13 @@ void Bot::Map() {
             highestOpenNumber = n;
         }
     }
-    if (screen_.Button(">") && highestOpen && highestOpenNumber == highestShown) return void(Tap(">"));
-    if (!highestOpen) return void(Tap("<"));
+    // Every level on this page open: the next page may hold a higher one, unless it was seen shut.
+    if (screen_.Button(">") && highestOpen && highestOpenNumber == highestShown && !nextPageShut_)
+        return void(Tap(">"));
+    if (!highestOpen) {
+        if (Tap("<")) nextPageShut_ = true;
+        return;
+    }
     if (pauseLeft_ > 0) return;
     const auto say = [&] { say_("autoplay tap level " + std::to_string(highestOpenNumber)); };
     if (Finger::TapOn(screen_, *highestOpen, say) != Finger::Result::Pressed) return;

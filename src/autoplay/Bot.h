@@ -76,6 +76,7 @@ private:
 
     // The map.
     bool levelChosen_ = false;
+    bool nextPageShut_ = false;  // the page after this one was seen with no level open
     int chosenLevel_ = 0;
     int triesAtLevel_ = 0;
     // The shop.

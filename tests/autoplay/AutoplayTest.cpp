@@ -94,3 +94,34 @@ TEST(Autoplay, OptionsThatDoNotGoTogetherAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Autoplay, PicksTheHighestOpenLevelOnWhicheverPageOfTheMapItIs) {
+    const struct {
+        int open;
+        int turns;  // page turns the bot needs to find it
+    } cases[] = {{1, 0}, {10, 2}, {11, 1}, {14, 1}};
+    for (const auto& c : cases) {
+        testsupport::TempFolder dir;
+        const std::string folder = " --data-dir " + dir.Path().string();
+        int status = 0;
+        Shell(kGame + " --headless --scene MainMenu" + folder + " --script - >/dev/null 2>&1 <<'EOF'\nsetpref vlis 1\n" +
+                  "setpref Currentlevel " + std::to_string(c.open) + "\nEOF",
+              status);
+        const std::vector<std::string> lines =
+            LinesOf(Shell(kGame + " --headless --autoplay --seed 3" + folder + " 2>/dev/null", status));
+        EXPECT_EQ(ExitCode(status), 0) << c.open;
+        int turns = 0;
+        bool chosen = false;
+        for (const std::string& l : lines) {
+            if (chosen) break;
+            turns += l == "autoplay tap >" || l == "autoplay tap <";
+            chosen = l == "autoplay tap level " + std::to_string(c.open);
+        }
+        EXPECT_TRUE(chosen) << c.open;
+        EXPECT_EQ(turns, c.turns) << c.open << ": to the second page and, when it has nothing open, back";
+    }
+}
+
+}  // namespace
