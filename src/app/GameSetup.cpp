@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "ads/RegisterAds.h"
+#include "app/AdCommands.h"
 #include "app/CombatCommands.h"
 #include "combat/RegisterCombat.h"
 #include "content/Content.h"
@@ -30,9 +32,11 @@ void RegisterGameContent() {
     RegisterState();
     RegisterLevel();
     RegisterCombat();
+    RegisterAds();
     content::RegisterAllScenes();
     RegisterMenus();
     RegisterCombatCommands();
+    RegisterAdCommands();
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "combat/RegisterCombat.h"
 
+#include "combat/EnemisSpawn.h"
+#include "combat/EnemyWaveManager.h"
 #include "combat/GamePlayManager.h"
 #include "combat/LevelManager.h"
 #include "combat/LocationDamage.h"
@@ -24,6 +26,9 @@ void RegisterOperations() {
     Operations::Bind<GamePlayManager>("GamePlayManager", "spawnRnadom5", &GamePlayManager::spawnRnadom5);
     Operations::Bind<LevelManager>("LevelManager", "startlevel", &LevelManager::startlevel);
     Operations::Bind<LevelManager>("LevelManager", "SpawnWave", &LevelManager::SpawnWave);
+    Operations::Bind<EnemisSpawn>("EnemisSpawn", "enemiespawn", &EnemisSpawn::enemiespawn);
+    Operations::Bind<EnemyWaveManager>("EnemyWaveManager", "EWMAwake", &EnemyWaveManager::EWMAwake);
+    Operations::Bind<EnemyWaveManager>("EnemyWaveManager", "DestroyAllEnemies", &EnemyWaveManager::DestroyAllEnemies);
 }
 
 void RegisterSections() {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/OfferWall.h"
+#include "content/AdUnits.h"
 #include "content/Builders.h"
 #include "content/GamePlayLevels.h"
 #include "content/ZombieMode.h"
@@ -52,7 +54,7 @@ void BuildSounds(GameController& gc) {
     gc.SFX_Elements.LevelFailedSFX = "level_failed";
 }
 
-engine::Slider* BuildHud(GameController& gc) {
+engine::Slider* BuildHud(GameController& gc, engine::Button*& pauseButton) {
     Game_Dialogues& ui = gc.Game_Elements;
     GameObject* hud = Object("HUD");
     engine::Slider* health = Bar("healthSlider", hud, {20, 20, 300, 24}, 0, 100, 100);
@@ -72,7 +74,7 @@ engine::Slider* BuildHud(GameController& gc) {
     ui.InstructionText = Label("InstructionText", hud, {240, 640, 800, 48}, "", Color::White(), 30);
     ui.autoshot = PushButton("autoshot", hud, {1140, 300, 120, 60}, "GameController.autoshoting", {}, "AUTO")->gameObject();
     ui.notautoshot = PushButton("notautoshot", hud, {1140, 300, 120, 60}, "GameController.noauto", {}, "MANUAL")->gameObject();
-    PushButton("PauseButton", hud, {1200, 12, 64, 64}, "GameController.PauseGame", {}, "II");
+    pauseButton = PushButton("PauseButton", hud, {1200, 12, 64, 64}, "GameController.PauseGame", {}, "II");
     return health;
 }
 
@@ -82,7 +84,7 @@ GameObject* Dialog(const std::string& name, const std::string& title) {
     return panel;
 }
 
-void BuildDialogs(GameController& gc) {
+void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     Game_Dialogues& ui = gc.Game_Elements;
 
     GameObject* complete = Dialog("LevelComplete", "LEVEL COMPLETE");
@@ -107,23 +109,35 @@ void BuildDialogs(GameController& gc) {
 
     GameObject* exit = Dialog("GameExit", "LEAVE THE LEVEL?");
     PushButton("ExitYesButton", exit, ButtonSlot(0), "GameController.MainMenu", {}, "YES");
-    PushButton("ExitNoButton", exit, ButtonSlot(2), "", {}, "NO");
+    PushButton("ExitNoButton", exit, ButtonSlot(2), "", {}, "NO")->setsActive = {{exit, false}};
     ui.GameExit = exit;
 
     GameObject* pause = Dialog("PauseMenu", "PAUSED");
-    PushButton("ResumeButton", pause, ButtonSlot(0), "GameController.ResumeGame", {}, "RESUME");
+    GameObject* help = Dialog("HelpScreen", "HOW TO PLAY");
+    PushButton("ResumeButton", pause, ButtonSlot(0), "GameController.ResumeGame", {}, "RESUME")->setsActive = {
+        {pause, false}};
     PushButton("RetryButton", pause, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");
     PushButton("HomeButton", pause, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
-    PushButton("HelpButton", pause, {550, 540, 180, 64}, "", {}, "HELP");
+    PushButton("HelpButton", pause, {550, 540, 180, 64}, "", {}, "HELP")->setsActive = {{pause, false}, {help, true}};
     ui.PauseMenu = pause;
 
-    GameObject* help = Dialog("HelpScreen", "HOW TO PLAY");
+    // A rewarded video to watch while paused: the button shows once one has
+    // loaded, and the rewards seen so far stand beside it.
+    auto* wall = Object("OfferWall")->AddComponent<OfferWall>();
+    wall->EnabeOfferWall = true;
+    wall->offerWallButton =
+        PushButton("offerWallButton", pause, {900, 540, 240, 64}, "OfferWall.ShowRewardedVideo", {}, "WATCH AD")
+            ->gameObject();
+    wall->totalText = Label("totalText", pause, {900, 610, 240, 40}, "0", Color(1, 0.85f, 0.2f), 24);
+
     Label("HelpText", help, {240, 220, 800, 200},
           "Move with the left stick, aim by dragging, fire with the button. Every zombie you kill is one task; "
           "finish them all before the timer runs out.",
           Color::White(), 28);
-    PushButton("HelpCloseButton", help, ButtonSlot(1), "", {}, "CLOSE");
+    PushButton("HelpCloseButton", help, ButtonSlot(1), "", {}, "CLOSE")->setsActive = {{help, false}, {pause, true}};
     ui.HelpScreen = help;
+
+    pauseButton.setsActive = {{pause, true}};  // the HUD's pause button opens the dialog as it pauses
 
     GameObject* loading = Dialog("LoadingScreen", "LOADING");
     ui.FillBar = Bar("FillBar", loading, {340, 600, 600, 24}, 0, 1, 0);
@@ -163,6 +177,7 @@ void BuildCharacters(GameController& gc, engine::Slider* health) {
 }
 
 void BuildGamePlayScene() {
+    AddMediation();  // the controller pauses and leaves with an interstitial
     GameObject* holder = Object("GameController");
     holder->tag = "GameController";
     auto* gc = holder->AddComponent<GameController>();
@@ -174,8 +189,9 @@ void BuildGamePlayScene() {
     gc->GameLooseDelay = kLooseDelay;
 
     BuildSounds(*gc);
-    engine::Slider* health = BuildHud(*gc);
-    BuildDialogs(*gc);
+    engine::Button* pauseButton = nullptr;
+    engine::Slider* health = BuildHud(*gc, pauseButton);
+    BuildDialogs(*gc, *pauseButton);
     BuildCharacters(*gc, health);
     AddZombieMode(*gc, health->gameObject()->parent());
 

@@ -49,7 +49,7 @@ GameObject* BuildExitDialogue() {
     GameObject* exit = Panel("ExitDialogue", nullptr, kPanelBackdrop, "DO YOU WANT TO EXIT?");
     PushButton("ExitYesButton", exit, {400, 440, 200, 72}, "MainMenu.Exit", {}, "YES");
     engine::Button* no = PushButton("ExitNoButton", exit, {680, 440, 200, 72}, "", {}, "NO");
-    no->hide.push_back(exit);
+    no->setsActive = {{exit, false}};
     return exit;
 }
 
@@ -86,10 +86,10 @@ void BuildMainMenuScene() {
 
     // The panels after the menu, so they are drawn over it.
     GameObject* help = BuildHelpScreen();
-    helpButton->show.push_back(help);
+    helpButton->setsActive = {{help, true}};
     menu->HelpScreen = help;
     GameObject* exit = BuildExitDialogue();
-    exitButton->show.push_back(exit);
+    exitButton->setsActive = {{exit, true}};
     menu->ExitDialogue = exit;
 }
 

@@ -1,11 +1,14 @@
 #include "content/ZombieMode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "combat/EnemyWaveManager.h"
 #include "combat/GamePlayManager.h"
 #include "combat/HEALTHCANVAS.h"
 #include "combat/LevelManager.h"
+#include "combat/PlayerTrigger.h"
 #include "content/Builders.h"
 #include "content/Weapons.h"
 #include "content/Zombies.h"
@@ -91,6 +94,34 @@ const std::vector<VariantRow>& VariantRows() {
 
 int EnemyMarkersFor(int level) { return level + 3; }
 
+int HordeFor(int level) { return level >= 10 ? 2 + (level - 10) / 4 : 0; }
+
+namespace {
+
+// The horde: one wave over markers beyond the farthest enemy marker, released
+// by the player standing on the start marker. Every zombie of it is a kill
+// like any other, so it only brings the level's tasks closer.
+void AddHorde(const VariantRow& row, int level, GameObject* root, GameObject* start, LevelManager& waves) {
+    const int count = HordeFor(level);
+    if (count <= 0) return;
+    GameObject* holder = Object("Horde", root);
+    auto* horde = holder->AddComponent<EnemyWaveManager>();
+    horde->startWait = kHordeWait;
+    horde->deadPrefab = waves.spawnenemies;
+    horde->wave = {Wave{}};
+    for (int k = 0; k < count; ++k) {
+        const float side = -row.arc / 2 + row.arc * static_cast<float>(k) / static_cast<float>(std::max(1, count - 1));
+        horde->wave[0].deadSpawnPoints.push_back(
+            Object("HordeSpawn" + std::to_string(k), holder, OnRing(row.farRing + 2.0f, side)));
+    }
+    GameObject* gate = Object("HordeTrigger", root, start->localPosition);
+    auto* trigger = gate->AddComponent<PlayerTrigger>();
+    trigger->radius = 2.0f;
+    trigger->operation = "EnemyWaveManager.EWMAwake";
+}
+
+}  // namespace
+
 GameObject* BuildLevelVariant(const VariantRow& row, int level) {
     const std::string n = std::to_string(level);
     GameObject* root = Object("ZombieLevel" + n);
@@ -148,6 +179,7 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
 
     for (std::string_view kind : row.kinds) waves->spawnenemies.push_back(ZombieTemplate(ZombieKindNamed(kind)));
     waves->pickhealth = HealthPickupTemplate();
+    AddHorde(row, level, root, start, *waves);
     return root;
 }
 

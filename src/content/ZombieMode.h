@@ -29,6 +29,10 @@ struct VariantRow {
 // Rows for levels 1 to 20, in order.
 const std::vector<VariantRow>& VariantRows();
 int EnemyMarkersFor(int level);  // level + 2 and a spare
+// From level 10 on a horde follows the player's arrival: this many more
+// zombies, five seconds after the player stands on the start marker.
+int HordeFor(int level);
+inline constexpr float kHordeWait = 5.0f;
 
 engine::GameObject* BuildLevelVariant(const VariantRow& row, int level);
 std::vector<engine::Prefab> LevelVariantTemplates();

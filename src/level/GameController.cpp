@@ -6,12 +6,14 @@
 #include <functional>
 #include <string>
 
+#include "ads/Mediation.h"
 #include "level/LevelClock.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/kit/WeaponBehavior.h"
 #include "platform/kit/FPSPlayer.h"
 #include "state/GameInitializer.h"
 #include "state/GameManager.h"
@@ -48,6 +50,8 @@ void GameController::Start() {
     gm.GameStatus.reset();
     engine::Time::SetTimeScale(1);
     engine::AudioListener::SetPaused(false);
+    // The main menu's banner would stay over the HUD; the menu shows it again.
+    if (Mediation* ads = Mediation::Instance()) ads->HideBanner();
     currentLevel = StartLevel = gm.CurrentLevel;
     currentPlayer = StartPlayer = gm.CurrentPlayer;
 
@@ -87,8 +91,9 @@ void GameController::InitializeLevel() {
                                &ui.PauseMenu, &ui.HelpScreen})
         SetActive(*dialog, false);
     if (engine::Slider* fill = ui.FillBar.Get()) fill->SetValue(0);
-    SetActive(ui.autoshot, true);
-    SetActive(ui.notautoshot, false);
+    // The switch is class-wide and outlives a retry: show the button that matches it.
+    SetActive(ui.autoshot, !kit::WeaponBehavior::autoFire);
+    SetActive(ui.notautoshot, kit::WeaponBehavior::autoFire);
 
     for (const Player_Attributes& player : Players) {
         SetActive(player.PlayerObject, false);

@@ -6,7 +6,8 @@
 // of a timed level. Afterwards the shared game state reports finished tasks and
 // the player's loss to OnLevelCheck, which advances the objectives or plays the
 // won or lost result. Set-up lives in GameController.cpp, the timer, the check
-// and the result in GameControllerResult.cpp.
+// and the result in GameControllerResult.cpp, the buttons that pause, retry
+// and leave the level in GameControllerNavigation.cpp.
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,20 @@ public:
     void OnLevelCheck(int reasonIndex) override;
 
     void SetTimerPaused(bool paused) override { TimerPaused = paused; }
+
+    // The buttons of the HUD, the pause dialog and the result dialogs.
+    void PauseGame();   // time scale 0, audio paused, health bar hidden, an interstitial
+    void ResumeGame();  // time scale 1, audio on, health bar shown
+    void RetryLevel();  // the level again, with the variant just played
+    void NextLevel();   // the next level number, by way of the weapon selection; nothing on the last level
+    void MainMenu();    // back to PreviousScene, with an interstitial
+    void shopscene();   // the weapon selection at once
+    void autoshoting();
+    void noauto();
+    void ShowAds(int /*id*/) {}
+
+    // The loading bar follows the pending load.
+    void Update() override;
     bool OutcomeDecided() const override { return outcome != Outcome::None; }
 
     // Read-only views for the console and the tests.
@@ -136,4 +151,10 @@ private:
     void PlayResultSound(const engine::AudioClip& clip);
     void HideHealthBar();
     void LogMissingLevel() const;
+
+    // Navigation: one asynchronous load per routine, the loading screen up while it runs.
+    engine::Routine LoadWithBar(std::string scene);
+    engine::Routine LevelStart();
+    engine::Routine LevelStartNEXT();
+    engine::Routine LevelStartHOME();
 };

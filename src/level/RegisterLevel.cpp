@@ -17,6 +17,15 @@ void RegisterLevel() {
     Operations::Bind<GameController>("GameController", "OnLevelCheck", &GameController::OnLevelCheck);
     Operations::Bind<GameController>("GameController", "SwitchPlayer", &GameController::SwitchPlayer);
     Operations::Bind<GameController>("GameController", "ShowInstruction", &GameController::ShowInstruction);
+    Operations::Bind<GameController>("GameController", "PauseGame", &GameController::PauseGame);
+    Operations::Bind<GameController>("GameController", "ResumeGame", &GameController::ResumeGame);
+    Operations::Bind<GameController>("GameController", "RetryLevel", &GameController::RetryLevel);
+    Operations::Bind<GameController>("GameController", "NextLevel", &GameController::NextLevel);
+    Operations::Bind<GameController>("GameController", "MainMenu", &GameController::MainMenu);
+    Operations::Bind<GameController>("GameController", "shopscene", &GameController::shopscene);
+    Operations::Bind<GameController>("GameController", "autoshoting", &GameController::autoshoting);
+    Operations::Bind<GameController>("GameController", "noauto", &GameController::noauto);
+    Operations::Bind<GameController>("GameController", "ShowAds", &GameController::ShowAds);
 
     LiveState::Register(engine::LiveSection{
         "GameController",

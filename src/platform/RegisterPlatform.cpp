@@ -1,5 +1,6 @@
 #include "platform/RegisterPlatform.h"
 
+#include "platform/ads/AdSdk.h"
 #include "platform/device/Device.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/input/Input.h"
@@ -16,6 +17,7 @@ void RegisterPlatform() {
     ProcessState::OnReset("DataFolder", &DataFolder::ResetForNewProcess);
     ProcessState::OnReset("PlayerPrefs", &PlayerPrefs::ResetForNewProcess);
     ProcessState::OnReset("Notifications", &Notifications::ResetForNewProcess);
+    ProcessState::OnReset("AdSdk", &AdSdk::ResetForNewProcess);
 }
 
 }  // namespace platform

@@ -222,9 +222,9 @@ TEST(Console, HelpListsEveryCommandOnceWithTheUsageItsRefusalQuotes) {
         EXPECT_EQ(run.Do({verb + " a b c"}), (std::vector<std::string>{"! usage: " + usage})) << verb;
     }
     for (const char* expected : {"frames", "wait", "tap", "call", "key", "scene", "state", "text", "active", "pref",
-                                 "setpref", "set", "load", "help", "quit", "aim", "shoot"})
+                                 "setpref", "set", "load", "help", "quit", "aim", "shoot", "ad"})
         EXPECT_EQ(std::count(verbs.begin(), verbs.end(), expected), 1) << expected;
-    EXPECT_EQ(verbs.size(), 17u);
+    EXPECT_EQ(verbs.size(), 18u);
     EXPECT_EQ(run.Do({"help me"}), (std::vector<std::string>{"! usage: help"}));
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "combat/EnemyWaveManager.h"
 #include "combat/GamePlayManager.h"
 #include "combat/LevelManager.h"
 #include "content/GamePlayScene.h"
@@ -83,14 +85,18 @@ TEST_F(ZombieLevels, EveryVariantHoldsItsWavesMarkersGroundCoverAndDrums) {
     }
 }
 
+// From level 10 a horde follows the player's arrival; its zombies are kills
+// like any other, so the level is won by its tasks whichever zombies fall.
 TEST_F(ZombieLevels, EveryLevelIsWonByShootingItsZombies) {
     for (int n = 1; n <= 20; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         Open(n);
         kit::FPSPlayer* player = Engine::FindObjectOfType<kit::FPSPlayer>();
         auto* weapons = player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>();
+        auto* horde = Engine::FindObjectOfType<EnemyWaveManager>();
+        EXPECT_EQ(horde != nullptr, content::HordeFor(n) > 0);
         int frames = 0;
-        while (GamePlayManager::Totalkills < n + 2 && !player->dead() && frames < 60 * 180) {
+        while (GameManager::Instance().Objectives > 0 && !player->dead() && frames < 60 * 180) {
             if (GameObject* head = NearestHead(*player)) {
                 player->LookAt(head->GetComponent<Collider>()->WorldCenter());
                 weapons->CurrentWeapon()->Fire();
@@ -102,9 +108,11 @@ TEST_F(ZombieLevels, EveryLevelIsWonByShootingItsZombies) {
         EXPECT_EQ(GamePlayManager::Totalkills, n + 2);
         EXPECT_EQ(GameManager::Instance().Objectives, 0);
         EXPECT_FALSE(GameManager::Instance().IsLost());
+        EXPECT_EQ(GameManager::Instance().totalAISpawned, content::HordeFor(n)) << "the horde came";
         Engine::RunFrames(60);
-        for (auto* z : Engine::FindObjectsOfType<kit::CharacterDamage>())
-            EXPECT_TRUE(z->dead()) << "no wave beyond the plan";
+        int living = 0;
+        for (auto* z : Engine::FindObjectsOfType<kit::CharacterDamage>()) living += !z->dead();
+        EXPECT_EQ(living, n + 2 + content::HordeFor(n) - GamePlayManager::Totalkills) << "no wave beyond the plan";
     }
 }
 

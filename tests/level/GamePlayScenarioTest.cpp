@@ -10,50 +10,20 @@
 #include <vector>
 
 #include "app/Console.h"
+#include "support/ConsoleTranscript.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-class Transcript {
-public:
-    Transcript(const std::string& dataDir, const std::string& scene) {
-        app::ConsoleOptions options;
-        options.dataDir = dataDir;
-        options.scene = scene;
-        options.seed = 3;
-        console_ = std::make_unique<app::Console>(options, out_);
-    }
-    // The lines the commands printed.
-    std::vector<std::string> Do(std::initializer_list<std::string> commands) {
-        const size_t before = out_.str().size();
-        for (const std::string& c : commands) console_->Execute(c);
-        std::vector<std::string> lines;
-        std::istringstream in(out_.str().substr(before));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-    std::string Answer(const std::string& query) {
-        auto lines = Do({query});
-        return lines.size() == 1 && lines[0].rfind("= ", 0) == 0 ? lines[0].substr(2) : "(no answer: " + Joined(lines) + ")";
-    }
-    nlohmann::json State() { return nlohmann::json::parse(Answer("state")); }
-
-    static std::string Joined(const std::vector<std::string>& lines) {
-        std::string all;
-        for (const auto& l : lines) all += l + " | ";
-        return all;
-    }
-
-private:
-    std::ostringstream out_;
-    std::unique_ptr<app::Console> console_;
-};
+using testsupport::Transcript;
 
 // The lines of the level controller alone: zombies biting a player who stands
-// and waits are heard too, and have their own tests.
+// and waits are heard too, and the ad layer asking for a rewarded video; both
+// have their own tests.
 std::vector<std::string> WithoutTheFight(std::vector<std::string> lines) {
     std::erase_if(lines, [](const std::string& l) {
-        return l == "event sound zombie_bite" || l == "event sound player_hurt";
+        return l == "event sound zombie_bite" || l == "event sound player_hurt" || l.rfind("event ad ", 0) == 0 ||
+               l.find(" with AdUnit: ") != std::string::npos;
     });
     return lines;
 }

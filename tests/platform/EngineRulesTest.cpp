@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Widgets.h"
 
 using namespace engine;
 
@@ -298,6 +300,39 @@ TEST_F(EngineRules, AsyncLoadReportsRisingProgressThenNinetyThenSwitches) {
     ASSERT_EQ(Engine::ActiveScene(), "To");
     EXPECT_EQ(requester->seen, (std::vector<float>{0.0f, 0.225f, 0.45f, 0.675f, 0.9f}));
     EXPECT_TRUE(requester->op->isDone());
+}
+
+TEST_F(EngineRules, ALoadWhilePendingIsIgnoredAndAButtonWithoutItsOperationIsNamed) {
+    Engine::RegisterScene("Here", [] {
+        Engine::CreateObject("Bound")->AddComponent<Button>()->operation = "Nowhere.Missing";
+        Engine::CreateObject("Plain")->AddComponent<Button>();  // no operation: only its toggles
+    });
+    Engine::RegisterScene("There", [] {});
+    std::vector<std::string> switches;
+    const int listener = Engine::AddSceneListener([&switches](const std::string& s) { switches.push_back(s); });
+    LogCapture log;
+    Engine::LoadScene("Here");
+    EXPECT_EQ(log.Count(LogLevel::Error, "Button Bound in scene Here is bound to the missing operation Nowhere.Missing"),
+              1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+
+    struct Presser : Component {
+        std::shared_ptr<AsyncOperation> follower;
+        void Update() override {
+            if (follower) return;
+            EXPECT_TRUE(Engine::LoadScene("There"));
+            EXPECT_FALSE(Engine::LoadScene("Here")) << "a second request while one is pending";
+            follower = Engine::LoadSceneAsync("Here");
+        }
+    };
+    auto* presser = Engine::CreateObject("Presser")->AddComponent<Presser>();
+    Engine::DontDestroyOnLoad(presser->gameObject());
+    Engine::RunFrames(10);
+    EXPECT_EQ(switches, (std::vector<std::string>{"Here", "There"})) << "one switch, never a later one";
+    EXPECT_EQ(presser->follower->sceneName, "There") << "the asynchronous caller follows the load that happens";
+    EXPECT_TRUE(presser->follower->isDone());
+    EXPECT_EQ(log.Count(LogLevel::Info, "Scene 'Here' load ignored: a load of 'There' is already pending."), 2);
+    Engine::RemoveSceneListener(listener);
 }
 
 TEST_F(EngineRules, TimeIsKeptInExactTicks) {

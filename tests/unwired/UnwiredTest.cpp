@@ -50,6 +50,7 @@ TEST(Unwired, HasNothingUntilItsRegistrationRunsThenEverything) {
     EXPECT_TRUE(Has(consoleOwn, "help"));
     EXPECT_FALSE(Has(consoleOwn, "shoot")) << "a subsystem's command exists only once it is registered";
     EXPECT_FALSE(Has(consoleOwn, "aim"));
+    EXPECT_FALSE(Has(consoleOwn, "ad"));
 
     app::RegisterGameContent();
     EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GamePlayManager",
@@ -63,7 +64,8 @@ TEST(Unwired, HasNothingUntilItsRegistrationRunsThenEverything) {
     const std::vector<std::string> wired = Verbs();
     EXPECT_TRUE(Has(wired, "shoot"));
     EXPECT_TRUE(Has(wired, "aim"));
-    EXPECT_EQ(wired.size(), consoleOwn.size() + 2);
+    EXPECT_TRUE(Has(wired, "ad"));
+    EXPECT_EQ(wired.size(), consoleOwn.size() + 3);
     // The death report now reaches the game.
     kit::FPSPlayer::ReportDeath()();
     EXPECT_TRUE(GameManager::Instance().IsLost());

@@ -8,6 +8,8 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Operations.h"
+#include "platform/engine/Widgets.h"
 
 namespace engine {
 namespace {
@@ -552,6 +554,18 @@ void Engine::SwitchScene(const std::string& name) {
     Engine::BeginBuild();
     it->second();
     Engine::EndBuild();
+    ReportUnboundButtons(name);
+}
+
+void Engine::ReportUnboundButtons(const std::string& scene) {
+    // Shown or hidden, every button of the scene must reach an operation when pressed.
+    for (GameObject* o : R().objects) {
+        if (o->destroyed()) continue;
+        const Button* button = o->GetComponent<Button>();
+        if (button && !button->operation.empty() && !Operations::Has(button->operation))
+            Debug::LogError("Button " + o->name + " in scene " + scene + " is bound to the missing operation " +
+                            button->operation);
+    }
 }
 
 void Engine::ProcessSceneLoads() {
@@ -569,10 +583,31 @@ void Engine::ProcessSceneLoads() {
     if (target) SwitchScene(*target);
 }
 
+namespace {
+
+// The scene a load already on its way will switch to, if any.
+const std::string* PendingScene(const Runtime& r) {
+    if (r.pendingLoad) return &*r.pendingLoad;
+    if (!r.asyncLoads.empty()) return &r.asyncLoads.front()->sceneName;
+    return nullptr;
+}
+
+void LogIgnoredLoad(std::string_view name, const std::string& pending) {
+    Debug::Log("Scene '" + std::string(name) + "' load ignored: a load of '" + pending + "' is already pending.");
+}
+
+}  // namespace
+
 bool Engine::LoadScene(std::string_view name) {
     Runtime& r = R();
     if (!HasScene(name)) {
         Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered.");
+        return false;
+    }
+    // The first request wins: a second press of a button, or Back during a
+    // loading bar, must not switch twice or switch later to another scene.
+    if (const std::string* pending = PendingScene(r)) {
+        LogIgnoredLoad(name, *pending);
         return false;
     }
     if (!r.inFrame) {
@@ -584,12 +619,22 @@ bool Engine::LoadScene(std::string_view name) {
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
-    auto op = std::make_shared<AsyncOperation>(std::string(name));
+    Runtime& r = R();
     if (!HasScene(name)) {
         Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered.");
-        return op;  // never finishes: nothing to switch to
+        return std::make_shared<AsyncOperation>(std::string(name));  // never finishes: nothing to switch to
     }
-    R().asyncLoads.push_back(op);
+    if (const std::string* pending = PendingScene(r)) {
+        LogIgnoredLoad(name, *pending);
+        // The caller follows the load that will happen: the pending one, or,
+        // behind a plain load, an operation that is answered by its switch.
+        if (!r.asyncLoads.empty()) return r.asyncLoads.front();
+        auto follower = std::make_shared<AsyncOperation>(*pending);
+        r.asyncLoads.push_back(follower);
+        return follower;
+    }
+    auto op = std::make_shared<AsyncOperation>(std::string(name));
+    r.asyncLoads.push_back(op);
     return op;
 }
 

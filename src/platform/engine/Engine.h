@@ -72,7 +72,10 @@ public:
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
     static const std::vector<GameObject*>& Objects();
 
-    // Scenes registered by name. A plain load switches at the end of the frame.
+    // Scenes registered by name. A plain load switches at the end of the frame
+    // (at once between frames). While a load is pending every further request
+    // is ignored with an info line: LoadScene returns false, LoadSceneAsync the
+    // operation that follows the pending load; exactly one switch happens.
     static void RegisterScene(std::string name, std::function<void()> builder);
     static bool HasScene(std::string_view name);
     static bool LoadScene(std::string_view name);
@@ -120,6 +123,7 @@ private:
     static void RunTimers();
     static void FlushDestroyed();
     static void SwitchScene(const std::string& name);
+    static void ReportUnboundButtons(const std::string& scene);
     static void ProcessSceneLoads();
 };
 

@@ -16,10 +16,9 @@ void Slider::SetValue(float v) {
 
 OpResult Button::Press() {
     if (!interactable) return OpResult::Fail("not interactable");
-    // Copies: the press may destroy this button (a scene switch) or rebind it.
-    const std::vector<Ref<GameObject>> toShow = show, toHide = hide;
-    for (const Ref<GameObject>& o : toHide) SetActive(o, false);
-    for (const Ref<GameObject>& o : toShow) SetActive(o, true);
+    // Copied first: hiding the button's own dialog must not cut the list short.
+    const auto toggles = setsActive;
+    for (const auto& [object, active] : toggles) SetActive(object, active);
     if (operation.empty()) return OpResult::Ok();
     const std::string op = operation;
     const std::vector<OpValue> args = arguments;

@@ -2,13 +2,17 @@
 // UI widgets as components. Each has a rectangle on the 1280 x 720 canvas; the
 // window front end draws them, headless keeps every value.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Operations.h"
 
 namespace engine {
+
+class GameObject;
 
 constexpr float kCanvasWidth = 1280.0f;
 constexpr float kCanvasHeight = 720.0f;
@@ -54,16 +58,17 @@ private:
 
 class GameObject;
 
-// Pressing hides the objects in `hide`, shows those in `show` (a panel's open
-// and close buttons), then calls the bound public operation
-// ("MainMenu.PlayBtn") with its arguments.
+// Pressing shows or hides the objects in `setsActive` (a panel's open and
+// close buttons), then calls the bound public operation ("MainMenu.PlayBtn")
+// with its arguments.
 class Button : public Widget {
 public:
     bool interactable = true;
-    std::vector<Ref<GameObject>> hide;
-    std::vector<Ref<GameObject>> show;
     std::string operation;
     std::vector<OpValue> arguments;
+    // Objects the press shows (true) or hides (false) before the operation
+    // runs: the dialogs a button opens and closes are the scene's bindings.
+    std::vector<std::pair<Ref<GameObject>, bool>> setsActive;
     Color color = Color::White();
     // False (and nothing happens) when the button is not interactable.
     OpResult Press();

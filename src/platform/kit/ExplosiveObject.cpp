@@ -69,7 +69,9 @@ void ExplosiveObject::destroythis() {
     engine::GameObject* self = gameObject();
     self->tag = "no";
     SetEnabled(false);
-    if (auto* shape = self->GetComponent<engine::Shape>()) shape->visible = false;
+    // The wreck keeps its collider, so it stays in sight: a burnt-out shell,
+    // not an invisible wall.
+    if (auto* shape = self->GetComponent<engine::Shape>()) shape->color = kWreckColor;
 }
 
 }  // namespace kit

@@ -29,6 +29,7 @@ public:
     bool drum = false;
     engine::AudioClip explosionSound;
     static constexpr float kWreckDelay = 1.0f;
+    static constexpr engine::Color kWreckColor{0.15f, 0.12f, 0.1f};  // what a burnt-out drum shows
 
     bool detonated() const { return detonated_; }
     void ApplyDamage(float amount, engine::Vec3 attackDir, engine::Vec3 attackerPos, engine::GameObject* attacker,

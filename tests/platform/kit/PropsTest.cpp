@@ -60,7 +60,9 @@ TEST(ExplosiveObject, DrumKeepsItsColliderAndBecomesAWreckASecondLater) {
     Engine::RunFrames(40);
     EXPECT_EQ(o->tag, "no");
     EXPECT_FALSE(drum->enabled());
-    EXPECT_FALSE(o->GetComponent<Shape>()->visible);
+    const Shape* shape = o->GetComponent<Shape>();
+    EXPECT_TRUE(shape->visible) << "a standing wreck must not be an invisible wall";
+    EXPECT_EQ(shape->color, kit::ExplosiveObject::kWreckColor);
     EXPECT_TRUE(o->GetComponent<Collider>()->enabled());
     auto hit = Physics::Raycast({0, 0.5f, 0}, {0, 0, 1}, 10);
     ASSERT_TRUE(hit);

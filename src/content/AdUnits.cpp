@@ -1,0 +1,21 @@
+#include "content/AdUnits.h"
+
+#include "platform/engine/Engine.h"
+
+namespace content {
+
+AdUnits GameAdUnits() {
+    return {
+        .banner = {"7bb398a0d1690067d9da7277f0c467a0"},
+        .interstitial = {"34ff956611b243ebe6e024ad6d6734f5"},
+        .rewardedVideo = {"b7324a32999d730c1db0fe9e1a6d5719"},
+    };
+}
+
+engine::GameObject* AddMediation() {
+    engine::GameObject* holder = engine::Engine::CreateObject("Mediation");
+    holder->AddComponent<Mediation>(GameAdUnits());
+    return holder;
+}
+
+}  // namespace content

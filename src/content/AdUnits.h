@@ -1,0 +1,16 @@
+#pragma once
+// The build's ad configuration in one place: one ad-unit identifier per
+// format (32 lower-case hexadecimal digits), and the Mediation object that
+// every scene whose components call the ad layer holds.
+#include "ads/Mediation.h"
+#include "platform/engine/GameObject.h"
+
+namespace content {
+
+AdUnits GameAdUnits();
+
+// A root object "Mediation" with the build's ad units. The first scene that
+// builds one keeps it for the process; later copies destroy themselves.
+engine::GameObject* AddMediation();
+
+}  // namespace content
