@@ -47,6 +47,10 @@ void AddWidgets(Screen& out, GameObject* o) {
     };
     const engine::Button* button = o->GetComponent<engine::Button>();
     const engine::Text* caption = o->GetComponent<engine::Text>();
+    // A caption may sit on a child of its button; it is the button's all the same.
+    if (button && !caption)
+        for (const GameObject* child : o->children())
+            if (child->activeInHierarchy() && (caption = child->GetComponent<engine::Text>())) break;
     for (const auto& c : o->components()) {
         if (!c->enabled()) continue;
         SeenWidget w;
@@ -106,11 +110,13 @@ void ScreenView::Look(Screen& out, const Attention& attend) {
     out.shapes.clear();
     out.camera = false;
     const GameObject* eye = nullptr;
-    for (GameObject* o : engine::Engine::Objects()) {
-        if (!o->activeInHierarchy() || o->destroyed()) continue;
-        AddWidgets(out, o);
-        if (!eye && o->GetComponent<kit::CameraControl>()) eye = o;
-    }
+    // What survives scene loads (the ad layer's panels, the notification toast) is drawn over the scene.
+    for (const bool overlay : {false, true})
+        for (GameObject* o : engine::Engine::Objects()) {
+            if (!o->activeInHierarchy() || o->destroyed() || o->dontDestroyOnLoad() != overlay) continue;
+            AddWidgets(out, o);
+            if (!eye && o->GetComponent<kit::CameraControl>()) eye = o;
+        }
     if (!eye) return;
     out.camera = true;
     const Vec3 at = eye->GetPosition();

@@ -43,7 +43,9 @@ struct SeenShape {
 };
 
 struct Screen {
-    std::vector<SeenWidget> widgets;  // drawn first to last: a later one covers an earlier one
+    // Drawn first to last: a later one covers an earlier one. The scene's own
+    // in creation order, then those that survive scene loads (overlays).
+    std::vector<SeenWidget> widgets;
     std::vector<SeenShape> shapes;
     bool camera = false;
 

@@ -49,6 +49,14 @@ TEST(Finger, ATapGoesToWhatIsDrawnOnTopThere) {
     presses = 0;
     engine::Operations::BindStatic<void>("Test.Press", std::function<void()>([] { ++presses; }));
     engine::GameObject* dialog = nullptr;
+    engine::GameObject* overlay = nullptr;
+    {
+        // Made first, but it survives scene loads: drawn over the scene, as an ad is.
+        engine::BuildScope scope;
+        overlay = content::Panel("Overlay", nullptr, engine::Color(0, 0, 0, 0.5f), "ADVERTISEMENT");
+        engine::Engine::DontDestroyOnLoad(overlay);
+        overlay->SetActive(false);
+    }
     {
         engine::BuildScope scope;
         engine::Button* button = content::PushButton("Button", nullptr, {100, 100, 200, 80}, "Test.Press", {}, "GO");
@@ -64,6 +72,9 @@ TEST(Finger, ATapGoesToWhatIsDrawnOnTopThere) {
     EXPECT_EQ(Finger::Tap(Look(), 280, 160), Finger::Result::Pressed) << "a picture on a button is part of it";
     EXPECT_EQ(Finger::Tap(Look(), 600, 600), Finger::Result::Nothing);
     EXPECT_EQ(presses, 2);
+    overlay->SetActive(true);
+    EXPECT_EQ(Finger::Tap(Look(), 150, 120), Finger::Result::Covered) << "the overlay is on top of the scene";
+    overlay->SetActive(false);
 
     engine::Engine::Find("Button")->GetComponent<engine::Button>()->interactable = false;
     Screen greyed = Look();
