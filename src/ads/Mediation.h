@@ -55,9 +55,9 @@ public:
 private:
     int position = static_cast<int>(BannerPosition::TopCenter);
     int size = static_cast<int>(BannerSize::Width336Height280);
-    const std::vector<std::string> _bannerAdUnits;
-    const std::vector<std::string> _interstitialAdUnits;
-    const std::vector<std::string> _rewardedVideoAdUnits;
+    const std::vector<std::string> _bannerAdUnits{};
+    const std::vector<std::string> _interstitialAdUnits{};
+    const std::vector<std::string> _rewardedVideoAdUnits{};
 
 public:
     Mediation() = default;

@@ -250,7 +250,8 @@ bool Console::Execute(const std::string& line) {
     std::string verb = trimmed.substr(0, space);
     std::string rest = space == std::string::npos ? "" : trimmed.substr(space + 1);
     Dispatch(verb, rest);
-    return !quitting_ && !platform::Device::QuitRequested();  // `quit`, or the game's own exit button
+    // The quit command, or the game itself asked to end (its exit button).
+    return !quitting_ && !platform::Device::QuitRequested();
 }
 
 void Console::Dispatch(const std::string& verb, const std::string& rest) {

@@ -33,8 +33,8 @@ void RegisterGameContent() {
     RegisterLevel();
     RegisterCombat();
     RegisterAds();
-    content::RegisterAllScenes();
     RegisterMenus();
+    content::RegisterAllScenes();
     RegisterCombatCommands();
     RegisterAdCommands();
 }

@@ -6,6 +6,7 @@
 #include "content/MainMenuScene.h"
 #include "content/PlayerSelectionScene.h"
 #include "content/SplashScene.h"
+#include "content/TestStageScene.h"
 #include "menus/SceneInitializer.h"
 #include "platform/engine/Engine.h"
 #include "state/Scenes.h"
@@ -25,6 +26,7 @@ void RegisterAllScenes() {
     RegisterPlayerSelectionScene();
     RegisterCutSceneScene();
     RegisterGamePlayScene();
+    RegisterTestStageScene();
 }
 
 }  // namespace content

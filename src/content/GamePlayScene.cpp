@@ -6,6 +6,8 @@
 #include "content/AdUnits.h"
 #include "content/Builders.h"
 #include "content/GamePlayLevels.h"
+#include "content/Slides.h"
+#include "content/Tutorial.h"
 #include "content/ZombieMode.h"
 #include "level/GameController.h"
 #include "platform/engine/Audio.h"
@@ -92,6 +94,7 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     PushButton("RetryButton", complete, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");
     PushButton("HomeButton", complete, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
     RewardCoinsLine(gc, complete, "");
+    SlideIn(complete, kFromAbove);
     ui.LevelComplete = complete;
 
     GameObject* finalDialog = Dialog("FinalComplete", "THE TOWN IS SAFE");
@@ -99,17 +102,20 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     PushButton("RetryButton", finalDialog, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY");
     PushButton("HomeButton", finalDialog, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
     RewardCoinsLine(gc, finalDialog, "Final");
+    SlideIn(finalDialog, kFromAbove);
     ui.FinalComplete = finalDialog;
 
     GameObject* failed = Dialog("LevelFailed", "LEVEL FAILED");
     PushButton("RetryButton", failed, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY");
     PushButton("ShopButton", failed, ButtonSlot(1), "GameController.shopscene", {}, "SHOP");
     PushButton("HomeButton", failed, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
+    SlideIn(failed, kFromAbove);
     ui.LevelFailed = failed;
 
     GameObject* exit = Dialog("GameExit", "LEAVE THE LEVEL?");
     PushButton("ExitYesButton", exit, ButtonSlot(0), "GameController.MainMenu", {}, "YES");
     PushButton("ExitNoButton", exit, ButtonSlot(2), "", {}, "NO")->setsActive = {{exit, false}};
+    SlideIn(exit, kFromBelow);
     ui.GameExit = exit;
 
     GameObject* pause = Dialog("PauseMenu", "PAUSED");
@@ -119,6 +125,7 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     PushButton("RetryButton", pause, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");
     PushButton("HomeButton", pause, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
     PushButton("HelpButton", pause, {550, 540, 180, 64}, "", {}, "HELP")->setsActive = {{pause, false}, {help, true}};
+    SlideIn(pause, kFromLeft);  // shown with the game frozen: the slide counts real time
     ui.PauseMenu = pause;
 
     // A rewarded video to watch while paused: the button shows once one has
@@ -135,6 +142,7 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
           "finish them all before the timer runs out.",
           Color::White(), 28);
     PushButton("HelpCloseButton", help, ButtonSlot(1), "", {}, "CLOSE")->setsActive = {{help, false}, {pause, true}};
+    SlideIn(help, kFromBelow);
     ui.HelpScreen = help;
 
     pauseButton.setsActive = {{pause, true}};  // the HUD's pause button opens the dialog as it pauses
@@ -198,6 +206,7 @@ void BuildGamePlayScene() {
     GameObject* spawns = Object("PlayerSpawns");
     int number = 1;
     for (const LevelRow& row : GamePlayLevelRows()) gc->Levels.push_back(BuildLevel(row, number++, spawns));
+    if (!gc->Levels.empty()) AddTutorial(gc->Levels.front().LevelObject.Get());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "content/MainMenuScene.h"
 
+#include "content/AdUnits.h"
 #include "content/Builders.h"
 #include "menus/MainMenu.h"
 #include "menus/Music.h"
@@ -54,6 +55,7 @@ GameObject* BuildExitDialogue() {
 }
 
 void BuildMainMenuScene() {
+    AddMediation();  // first: the menu asks for its ads as it wakes
     BuildMusic();
     GameObject* canvas = Object("Canvas");
     Picture("Background", canvas, kFullCanvas, "main_menu", kBackdrop);

@@ -1,6 +1,8 @@
 #include "level/RegisterLevel.h"
 
 #include "level/GameController.h"
+#include "level/GameTutorial.h"
+#include "level/TESTENV.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LiveState.h"
 #include "platform/engine/ComponentOperations.h"
@@ -8,6 +10,7 @@
 namespace {
 
 GameController* Live() { return engine::Engine::FindObjectOfType<GameController>(); }
+GameTutorial* LiveTutorial() { return engine::Engine::FindObjectOfType<GameTutorial>(); }
 
 }  // namespace
 
@@ -43,4 +46,21 @@ void RegisterLevel() {
             LiveState::Field<float>("TimePerct", LiveState::Read(&Live, &GameController::GetTimePerct)),
             LiveState::Field<int>("rewardCoins", LiveState::Read(&Live, &GameController::GetRewardCoins)),
         }});
+
+    // The first level's tutorial: its panels' buttons, and where it has got to.
+    Operations::Bind<GameTutorial>("GameTutorial", "ShowInstruction", &GameTutorial::ShowInstruction);
+    LiveState::Register(engine::LiveSection{
+        "GameTutorial",
+        35,
+        [] { return LiveTutorial() != nullptr; },
+        {
+            LiveState::Field<bool>("nextMsg", LiveState::Read(&LiveTutorial, &GameTutorial::GetNextMsg)),
+            LiveState::Field<int>("x", LiveState::Read(&LiveTutorial, &GameTutorial::GetX)),
+        }});
+
+    // The test stage's four start buttons.
+    Operations::Bind<TESTENV>("TESTENV", "level1", &TESTENV::level1);
+    Operations::Bind<TESTENV>("TESTENV", "level2", &TESTENV::level2);
+    Operations::Bind<TESTENV>("TESTENV", "level3", &TESTENV::level3);
+    Operations::Bind<TESTENV>("TESTENV", "level4", &TESTENV::level4);
 }

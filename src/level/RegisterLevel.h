@@ -1,4 +1,5 @@
 #pragma once
-// The level controller's wiring: its operations and its read-only section of
-// the console's `state` (present while a controller is in the scene).
+// The level subsystem's wiring: the operations and read-only sections of the
+// console's `state` of the level controller, the tutorial and the test stage
+// (each present while its component is in the scene).
 void RegisterLevel();

@@ -5,11 +5,8 @@
 #include "menus/ListButton.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ProcessState.h"
 
 int ButtonListControl::totallevels = 0;
-
-void ButtonListControl::ResetForNewProcess() { totallevels = 0; }
 
 void ButtonListControl::Start() {
     if (!buttonTemp) {

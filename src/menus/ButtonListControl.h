@@ -15,7 +15,6 @@ public:
     engine::Prefab buttonTemp;                   // builds one button carrying a ListButton
     engine::Ref<engine::GameObject> buttonParent;  // where the template sits
 
-    static void ResetForNewProcess();
     static int totallevels;  // the running button number; 101 once the set is made
 
     void Start() override;

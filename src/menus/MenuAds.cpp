@@ -1,19 +1,23 @@
 #include "menus/MenuAds.h"
 
-#include "platform/engine/Debug.h"
-#include "platform/engine/ProcessState.h"
+#include "ads/Mediation.h"
 
 namespace {
 
-class NoAds : public MenuAds {
-    static void Missing() { engine::Debug::LogError("No ad layer is present, the ad call is skipped !"); }
+// The game's ad layer: each call goes to the live Mediation, or is an error
+// line naming the menu when the scene holds none.
+class MediationAds : public MenuAds {
+    template <class Call>
+    static void Forward(Call call) {
+        if (Mediation* m = Mediation::Require("MainMenu")) (m->*call)();
+    }
 
 public:
-    void LoadConsent() override { Missing(); }
-    void RequestBanner() override { Missing(); }
-    void RequestInterstitial() override { Missing(); }
-    void ShowBanner() override { Missing(); }
-    void RevokeConsent() override { Missing(); }
+    void LoadConsent() override { Forward(&Mediation::LoadConsent); }
+    void RequestBanner() override { Forward(&Mediation::RequestBanner); }
+    void RequestInterstitial() override { Forward(&Mediation::RequestInterstitial); }
+    void ShowBanner() override { Forward(&Mediation::ShowBanner); }
+    void RevokeConsent() override { Forward(&Mediation::RevokeConsent); }
 };
 
 std::unique_ptr<MenuAds>& Installed() {
@@ -26,8 +30,8 @@ std::unique_ptr<MenuAds>& Installed() {
 void MenuAds::ResetForNewProcess() { Installed().reset(); }
 
 MenuAds& MenuAds::Get() {
-    static NoAds none;
-    return Installed() ? *Installed() : none;
+    static MediationAds mediation;
+    return Installed() ? *Installed() : mediation;
 }
 
 void MenuAds::Use(std::unique_ptr<MenuAds> ads) { Installed() = std::move(ads); }

@@ -1,8 +1,7 @@
 #pragma once
-// The five ad calls the main menu makes, in a seam of their own so the menu
-// reads the same whichever ad layer serves them. The ad layer installs its
-// implementation when it is wired; without one each call is an error line and
-// nothing is requested.
+// The five ad calls the main menu makes, in a seam of their own so a test can
+// record them. By default they go to the game's Mediation; a scene without
+// one gets an error line per call and nothing is requested.
 #include <memory>
 
 class MenuAds {
@@ -14,9 +13,9 @@ public:
     virtual void ShowBanner() = 0;
     virtual void RevokeConsent() = 0;
 
-    // The installed calls, or ones that only log that no ad layer is present.
-    // Reset with the process state.
+    // The installed calls, or the ones that reach Mediation. Reset with the
+    // process state.
     static MenuAds& Get();
     static void Use(std::unique_ptr<MenuAds> ads);
-    static void ResetForNewProcess();
+    static void ResetForNewProcess();  // back to the calls that reach Mediation
 };

@@ -1,13 +1,10 @@
 #include "menus/Music.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "state/PrefKeys.h"
 
 engine::Ref<Music> Music::Instance;
-
-void Music::ResetForNewProcess() { Instance = nullptr; }
 
 void Music::Awake() {
     if (Instance.Get() && Instance.Get() != this) {

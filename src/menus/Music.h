@@ -9,7 +9,6 @@ class Music : public engine::Component {
 public:
     // The first music component of the run; null once it is destroyed.
     static engine::Ref<Music> Instance;
-    static void ResetForNewProcess();
 
     void Awake() override;
     // Flips the stored "Muted": 0 becomes 1, any other value 0. Nothing else.

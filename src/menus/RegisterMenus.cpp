@@ -9,15 +9,16 @@
 #include "menus/Music.h"
 #include "menus/PlayerSelection.h"
 #include "menus/soudddss.h"
-#include "platform/engine/ComponentOperations.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LiveState.h"
-#include "platform/engine/Operations.h"
+#include "platform/engine/ComponentOperations.h"
 #include "platform/engine/ProcessState.h"
 
 namespace {
 
 using engine::Operations;
+
+PlayerSelection* Shop() { return engine::Engine::FindObjectOfType<PlayerSelection>(); }
 
 void RegisterLevelSelection() {
     const char* t = "LevelSelection";
@@ -54,22 +55,15 @@ void RegisterPlayerSelection() {
     Operations::Bind<PlayerSelection>(t, "InitializeGame", &PlayerSelection::InitializeGame);
 
     using engine::LiveState;
-    auto live = [] { return engine::Engine::FindObjectOfType<PlayerSelection>(); };
-    auto field = [live](auto read) {
-        return [live, read] {
-            PlayerSelection* p = live();
-            return p ? read(*p) : 0;
-        };
-    };
     LiveState::Register(engine::LiveSection{
         "PlayerSelection",
         80,
-        [live] { return live() != nullptr; },
+        [] { return Shop() != nullptr; },
         {
-            LiveState::Field<int>("current", field([](const PlayerSelection& p) { return p.GetCurrent(); })),
-            LiveState::Field<int>("GunNumber", field([](const PlayerSelection& p) { return p.GunNumber; })),
-            LiveState::Field<int>("Coins", field([](const PlayerSelection& p) { return p.Coins; })),
-            LiveState::Field<int>("AdCoins", field([](const PlayerSelection& p) { return p.AdCoins; })),
+            LiveState::Field<int>("current", LiveState::Read(&Shop, &PlayerSelection::GetCurrent)),
+            LiveState::Field<int>("GunNumber", LiveState::Read(&Shop, &PlayerSelection::GunNumber)),
+            LiveState::Field<int>("Coins", LiveState::Read(&Shop, &PlayerSelection::Coins)),
+            LiveState::Field<int>("AdCoins", LiveState::Read(&Shop, &PlayerSelection::AdCoins)),
         }});
 }
 
@@ -98,9 +92,9 @@ void RegisterMainMenuCompanions() {
 
 void RegisterMenus() {
     using engine::ProcessState;
-    ProcessState::OnReset("Music", &Music::ResetForNewProcess);
+    ProcessState::OnReset("Music", [] { Music::Instance = nullptr; });
+    ProcessState::OnReset("ButtonListControl", [] { ButtonListControl::totallevels = 0; });
     ProcessState::OnReset("MenuAds", &MenuAds::ResetForNewProcess);
-    ProcessState::OnReset("ButtonListControl", &ButtonListControl::ResetForNewProcess);
     RegisterMainMenu();
     RegisterLevelSelection();
     RegisterPlayerSelection();

@@ -17,7 +17,7 @@
 
 #include "app/Console.h"
 #include "platform/storage/DataFolderLock.h"
-#include "support/Shell.h"
+#include "support/ConsoleTranscript.h"
 #include "support/TempFolder.h"
 #include "support/TestData.h"
 
@@ -33,13 +33,8 @@ std::vector<std::string> LinesOf(const std::string& text) {
 struct ConsoleRun {
     std::ostringstream out;
     std::unique_ptr<app::Console> console;
-    ConsoleRun(const std::string& dataDir, const std::string& scene = "SplashScreen", uint32_t seed = 7) {
-        app::ConsoleOptions options;
-        options.dataDir = dataDir;
-        options.scene = scene;
-        options.seed = seed;
-        console = std::make_unique<app::Console>(options, out);
-    }
+    ConsoleRun(const std::string& dataDir, const std::string& scene = "SplashScreen", uint32_t seed = 7)
+        : console(std::make_unique<app::Console>(testsupport::RunOptions(dataDir, scene, seed), out)) {}
     // Runs the commands and returns only the lines they produced.
     std::vector<std::string> Do(std::initializer_list<std::string> commands) {
         size_t before = out.str().size();
@@ -135,6 +130,27 @@ TEST(Console, AnyFirstSceneInitializesTheSharedStateOnce) {
         EXPECT_EQ(state["GameManager"]["Initialized"], true) << scene;
         EXPECT_EQ(state["SaveData"]["Modes"], 2);
     }
+}
+
+// The test stage is reached by name only; its buttons put the hidden player
+// at a start place and bring the HUD back.
+TEST(Console, TheTestStageOpensByNameAndAButtonStartsThePlayerAtItsPlace) {
+    testsupport::TempFolder dir;
+    ConsoleRun run(dir.Path().string());
+    const std::vector<std::string> opened = run.Do({"load TestStage", "frames 2"});
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened[0], "scene TestStage");
+    for (const std::string& line : opened) EXPECT_NE(line.rfind("log error", 0), 0u) << line;
+    nlohmann::json state = run.State();
+    EXPECT_EQ(state["scene"], "TestStage");
+    EXPECT_TRUE(state["FPSPlayer"].is_null()) << "the player waits hidden";
+    EXPECT_EQ(run.Do({"active fpsUI"}), std::vector<std::string>{"= false"});
+    EXPECT_EQ(run.Do({"tap StartButton4", "frames 2", "active fpsUI", "active PSELECPANEL"}),
+              (std::vector<std::string>{"= true", "= false"}));
+    state = run.State();
+    EXPECT_NEAR(state["FPSPlayer"]["positionX"].get<double>(), -20, 0.01) << "the fourth button: the corner";
+    EXPECT_NEAR(state["FPSPlayer"]["positionZ"].get<double>(), -20, 0.01);
+    EXPECT_EQ(run.Do({"tap StartButton1"}), std::vector<std::string>{"! no active button StartButton1"});
 }
 
 TEST(Console, StateIsOneLineOfJsonWithTheEngineAndSharedState) {
@@ -246,8 +262,18 @@ TEST(Console, HostileLinesNeverCrashTheRun) {
     EXPECT_EQ(run.Do({"scene"}).back(), "= SplashScreen");
 }
 
-using testsupport::kGame;
-using testsupport::Shell;
+namespace {
+std::string Shell(const std::string& command, int& status) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) output.append(buf, n);
+    status = pclose(pipe);
+    return output;
+}
+const std::string kGame = std::string(ZT_BINARY_DIR) + "/src/zombietown";
+}  // namespace
 
 TEST(ConsoleBinary, BadOptionsPrintUsageOnStandardErrorAndExitTwo) {
     for (const char* args : {"--nonsense", "--dt 0", "--dt abc", "--platform ios", "--frames -1", "--scene Nowhere",

@@ -24,8 +24,9 @@ std::vector<std::string> SectionNames() {
 }
 
 TEST(GameSetup, WiresEveryConsoleSectionInItsOrder) {
-    EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GamePlayManager",
-                                                        "LevelManager", "CharacterDamage", "FPSPlayer", "PlayerSelection"}));
+    EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GameTutorial",
+                                                        "GamePlayManager", "LevelManager", "CharacterDamage", "FPSPlayer",
+                                                        "PlayerSelection"}));
 }
 
 TEST(GameSetup, TheKitsDeathReportLosesTheLevelAndItsKillsGoThroughTheHitLocations) {

@@ -237,4 +237,84 @@ TEST(ZombieModeScenario, AimAndShootAnswerWhenThereIsNothingToAimAt) {
         << "a shot, and nothing printed for it but its sound";
 }
 
+// The first level's tutorial is one of its three tasks: read through it while
+// fighting, and two kills finish the level with the tutorial counted once.
+TEST(ZombieModeScenario, TheTutorialLevelIsWonByPlayWithTheTutorialsTaskCountedOnce) {
+    testsupport::TempFolder dir;
+    Play play(dir.Path().string());
+    play.Do("frames 2");
+    EXPECT_EQ(play.Do("active Instruction1"), std::vector<std::string>{"= true"});
+    EXPECT_EQ(play.State()["GameManager"]["Objectives"], 3);
+
+    EXPECT_TRUE(play.Do("tap InstructionOk1").empty());
+    play.ShootHeadsUntil(1);
+    play.Do("wait 3");
+    EXPECT_TRUE(play.Do("tap InstructionOk2").empty());
+    play.Do("wait 3");
+    EXPECT_EQ(play.State()["GameManager"]["Objectives"], 2) << "the tutorial has not reported yet";
+    EXPECT_TRUE(play.Do("tap InstructionOk3").empty());
+    auto finished = play.Do("wait 3");
+    nlohmann::json state = play.State();
+    EXPECT_EQ(state["GameManager"]["Objectives"], 1) << "one kill and the tutorial";
+    EXPECT_EQ(state["GameTutorial"]["x"], 4);
+    for (const std::string& line : finished) EXPECT_EQ(line.find("changes nothing"), std::string::npos) << line;
+
+    play.ShootHeadsUntil(2);
+    state = play.State();
+    EXPECT_EQ(state["GamePlayManager"]["Totalkills"], 2);
+    EXPECT_EQ(state["GameManager"]["Objectives"], 0);
+    EXPECT_EQ(state["GameManager"]["GameStatus"], nullptr);
+    EXPECT_EQ(LivingZombies().size(), 1u) << "the level's third zombie was not needed";
+    auto after = play.Do("wait 6");
+    for (const std::string& line : after) EXPECT_EQ(line.find("changes nothing"), std::string::npos) << line;
+    EXPECT_EQ(play.Do("active LevelComplete"), std::vector<std::string>{"= true"});
+    EXPECT_EQ(play.Do("text TotalKillsText"), std::vector<std::string>{"= 2"});
+    EXPECT_EQ(play.State()["SaveData"]["Level2"], 2);
+    EXPECT_EQ(play.Do("tap InstructionOk3"), std::vector<std::string>{"! no active button InstructionOk3"});
+}
+
+// The pause dialog over the tutorial: a panel dismissed behind it leaves the
+// game paused, and the next panel waits for the game to run again.
+TEST(ZombieModeScenario, ATutorialPanelDismissedWhilePausedLeavesTheGamePaused) {
+    testsupport::TempFolder dir;
+    Play play(dir.Path().string());
+    play.Do("frames 2");
+    play.Do("tap PauseButton");
+    play.Do("frames 1");
+    ASSERT_EQ(play.Do("active PauseMenu"), std::vector<std::string>{"= true"});
+    EXPECT_TRUE(play.Do("tap InstructionOk1").empty());
+    EXPECT_EQ(play.State()["timeScale"], 0.0);
+    play.Do("wait 5");
+    EXPECT_EQ(play.Do("active Instruction2"), std::vector<std::string>{"= false"}) << "no game time has passed";
+    play.Do("tap ResumeButton");
+    play.Do("wait 3.1");
+    EXPECT_EQ(play.Do("active Instruction2"), std::vector<std::string>{"= true"});
+    EXPECT_EQ(play.State()["timeScale"], 1.0);
+}
+
+// A player who wins by three kills before the tutorial is through: the last
+// panel dismissed after the win reports a task that changes nothing.
+TEST(ZombieModeScenario, TheTutorialLevelWonByKillsBeforeTheTutorialEndsIsWonOnce) {
+    testsupport::TempFolder dir;
+    Play play(dir.Path().string());
+    play.Do("frames 2");
+    EXPECT_TRUE(play.Do("tap InstructionOk1").empty());
+    play.Do("wait 3");
+    EXPECT_TRUE(play.Do("tap InstructionOk2").empty());
+    play.Do("wait 3");
+    play.ShootHeadsUntil(3);
+    EXPECT_EQ(play.State()["GameManager"]["Objectives"], 0);
+    EXPECT_TRUE(play.Do("tap InstructionOk3").empty());
+    bool toldLate = false;
+    for (const std::string& line : play.Do("wait 3"))
+        toldLate = toldLate || line == "log info Level->1 is already won: the task reported now changes nothing.";
+    EXPECT_TRUE(toldLate);
+    nlohmann::json state = play.State();
+    EXPECT_EQ(state["GameTutorial"]["x"], 4);
+    EXPECT_EQ(state["GameManager"]["Objectives"], 0);
+    play.Do("wait 3");
+    EXPECT_EQ(play.Do("active LevelComplete"), std::vector<std::string>{"= true"});
+    EXPECT_EQ(play.State()["SaveData"]["Level2"], 2) << "won once";
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "content/GamePlayLevels.h"
 #include "content/GamePlayScene.h"
+#include "effects/curveMove.h"
 #include "level/GameController.h"
+#include "level/GameTutorial.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
@@ -216,5 +218,52 @@ TEST_F(GamePlayScene, ContentKeepsTheRulesTheControllerRelyOn) {
         EXPECT_TRUE(r.width > 0 && r.height > 0 && r.x >= 0 && r.y >= 0 && r.x + r.width <= engine::kCanvasWidth &&
                     r.y + r.height <= engine::kCanvasHeight)
             << w->gameObject()->name;
+    }
+}
+
+TEST_F(GamePlayScene, TheTutorialTeachesInTheFirstLevelOnly) {
+    for (int level : {1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        engine::LogCapture lines;
+        OpenLevel(level);
+        Engine::Step();  // the tutorial wakes with its level and starts a frame later
+        auto* tutorial = Engine::FindObjectOfType<GameTutorial>(true);
+        ASSERT_EQ(tutorial != nullptr, level == 1);
+        EXPECT_EQ(Faults(lines), 0);
+        if (!tutorial) continue;
+        EXPECT_TRUE(tutorial->MsgPanel->activeInHierarchy());
+        ASSERT_GE(tutorial->Instruction.size(), 2u);
+        for (size_t k = 0; k < tutorial->Instruction.size(); ++k) {
+            GameObject* panel = tutorial->Instruction[k].Get();
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->activeSelf(), k == 0);
+            auto* button = panel->GetComponentInChildren<engine::Button>(true);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->operation, "GameTutorial.ShowInstruction");
+            EXPECT_EQ(button->arguments, (std::vector<engine::OpValue>{static_cast<long long>(k + 1)}));
+            auto* text = panel->GetComponentInChildren<engine::Text>(true);
+            ASSERT_NE(text, nullptr);
+            EXPECT_FALSE(text->text.empty());
+        }
+    }
+}
+
+TEST_F(GamePlayScene, DialogsSlideInInRealTimeToWhereTheyWereBuilt) {
+    GameController& gc = OpenLevel(1);
+    const Game_Dialogues& ui = gc.Game_Elements;
+    for (GameObject* dialog : {ui.LevelComplete.Get(), ui.FinalComplete.Get(), ui.LevelFailed.Get(),
+                               ui.GameExit.Get(), ui.PauseMenu.Get(), ui.HelpScreen.Get()}) {
+        SCOPED_TRACE(dialog->name);
+        const engine::Vec3 built = dialog->GetPosition();
+        engine::Time::SetTimeScale(0);  // the result and pause dialogs are shown over a frozen game
+        dialog->SetActive(true);
+        auto* slide = dialog->GetComponent<curveMove>();
+        ASSERT_NE(slide, nullptr);
+        EXPECT_TRUE(slide->CountsRealTime());
+        EXPECT_GT(engine::Vec3::Distance(dialog->GetPosition(), built), 100.0f) << "off its place when shown";
+        Engine::RunFrames(60);
+        EXPECT_EQ(dialog->GetComponent<curveMove>(), nullptr) << "done within a second";
+        EXPECT_LT(engine::Vec3::Distance(dialog->GetPosition(), built), 0.01f);
+        dialog->SetActive(false);
     }
 }

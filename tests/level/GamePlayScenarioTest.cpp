@@ -5,11 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Console.h"
 #include "support/ConsoleTranscript.h"
 #include "support/TempFolder.h"
 

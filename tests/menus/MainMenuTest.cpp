@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "ads/RegisterAds.h"
 #include "content/MainMenuScene.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuAds.h"
 #include "menus/RegisterMenus.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/ads/RecordingAdSdk.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Time.h"
@@ -86,6 +89,29 @@ TEST_F(Menu, OpeningAsksForTheAdsOnceInOrderHidesThePanelsAndRunsTime) {
     EXPECT_TRUE(std::filesystem::exists(SaveLoad::GetSavePath()));
     RunSeconds(60);
     EXPECT_EQ(ads.size(), 4u) << "nothing more is asked while the menu stays open";
+    EXPECT_EQ(Faults(), 0);
+}
+
+// The menu's calls through the game's own Mediation reach the SDK in the same order.
+TEST_F(MenuTest, ThroughMediationTheSdkHearsConsentBannerInterstitialAndTheShownBanner) {
+    RegisterAds();
+    RegisterMenus();
+    content::RegisterMainMenuScene();
+    auto recording = std::make_unique<platform::RecordingAdSdk>();
+    platform::RecordingAdSdk* sdk = recording.get();
+    platform::AdSdk::Use(std::move(recording));
+    Engine::LoadScene("MainMenu");
+    std::vector<std::string> asked;
+    for (const std::string& call : sdk->calls) {
+        const std::string name = call.substr(0, call.find(' '));
+        if (name != "Initialize" && name.rfind("Register", 0) != 0) asked.push_back(name);
+    }
+    // Mediation asks for the next banner as soon as it shows one.
+    EXPECT_EQ(asked, (std::vector<std::string>{"LoadConsentDialog", "RequestBanner", "RequestInterstitial",
+                                               "ShowBanner", "RequestBanner"}));
+    Engine::Step();
+    EXPECT_TRUE(Tap("RevokeConsentButton"));
+    EXPECT_EQ(sdk->calls.back(), "RevokeConsent");
     EXPECT_EQ(Faults(), 0);
 }
 
@@ -197,18 +223,16 @@ TEST_F(Menu, ResetLeavesADefaultSaveAndKeepsEveryStoredPreference) {
     for (const auto& [key, value] : kept) EXPECT_EQ(PlayerPrefs::GetInt(key), value) << key;
 }
 
-TEST_F(MenuTest, WithoutAnAdLayerTheMenuSaysSoAndStillWorks) {
+TEST_F(MenuTest, WithoutMediationTheMenuSaysSoAndStillWorks) {
     RegisterMenus();
-    content::RegisterMainMenuScene();
     Engine::RegisterScene("LevelSelection", [] { Engine::CreateObject("MapMarker"); });
-    Engine::LoadScene("MainMenu");
-    Engine::Step();
-    EXPECT_EQ(Faults(), 4);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "No ad layer is present, the ad call is skipped !"));
-    EXPECT_FALSE(Active("ExitDialogue"));
-    EXPECT_TRUE(Tap("RevokeConsentButton"));
-    EXPECT_EQ(Faults(), 5);
-    EXPECT_TRUE(Tap("PlayButton"));
+    Open([] { Engine::CreateObject("MainMenu")->AddComponent<MainMenu>()->NextScene = Scenes::LevelSelection; });
+    const std::string missing = "No Mediation instance for MainMenu: nothing is requested or shown";
+    EXPECT_EQ(log.Count(LogLevel::Error, missing), 4) << "consent, banner, interstitial, banner shown";
+    MainMenu* menu = Engine::FindObjectOfType<MainMenu>();
+    menu->RevokeGDPRConsent();
+    EXPECT_EQ(log.Count(LogLevel::Error, missing), 5);
+    menu->PlayBtn();
     Engine::Step();
     EXPECT_NE(Named("MapMarker"), nullptr);
 }

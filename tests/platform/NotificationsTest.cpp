@@ -2,6 +2,7 @@
 // falls due while the game runs, and a damaged schedule file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,4 +125,22 @@ TEST_F(NotificationPlugin, DamagedScheduleIsMovedAsideAndAFreshOneStarted) {
         for (const auto& entry : testsupport::FolderEntries(data.Path()))
             if (entry != "notifications.json") std::filesystem::remove(data.Path() / entry);
     }
+}
+
+TEST_F(NotificationPlugin, EveryDamagedScheduleIsKeptAndTemporariesOfAKilledWriteAreSwept) {
+    const std::string path = data.File("notifications.json");
+    testsupport::WriteText(path + ".tmp-4242-1", "half a schedule");
+    for (const char* damaged : {"{first", "{second", "{third"}) {
+        testsupport::WriteText(path, damaged);
+        Fresh();
+        EXPECT_TRUE(Notifications::Pending().empty());
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : testsupport::FolderEntries(data.Path()))
+        if (entry.rfind("notifications.json.damaged-", 0) == 0)
+            kept.push_back(testsupport::ReadText((data.Path() / entry).string()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"{first", "{second", "{third"})) << "moved aside in one second, none lost";
+    for (const auto& entry : testsupport::FolderEntries(data.Path()))
+        EXPECT_EQ(entry.find(".tmp-"), std::string::npos) << entry;
 }

@@ -3,6 +3,8 @@
 // game: commands in, the lines they printed out.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,15 +14,18 @@
 
 namespace testsupport {
 
+inline app::ConsoleOptions RunOptions(const std::string& dataDir, const std::string& scene, uint32_t seed) {
+    app::ConsoleOptions options;
+    options.dataDir = dataDir;
+    options.scene = scene;
+    options.seed = seed;
+    return options;
+}
+
 class Transcript {
 public:
-    Transcript(const std::string& dataDir, const std::string& scene, uint32_t seed = 3) {
-        app::ConsoleOptions options;
-        options.dataDir = dataDir;
-        options.scene = scene;
-        options.seed = seed;
-        console_ = std::make_unique<app::Console>(options, out_);
-    }
+    Transcript(const std::string& dataDir, const std::string& scene, uint32_t seed = 3)
+        : console_(std::make_unique<app::Console>(RunOptions(dataDir, scene, seed), out_)) {}
     // The lines the commands printed.
     std::vector<std::string> Do(std::initializer_list<std::string> commands) {
         const size_t before = out_.str().size();

@@ -53,10 +53,15 @@ TEST(Unwired, HasNothingUntilItsRegistrationRunsThenEverything) {
     EXPECT_FALSE(Has(consoleOwn, "ad"));
 
     app::RegisterGameContent();
-    EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GamePlayManager",
-                                                        "LevelManager", "CharacterDamage", "FPSPlayer", "PlayerSelection"}));
+    EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GameTutorial",
+                                                        "GamePlayManager", "LevelManager", "CharacterDamage", "FPSPlayer",
+                                                        "PlayerSelection"}));
     EXPECT_TRUE(engine::Operations::Has("GameController.OnLevelCheck"));
+    EXPECT_TRUE(engine::Operations::Has("MainMenu.PlayBtn"));
     EXPECT_TRUE(engine::Operations::Has("GamePlayManager.Retry"));
+    EXPECT_TRUE(engine::Operations::Has("GameTutorial.ShowInstruction"));
+    EXPECT_TRUE(engine::Operations::Has("TESTENV.level4"));
+    EXPECT_TRUE(engine::Engine::HasScene("TestStage"));
     EXPECT_TRUE(kit::CharacterDamage::KillStep());
     EXPECT_TRUE(kit::FPSPlayer::ReportDeath());
     EXPECT_TRUE(kit::FPSPlayer::RestartHook());

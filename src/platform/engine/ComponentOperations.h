@@ -1,12 +1,14 @@
 #pragma once
-// Operations bound to a component type: the call goes to the first active
-// component of that type in the loaded scenes, or the one on the object
-// whose button made the call (see Operations::Bind).
+// Operations bound to a component type: the call goes to the component of
+// that type on the pressed button's own object when it carries one, else to
+// the first active component of that type in the loaded scenes (see
+// Operations::Bind).
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Operations.h"
 
 namespace engine {
@@ -17,7 +19,6 @@ void Operations::Bind(std::string typeName, std::string opName, R (T::*method)(A
         std::tuple<std::decay_t<A>...> values;
         std::string error;
         if (!ConvertAll<A...>(args, values, error)) return OpResult::Fail(error);
-        // A button's own object first (a level button on the map), else the first in the scene.
         GameObject* sender = Sender();
         T* target = sender && sender->activeInHierarchy() ? sender->GetComponent<T>() : nullptr;
         if (!target) target = Engine::FindObjectOfType<T>();

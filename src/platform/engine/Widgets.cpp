@@ -7,6 +7,15 @@
 
 namespace engine {
 
+CanvasRect Widget::ScreenRect() const {
+    CanvasRect shown = rect;
+    for (const GameObject* o = gameObject(); o && !o->GetComponent<Shape>(); o = o->parent()) {
+        shown.x += o->localPosition.x;
+        shown.y -= o->localPosition.y;
+    }
+    return shown;
+}
+
 void Image::SetFillAmount(float value) { fill_ = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
 
 void Slider::SetValue(float v) {

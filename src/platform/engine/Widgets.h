@@ -22,9 +22,15 @@ struct CanvasRect {
     bool operator==(const CanvasRect&) const = default;
 };
 
+// A widget's object moves it on the canvas: the drawn rectangle is `rect`
+// shifted by the local positions of its object and of the ancestors above it up
+// to the first object of the 3D scene (one with a Shape), x to the right and y
+// up, in canvas units. Controls held by a character do not follow it around,
+// and a slide that moves a dialog's object moves the dialog.
 class Widget : public Component {
 public:
     CanvasRect rect;
+    CanvasRect ScreenRect() const;
 };
 
 class Text : public Widget {
@@ -58,9 +64,9 @@ private:
 
 class GameObject;
 
-// Pressing shows or hides the objects in `setsActive` (a panel's open and
-// close buttons), then calls the bound public operation ("MainMenu.PlayBtn")
-// with its arguments.
+// Pressing hides the objects in `hide`, shows those in `show` (a panel's open
+// and close buttons), then calls the bound public operation
+// ("MainMenu.PlayBtn") with its arguments.
 class Button : public Widget {
 public:
     bool interactable = true;

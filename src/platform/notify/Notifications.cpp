@@ -12,7 +12,6 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Events.h"
-#include "platform/engine/ProcessState.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FileStore.h"
 
@@ -38,16 +37,6 @@ struct State {
 State& S() {
     static State s;
     return s;
-}
-
-
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
 }
 
 bool ReadEntry(const json& j, LocalNotification& n) {
@@ -114,12 +103,11 @@ void Save() {
 
 void MoveAsideDamaged(const std::string& why) {
     const std::string& path = S().path;
-    const std::string aside = path + ".damaged-" + Timestamp();
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec)
+    // A free name: an earlier damaged schedule moved aside in the same second is kept too.
+    const std::string aside = FreeDamagedName(path);
+    if (const FileResult moved = Rename(path, aside); !moved)
         engine::Debug::LogError("The notification schedule " + path + " is damaged (" + why +
-                                ") and could not be moved aside: " + ec.message() + "; it is left as it is");
+                                ") and could not be moved aside: " + moved.reason + "; it is left as it is");
     else
         engine::Debug::LogError("The notification schedule " + path + " was damaged (" + why + "); moved it to " +
                                 aside + " and started an empty one");
@@ -130,6 +118,9 @@ State& Loaded() {
     if (s.loaded) return s;
     s.loaded = true;
     s.path = DataFolder::Join(kFileName);
+    if (const int removed = RemoveStaleTemporaries(s.path); removed > 0)
+        engine::Debug::Log("Removed " + std::to_string(removed) +
+                           " temporary schedule files left by an interrupted write beside " + s.path);
     const ReadResult r = ReadWholeFile(s.path, kMaxFileBytes);
     if (r.status == ReadStatus::Missing) return s;
     if (r.status != ReadStatus::Ok) MoveAsideDamaged(r.reason);
@@ -167,6 +158,8 @@ std::string Clip(std::string text) {
 
 }  // namespace
 
+void Notifications::ResetForNewProcess() { S() = State{}; }
+
 std::string QuoteForEvent(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
@@ -177,8 +170,6 @@ std::string QuoteForEvent(std::string_view text) {
 }
 
 void Notifications::SetClock(std::function<int64_t()> unixSecondsNow) { S().clock = std::move(unixSecondsNow); }
-
-void Notifications::ResetForNewProcess() { S() = State{}; }
 
 int64_t Notifications::Now() {
     const State& s = S();

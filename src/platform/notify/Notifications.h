@@ -38,6 +38,7 @@ public:
     static int ScheduleWithAppIcon(int64_t delaySeconds, std::string title, std::string text,
                                    engine::Color smallIconColor, int smallIconKind);
     static void CancelAll();
+    static void ResetForNewProcess();  // back to a fresh process's state (the file is read again)
 
     // The schedule as it stands, earliest first.
     static std::vector<LocalNotification> Pending();
@@ -52,7 +53,6 @@ public:
     // notifications due exactly as the minutes of a played game would.
     static void SetClock(std::function<int64_t()> unixSecondsNow);
     static int64_t Now();
-    static void ResetForNewProcess();  // back to a fresh process's state
 };
 
 // Text as the console's "quoted text": quotes and backslashes escaped.

@@ -54,6 +54,9 @@ TEST(ContentClips, EveryClipTheScenesNameIsMade) {
         Engine::RunFrames(10);
         collect();
     }
+    ASSERT_TRUE(Engine::LoadScene("TestStage"));  // reached by name only: its guns and drums
+    Engine::RunFrames(10);
+    collect();
     for (int level : {1, 5, 20}) {  // the first wave spawns zombies, their pick-ups and drums
         GameManager::Instance().CurrentLevel = level;
         Engine::LoadScene("GamePlay");
