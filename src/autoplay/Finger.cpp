@@ -16,8 +16,29 @@ Finger::Result Finger::Tap(const Screen& screen, float x, float y, const std::fu
     return button->Press().ok ? Result::Pressed : Result::Greyed;
 }
 
+namespace {
+
+// The button a tap at a point would reach: the top widget there or the button it is drawn on.
+const engine::GameObject* Reached(const Screen& screen, float x, float y) {
+    const SeenWidget* top = screen.TopAt(x, y);
+    for (const engine::GameObject* o = top ? top->object.Get() : nullptr; o; o = o->parent())
+        if (o->GetComponent<engine::Button>()) return o;
+    return nullptr;
+}
+
+}  // namespace
+
 Finger::Result Finger::TapOn(const Screen& screen, const SeenWidget& widget, const std::function<void()>& before) {
-    return Tap(screen, widget.rect.x + widget.rect.width / 2, widget.rect.y + widget.rect.height / 2, before);
+    const engine::CanvasRect& r = widget.rect;
+    const engine::GameObject* target = widget.object.Get();
+    // Rings of points from the middle to near the edges.
+    constexpr float kSteps[] = {0.5f, 0.3f, 0.7f, 0.15f, 0.85f};
+    for (float fy : kSteps)
+        for (float fx : kSteps) {
+            const float x = r.x + r.width * fx, y = r.y + r.height * fy;
+            if (target && Reached(screen, x, y) == target) return Tap(screen, x, y, before);
+        }
+    return Tap(screen, r.x + r.width / 2, r.y + r.height / 2, before);
 }
 
 }  // namespace autoplay

@@ -15,7 +15,9 @@ public:
     enum class Result { Pressed, Greyed, Covered, Nothing };
     // `before` runs just before a press goes through (the bot says what it taps, in order with what follows).
     static Result Tap(const Screen& screen, float x, float y, const std::function<void()>& before = {});
-    // A tap on the middle of a seen widget.
+    // A tap on a seen widget where it shows: its middle, or when something
+    // covers that (a banner), the first uncovered point of it, looked for
+    // from the middle outwards.
     static Result TapOn(const Screen& screen, const SeenWidget& widget, const std::function<void()>& before = {});
 };
 

@@ -1,7 +1,9 @@
-// Every road between the scenes, walked through the console as a player
-// walks it: taps on the named buttons, waits, and shots at what is in sight.
-// Each road starts in its own scene in a fresh data folder and names the
-// scenes it passes through and what is on screen at its end.
+// The roads out of a level, walked through the console as a player walks
+// them: a level won by shooting, lost by standing still, or paused, then each
+// button of its dialog; and the briefing left to run out. Each road starts in
+// its own scene in a fresh data folder and names the scenes it passes through
+// and what is on screen at its end. (The road from the splash into a level
+// and the menus' back buttons are the menu road scenarios.)
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,10 +26,10 @@ struct Road {
     std::vector<std::pair<std::string, bool>> shown;  // objects on or off screen at the end
 };
 
-// A player's fire at the nearest zombie's head, a second apart, `times` times.
-std::vector<std::string> Shots(int times) {
+// A player's fire at the nearest zombie's head, `apart` seconds apart, `times` times.
+std::vector<std::string> Shots(int times, const char* apart = "1") {
     std::vector<std::string> c;
-    for (int i = 0; i < times; ++i) c.insert(c.end(), {"shoot Head", "wait 1"});
+    for (int i = 0; i < times; ++i) c.insert(c.end(), {"shoot Head", std::string("wait ") + apart});
     return c;
 }
 
@@ -55,37 +57,53 @@ struct Walk {
     }
 };
 
+// How a level ends: won by shooting every zombie, lost by standing among them, or paused.
+const std::vector<std::string> kWon = Then(Then({"frames 30"}, Shots(8)), {"wait 3"});
+const std::vector<std::string> kLost = {"wait 60"};
+const std::vector<std::string> kPaused = {"frames 30", "tap PauseButton", "frames 1"};
+// From the map to the last level, then its twenty-two zombies shot as fast as the gun fires.
+const std::vector<std::string> kLastWon =
+    Then(Then({"setpref vlis 1", "setpref Currentlevel 20", "frames 2", "tap Rightbtn", "tap Level20", "tap PlayButton", "wait 1",
+               "tap playButton", "wait 1", "tap SkipButton", "frames 30"},
+              Shots(150, "0.3")),
+         {"wait 3"});
+
 const std::vector<Road>& Roads() {
     static const std::vector<Road> roads = {
-        {"the splash moves on to the menu", "SplashScreen", {"wait 4"}, {"SplashScreen", "MainMenu"}, {}},
-        {"play on the menu opens the map", "MainMenu", {"frames 2", "tap PlayButton", "frames 2"},
-         {"MainMenu", "LevelSelection"}, {{"Level1", true}, {"Lock2", true}}},
-        {"back on the map returns to the menu", "LevelSelection", {"frames 2", "tap BackButton", "frames 2"},
-         {"LevelSelection", "MainMenu"}, {}},
-        {"a level and play on the map open the shop", "LevelSelection",
-         {"frames 2", "tap Level1", "tap PlayButton", "wait 1"}, {"LevelSelection", "PlayerSelection"}, {}},
-        {"the second page of the map and back", "LevelSelection",
-         {"frames 2", "tap Rightbtn", "frames 1"}, {"LevelSelection"}, {{"Level11", true}, {"Level1", false}}},
-        {"back in the shop returns to the map", "PlayerSelection", {"frames 2", "tap BackButton", "frames 2"},
-         {"PlayerSelection", "LevelSelection"}, {}},
-        {"play in the shop opens the briefing", "PlayerSelection", {"frames 2", "tap playButton", "wait 1"},
-         {"PlayerSelection", "CutScenZombie"}, {}},
-        {"a gun the balance does not pay for shows the coin panel", "PlayerSelection",
-         {"frames 2", "tap NextButton", "frames 1", "tap BuyButton", "frames 1"}, {"PlayerSelection"},
-         {{"InsuffCoinsPanel", true}}},
-        {"skip on the briefing starts the level", "CutScenZombie", {"frames 2", "tap SkipButton", "frames 2"},
-         {"CutScenZombie", "GamePlay"}, {{"healthSlider", true}}},
         {"the briefing runs out into the level", "CutScenZombie", {"wait 53"}, {"CutScenZombie", "GamePlay"}, {}},
-        {"help on the menu opens and closes", "MainMenu",
-         {"frames 2", "tap HelpButton", "frames 1", "tap HelpCloseButton", "frames 1"}, {"MainMenu"},
-         {{"HelpScreen", false}}},
-        {"no on the exit dialog stays in the menu", "MainMenu",
-         {"frames 2", "tap ExitButton", "frames 1", "tap ExitNoButton", "frames 1"}, {"MainMenu"},
-         {{"ExitDialogue", false}}},
-        {"killing every zombie of level 1 wins it", "GamePlay", Then({"frames 30"}, Shots(8)), {"GamePlay"},
+        {"killing every zombie of level 1 wins it", "GamePlay", kWon, {"GamePlay"},
          {{"LevelComplete", true}, {"LevelFailed", false}}},
-        {"standing still among the zombies loses the level", "GamePlay", {"wait 60"}, {"GamePlay"},
+        {"next after a win opens the shop", "GamePlay", Then(kWon, {"tap NextLevelButton", "wait 2"}),
+         {"GamePlay", "PlayerSelection"}, {}},
+        {"retry after a win plays the level again", "GamePlay", Then(kWon, {"tap RetryButton", "wait 2"}),
+         {"GamePlay", "GamePlay"}, {{"LevelComplete", false}}},
+        {"home after a win returns to the menu", "GamePlay", Then(kWon, {"tap HomeButton", "wait 2"}),
+         {"GamePlay", "MainMenu"}, {}},
+        {"standing still among the zombies loses the level", "GamePlay", kLost, {"GamePlay"},
          {{"LevelFailed", true}, {"LevelComplete", false}}},
+        {"retry after a loss plays the level again", "GamePlay", Then(kLost, {"tap RetryButton", "wait 2"}),
+         {"GamePlay", "GamePlay"}, {{"LevelFailed", false}}},
+        {"shop after a loss opens the shop", "GamePlay", Then(kLost, {"tap ShopButton", "wait 2"}),
+         {"GamePlay", "PlayerSelection"}, {}},
+        {"home after a loss returns to the menu", "GamePlay", Then(kLost, {"tap HomeButton", "wait 2"}),
+         {"GamePlay", "MainMenu"}, {}},
+        {"pause and resume", "GamePlay", Then(kPaused, {"tap ResumeButton", "frames 1"}), {"GamePlay"},
+         {{"PauseMenu", false}, {"healthSlider", true}}},
+        {"retry from the pause", "GamePlay", Then(kPaused, {"tap RetryButton", "wait 2"}), {"GamePlay", "GamePlay"},
+         {{"PauseMenu", false}}},
+        {"home from the pause", "GamePlay", Then(kPaused, {"tap HomeButton", "wait 2"}), {"GamePlay", "MainMenu"}, {}},
+        {"help from the pause and back", "GamePlay", Then(kPaused, {"tap HelpButton", "frames 1"}), {"GamePlay"},
+         {{"HelpScreen", true}, {"PauseMenu", false}}},
+        {"closing the help returns to the pause", "GamePlay",
+         Then(kPaused, {"tap HelpButton", "frames 1", "tap HelpCloseButton", "frames 1"}), {"GamePlay"},
+         {{"HelpScreen", false}, {"PauseMenu", true}}},
+        {"the last level won shows the town safe", "LevelSelection", kLastWon,
+         {"LevelSelection", "PlayerSelection", "CutScenZombie", "GamePlay"}, {{"FinalComplete", true}}},
+        {"retry on the last level plays it again", "LevelSelection", Then(kLastWon, {"tap RetryButton", "wait 2"}),
+         {"LevelSelection", "PlayerSelection", "CutScenZombie", "GamePlay", "GamePlay"}, {}},
+        {"home from the last level returns to the menu", "LevelSelection",
+         Then(kLastWon, {"tap HomeButton", "wait 2"}),
+         {"LevelSelection", "PlayerSelection", "CutScenZombie", "GamePlay", "MainMenu"}, {}},
     };
     return roads;
 }
@@ -106,15 +124,6 @@ TEST(Roads, EveryRoadBetweenTheScenesLeadsWhereItShould) {
             EXPECT_EQ(refusal.find("not interactable"), std::string::npos) << road.name << ": " << refusal;
         engine::ProcessState::ResetAll();
     }
-}
-
-TEST(Roads, YesOnTheExitDialogQuitsTheGame) {
-    testsupport::TempFolder dir;
-    Walk walk(dir.Path().string(), "MainMenu");
-    walk.console->Execute("frames 2");
-    walk.console->Execute("tap ExitButton");
-    EXPECT_FALSE(walk.console->Execute("tap ExitYesButton")) << "the run ends with the game";
-    EXPECT_EQ(walk.Lines("event quit").size(), 1u);
 }
 
 }  // namespace

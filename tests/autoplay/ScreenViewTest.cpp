@@ -75,13 +75,24 @@ TEST(Finger, ATapGoesToWhatIsDrawnOnTopThere) {
     overlay->SetActive(true);
     EXPECT_EQ(Finger::Tap(Look(), 150, 120), Finger::Result::Covered) << "the overlay is on top of the scene";
     overlay->SetActive(false);
+    {
+        // A banner over the button's middle: the finger finds the part that shows.
+        engine::BuildScope scope;
+        content::Picture("Banner", nullptr, {120, 90, 140, 70}, "banner");
+    }
+    engine::Engine::RunFrames(1);
+    Screen bannered = Look();
+    EXPECT_EQ(Finger::Tap(bannered, 200, 140), Finger::Result::Covered);
+    EXPECT_EQ(Finger::TapOn(bannered, *bannered.Button("GO")), Finger::Result::Pressed);
+    EXPECT_EQ(presses, 3);
+    engine::Engine::Find("Banner")->SetActive(false);
 
     engine::Engine::Find("Button")->GetComponent<engine::Button>()->interactable = false;
     Screen greyed = Look();
     ASSERT_NE(greyed.Button("GO"), nullptr);
     EXPECT_FALSE(greyed.Button("GO")->interactable) << "a greyed button looks greyed";
     EXPECT_EQ(Finger::TapOn(greyed, *greyed.Button("GO")), Finger::Result::Greyed);
-    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(presses, 3);
 }
 
 }  // namespace
