@@ -1,6 +1,9 @@
 #include "autoplay/ScreenView.h"
 
 #include <cmath>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -19,13 +22,31 @@ constexpr float kNear = 0.2f;
 // A ray that stops this much short of a shape's centre has met the shape's own surface, not cover.
 constexpr float kSurfaceAllowance = 0.6f;
 
+// What a component is, told by its exact type: one look at the type for each
+// component, instead of a cast per kind (the screen is read many times a second).
+enum class Part { Other, Text, Image, Slider, Button, Shape, Group, Camera };
+
+Part PartOf(const engine::Component& c) {
+    const std::type_info* t = &typeid(c);
+    if (t == &typeid(engine::Text)) return Part::Text;
+    if (t == &typeid(engine::Image)) return Part::Image;
+    if (t == &typeid(engine::Slider)) return Part::Slider;
+    if (t == &typeid(engine::Button)) return Part::Button;
+    if (t == &typeid(engine::Shape)) return Part::Shape;
+    if (t == &typeid(engine::CanvasGroup)) return Part::Group;
+    if (t == &typeid(kit::CameraControl)) return Part::Camera;
+    return Part::Other;
+}
+
 float GroupAlpha(const GameObject* o, bool& interactable) {
     float alpha = 1;
     for (; o; o = o->parent())
-        if (const auto* g = o->GetComponent<engine::CanvasGroup>()) {
-            alpha *= g->alpha;
-            interactable = interactable && g->interactable;
-        }
+        for (const auto& c : o->components())
+            if (PartOf(*c) == Part::Group) {
+                const auto* g = static_cast<const engine::CanvasGroup*>(c.get());
+                alpha *= g->alpha;
+                interactable = interactable && g->interactable;
+            }
     return alpha;
 }
 
@@ -34,51 +55,72 @@ const GameObject* RootOf(const GameObject* o) {
     return o;
 }
 
-void AddWidgets(Screen& out, GameObject* o) {
-    bool groupInteractable = true;
-    bool measured = false;
-    float alpha = 1;
-    auto visible = [&] {
-        if (!measured) {
-            alpha = GroupAlpha(o, groupInteractable);
-            measured = true;
-        }
-        return alpha > 0.01f;
-    };
-    const engine::Button* button = o->GetComponent<engine::Button>();
-    const engine::Text* caption = o->GetComponent<engine::Text>();
+const engine::Text* TextOn(const GameObject* o) {
+    for (const auto& c : o->components())
+        if (PartOf(*c) == Part::Text && c->enabled()) return static_cast<const engine::Text*>(c.get());
+    return nullptr;
+}
+
+// The object's widgets, in component order; its shape and camera noted for the 3D pass.
+void Read(Screen& out, GameObject* o, std::vector<std::pair<GameObject*, const engine::Shape*>>& shapes,
+          const GameObject*& eye) {
+    const engine::Button* button = nullptr;
+    for (const auto& c : o->components()) {
+        const Part part = PartOf(*c);
+        if (part == Part::Button && c->enabled()) button = static_cast<const engine::Button*>(c.get());
+        if (part == Part::Shape) shapes.emplace_back(o, static_cast<const engine::Shape*>(c.get()));
+        if (part == Part::Camera && !eye) eye = o;
+    }
+    const engine::Text* caption = button ? TextOn(o) : nullptr;
     // A caption may sit on a child of its button; it is the button's all the same.
     if (button && !caption)
         for (const GameObject* child : o->children())
-            if (child->activeInHierarchy() && (caption = child->GetComponent<engine::Text>())) break;
+            if (child->activeInHierarchy() && (caption = TextOn(child))) break;
+    bool groupInteractable = true, measured = false;
     for (const auto& c : o->components()) {
         if (!c->enabled()) continue;
         SeenWidget w;
-        if (const auto* b = dynamic_cast<const engine::Button*>(c.get())) {
-            w.kind = SeenWidget::Kind::Button;
-            w.rect = b->rect;
-            w.color = b->color;
-            w.text = caption ? std::string_view(caption->text) : std::string_view();
-        } else if (const auto* t = dynamic_cast<const engine::Text*>(c.get())) {
-            if (button) continue;  // drawn as the button's caption
-            w.kind = SeenWidget::Kind::Text;
-            w.rect = t->rect;
-            w.color = t->color;
-            w.text = t->text;
-        } else if (const auto* i = dynamic_cast<const engine::Image*>(c.get())) {
-            w.kind = SeenWidget::Kind::Image;
-            w.rect = i->rect;
-            w.color = i->color;
-            w.fill = i->fillAmount();
-        } else if (const auto* s = dynamic_cast<const engine::Slider*>(c.get())) {
-            w.kind = SeenWidget::Kind::Slider;
-            w.rect = s->rect;
-            const float range = s->maxValue - s->minValue;
-            w.fill = range > 0 ? (s->value() - s->minValue) / range : 0;
-        } else {
-            continue;
+        switch (PartOf(*c)) {
+            case Part::Button: {
+                const auto* b = static_cast<const engine::Button*>(c.get());
+                w.kind = SeenWidget::Kind::Button;
+                w.rect = b->rect;
+                w.color = b->color;
+                w.text = caption ? std::string_view(caption->text) : std::string_view();
+                break;
+            }
+            case Part::Text: {
+                if (button) continue;  // drawn as the button's caption
+                const auto* t = static_cast<const engine::Text*>(c.get());
+                w.kind = SeenWidget::Kind::Text;
+                w.rect = t->rect;
+                w.color = t->color;
+                w.text = t->text;
+                break;
+            }
+            case Part::Image: {
+                const auto* i = static_cast<const engine::Image*>(c.get());
+                w.kind = SeenWidget::Kind::Image;
+                w.rect = i->rect;
+                w.color = i->color;
+                w.fill = i->fillAmount();
+                break;
+            }
+            case Part::Slider: {
+                const auto* sl = static_cast<const engine::Slider*>(c.get());
+                w.kind = SeenWidget::Kind::Slider;
+                w.rect = sl->rect;
+                const float range = sl->maxValue - sl->minValue;
+                w.fill = range > 0 ? (sl->value() - sl->minValue) / range : 0;
+                break;
+            }
+            default:
+                continue;
         }
-        if (!visible()) return;
+        if (!measured) {
+            measured = true;
+            if (GroupAlpha(o, groupInteractable) <= 0.01f) return;
+        }
         w.interactable = groupInteractable && (!button || button->interactable);
         w.object = o;
         out.widgets.push_back(w);
@@ -110,13 +152,17 @@ void ScreenView::Look(Screen& out, const Attention& attend) {
     out.shapes.clear();
     out.camera = false;
     const GameObject* eye = nullptr;
-    // What survives scene loads (the ad layer's panels, the notification toast) is drawn over the scene.
-    for (const bool overlay : {false, true})
-        for (GameObject* o : engine::Engine::Objects()) {
-            if (!o->activeInHierarchy() || o->destroyed() || o->dontDestroyOnLoad() != overlay) continue;
-            AddWidgets(out, o);
-            if (!eye && o->GetComponent<kit::CameraControl>()) eye = o;
-        }
+    static thread_local std::vector<std::pair<GameObject*, const engine::Shape*>> shapes;
+    static thread_local std::vector<GameObject*> overlays;
+    shapes.clear();
+    overlays.clear();
+    for (GameObject* o : engine::Engine::Objects()) {
+        if (!o->activeInHierarchy() || o->destroyed()) continue;
+        // What survives scene loads (the ad layer's panels, the notification toast) is drawn over the scene.
+        if (o->dontDestroyOnLoad()) overlays.push_back(o);
+        else Read(out, o, shapes, eye);
+    }
+    for (GameObject* o : overlays) Read(out, o, shapes, eye);
     if (!eye) return;
     out.camera = true;
     const Vec3 at = eye->GetPosition();
@@ -124,10 +170,8 @@ void ScreenView::Look(Screen& out, const Attention& attend) {
     const GameObject* viewer = RootOf(eye);
     const float focal = engine::kCanvasHeight / 2 / std::tan(kFieldOfView / 2 * kDegToRad);
     const float halfWidth = engine::kCanvasWidth / 2, halfHeight = engine::kCanvasHeight / 2;
-    for (GameObject* o : engine::Engine::Objects()) {
-        if (!o->activeInHierarchy() || o->destroyed()) continue;
-        const auto* shape = o->GetComponent<engine::Shape>();
-        if (!shape || !shape->visible || !shape->enabled() || !attend(*shape)) continue;
+    for (const auto& [o, shape] : shapes) {
+        if (!shape->visible || !shape->enabled() || !attend(*shape)) continue;
         if (RootOf(o) == viewer) continue;  // the viewer's own body and gun
         const Vec3 centre = o->GetPosition();
         const Vec3 v = toView.Rotate(centre - at);
