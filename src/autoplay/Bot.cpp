@@ -117,8 +117,9 @@ void Bot::Think() {
             if (!Tap("RESUME")) Tap("NO");
             return;
         case Place::Level:
-            if (screen_.Shows("KILL EVERY ZOMBIE") && Tap("FIGHT")) return;
             if (!inAttempt_) StartAttempt();
+            if (screen_.Shows("KILL EVERY ZOMBIE") && Tap("FIGHT")) return;
+            Tap("GOT IT");  // a tutorial's panel, read and put away
             return;
         case Place::Briefing:
             Tap("SKIP");

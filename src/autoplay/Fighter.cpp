@@ -53,18 +53,15 @@ bool Fighter::Attend(const engine::Shape& shape) {
 
 void Fighter::See(const Screen& screen, float seconds) {
     // The health bar is the slider along the top of the HUD; the crosshair the small mark in the middle.
-    bool crosshairRed = false, bar = false;
+    // A hidden bar (a tutorial panel, a pause, the fall) tells nothing: the last reading stands.
+    bool crosshairRed = false;
+    const float before = health_;
     for (const SeenWidget& w : screen.widgets) {
-        if (w.kind == SeenWidget::Kind::Slider && w.rect.y < 100) {
-            health_ = w.fill;
-            bar = true;
-        }
+        if (w.kind == SeenWidget::Kind::Slider && w.rect.y < 100) health_ = w.fill;
         if (w.kind == SeenWidget::Kind::Image && w.rect.width < 64 &&
             w.Contains(engine::kCanvasWidth / 2, engine::kCanvasHeight / 2))
             crosshairRed = w.color.r > 0.9f && w.color.g < 0.2f && w.color.b < 0.2f;
     }
-    const float before = health_;
-    if (!bar) health_ = 0;  // the bar goes when the player falls
     lowest_ = std::min(lowest_, health_);
     const bool bitten = health_ < before;
     const SeenShape* target = nullptr;

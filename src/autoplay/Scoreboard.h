@@ -13,7 +13,7 @@ struct LevelAttempt {
     int kills = -1;      // -1: the result screen does not show them (the last level's)
     int headShots = -1;
     int coins = 0;          // the balance on the HUD at the result less the one at the start
-    int lowestHealth = 100; // the health bar's lowest point, in hundredths of the bar
+    int lowestHealth = 100; // the health bar's lowest reading while it showed, in hundredths of the bar
 };
 
 class Scoreboard {
