@@ -1,7 +1,7 @@
 #pragma once
-// Counts every heap allocation of the benchmark program, so a steady frame can
-// show that it makes none. Include it in exactly one file of a benchmark
-// program: it replaces the global operator new and delete.
+// Counts every heap allocation of the program, so a steady frame can show
+// that it makes none. Include it in exactly one file of a benchmark program
+// (or of the test program): it replaces the global operator new and delete.
 #include <atomic>
 #include <cstdlib>
 #include <new>

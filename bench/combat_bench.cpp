@@ -77,9 +77,9 @@ void BM_Level20FrameFullWaveAutoFire(benchmark::State& state) {
         Engine::Step();
         shots += gun->bulletsLeft < loaded;
     }
+    const long allocations = benchsupport::Allocations() - before;  // before the counters' table allocates
     state.counters["shots/frame"] = static_cast<double>(shots) / static_cast<double>(frames);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames));
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["zombies"] = static_cast<double>(LevelManager::levelEnemies);
 }
 BENCHMARK(BM_Level20FrameFullWaveAutoFire)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);

@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 
 #include <atomic>
+#include <coroutine>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -53,9 +54,10 @@ void BM_DispatchFourTypesInterleaved(benchmark::State& state) {
         ++frames;
     }
     benchmark::DoNotOptimize(sink);
+    const long allocations = benchsupport::Allocations() - before;  // before the counters' table allocates
     state.counters["per_component"] =
         benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     app::RegisterGameContent();
     ProcessState::ResetAll();
 }
@@ -103,12 +105,46 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
         ++frames;
     }
     benchmark::DoNotOptimize(resumed);
+    const long allocations = benchsupport::Allocations() - before;  // before the counters' table allocates
     state.counters["per_resume"] =
         benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     app::RegisterGameContent();
     ProcessState::ResetAll();
 }
 BENCHMARK(BM_ResumeWaitingRoutines);
+
+// The floor for the figure above: the same number of coroutines, each adding
+// one and suspending, resumed straight from a list with no engine around them.
+struct Bare {
+    struct promise_type {
+        Bare get_return_object() { return Bare{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::abort(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+Bare BareWaiter() {
+    for (;;) {
+        co_await std::suspend_always{};
+        ++resumed;
+    }
+}
+
+void BM_BareResume(benchmark::State& state) {
+    std::vector<std::coroutine_handle<Bare::promise_type>> handles;
+    for (int i = 0; i < kComponents; ++i) handles.push_back(BareWaiter().handle);
+    for (auto h : handles) h.resume();  // to the first suspension, as a started routine is
+    for (auto _ : state)
+        for (auto h : handles) h.resume();
+    benchmark::DoNotOptimize(resumed);
+    state.counters["per_resume"] =
+        benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    for (auto h : handles) h.destroy();
+}
+BENCHMARK(BM_BareResume);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -247,6 +248,91 @@ TEST(PhysicsWorld, TriggersAreSkippedByRaysUnlessAsked) {
     ColliderId wall = world.AddCollider(Box({0, 0, 8}, {3, 3, 1}));
     EXPECT_EQ(world.RayCast({0, 0, 0}, {0, 0, 1}, 100)->collider, wall);
     EXPECT_EQ(world.RayCast({0, 0, 0}, {0, 0, 1}, 100, kNoGroup, QueryTriggers::Collide)->collider, pickUp);
+}
+
+struct BundleCase {
+    std::string name;
+    std::vector<Vec3> origins;
+    Vec3 direction;
+    float maxDistance;
+    int skipGroup;
+    QueryTriggers triggers;
+};
+
+class RayBundle : public ::testing::TestWithParam<BundleCase> {};
+
+// A walker's probes: rays side by side, each answered as a lone ray would be,
+// whichever of them hit near, far, a trigger, the caster's own group or nothing.
+TEST_P(RayBundle, EachRayGetsTheAnswerItGetsAlone) {
+    const BundleCase& c = GetParam();
+    PhysicsWorld world;
+    world.AddCollider(Box({0, 0, 4}, {0.4f, 1, 0.4f}));
+    world.AddCollider(Ball({1, 0.5f, 2.5f}, 0.5f));
+    world.AddCollider(With(Desc(ColliderShape::Capsule(0.3f, 1.8f), {-1, 0, 1.5f}), [](ColliderDesc& d) {
+        d.body = BodyKind::Kinematic;
+        d.group = 4;
+    }));
+    world.AddCollider(With(Box({0.6f, 0, 1}, {0.2f, 0.2f, 0.2f}), [](ColliderDesc& d) { d.isTrigger = true; }));
+    world.AddCollider(
+        With(Box({0, 0, 9}, {5, 2, 0.5f}), [](ColliderDesc& d) { d.rotation = Quat::AngleAxis(20, Vec3::Up()); }));
+    ColliderId gone = world.AddCollider(Ball({0, 0, 6}, 1));
+    world.RemoveCollider(gone);
+
+    std::vector<std::optional<RayHit>> together(c.origins.size());
+    world.RayCastBundle(c.origins.data(), static_cast<int>(c.origins.size()), c.direction, c.maxDistance,
+                        together.data(), c.skipGroup, c.triggers);
+    int hits = 0;
+    for (size_t i = 0; i < c.origins.size(); ++i) {
+        SCOPED_TRACE("ray " + std::to_string(i));
+        auto alone = world.RayCast(c.origins[i], c.direction, c.maxDistance, c.skipGroup, c.triggers);
+        ASSERT_EQ(together[i].has_value(), alone.has_value());
+        if (!alone) continue;
+        ++hits;
+        EXPECT_EQ(together[i]->collider, alone->collider);
+        EXPECT_FLOAT_EQ(together[i]->distance, alone->distance);
+        ExpectNear(together[i]->point, alone->point);
+        ExpectNear(together[i]->normal, alone->normal);
+    }
+    EXPECT_GT(hits, 0) << "a case where nothing is hit shows nothing";
+}
+
+const float kNaN = std::nanf("");
+
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsWorld, RayBundle,
+    ::testing::Values(
+        // Centre line and both flanks: the pillar, the ball, the capsule.
+        BundleCase{"WalkerProbes", {{0, 0, 0}, {0.9f, 0, 0}, {-0.9f, 0, 0}}, {0, 0, 1}, 6, kNoGroup,
+                   QueryTriggers::Ignore},
+        BundleCase{"PastTheCastersOwnGroup", {{0, 0, 0}, {0.9f, 0, 0}, {-0.9f, 0, 0}}, {0, 0, 1}, 6, 4,
+                   QueryTriggers::Ignore},
+        BundleCase{"TriggersAsked", {{0.6f, 0, 0}, {0, 0, 0}}, {0, 0, 1}, 6, kNoGroup, QueryTriggers::Collide},
+        // Too short for the pillar; only the ball's near side is in reach.
+        BundleCase{"ShortReach", {{0, 0, 0}, {1, 0.5f, 0}, {3, 0, 0}}, {0, 0, 2}, 2.0f, kNoGroup,
+                   QueryTriggers::Ignore},
+        // The slanted wall far off, and one ray with a bad origin that gets no answer.
+        BundleCase{"FarWallAndABadOrigin", {{3, 0, 0}, {kNaN, 0, 0}, {-3, 1, 0}, {4, -1, 0}}, {0, 0, 1}, 20,
+                   kNoGroup, QueryTriggers::Ignore},
+        BundleCase{"Sideways", {{-5, 0, 2.5f}, {-5, 0, 4}, {-5, 0.5f, 4}}, {1, 0, 0}, 10, kNoGroup,
+                   QueryTriggers::Ignore}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PhysicsWorld, RayBundleRefusesBadDirectionsAndKeepsToItsSize) {
+    PhysicsWorld world;
+    world.AddCollider(Box({0, 0, 5}, {10, 10, 1}));
+    std::vector<Vec3> origins(PhysicsWorld::kMaxBundle + 2, Vec3{0, 0, 0});
+    std::vector<std::optional<RayHit>> out(origins.size());
+    world.RayCastBundle(origins.data(), static_cast<int>(origins.size()), {0, 0, 1}, 10, out.data());
+    for (int i = 0; i < PhysicsWorld::kMaxBundle; ++i) EXPECT_TRUE(out[static_cast<size_t>(i)]) << i;
+    EXPECT_FALSE(out[PhysicsWorld::kMaxBundle]) << "past the bundle's size a ray is not cast";
+
+    for (Vec3 bad : {Vec3{0, 0, 0}, Vec3{kNaN, 0, 1}}) {
+        out.assign(out.size(), std::nullopt);
+        world.RayCastBundle(origins.data(), 2, bad, 10, out.data());
+        EXPECT_FALSE(out[0] || out[1]);
+    }
+    world.RayCastBundle(origins.data(), 2, {0, 0, 1}, -1, out.data());
+    EXPECT_FALSE(out[0] || out[1]) << "a negative range";
 }
 
 TEST(PhysicsWorld, DisabledColliderIsNotHitNorOverlappedNorTouched) {

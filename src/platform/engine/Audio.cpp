@@ -65,6 +65,7 @@ void AudioListener::SetVolume(float volume) {
 
 AudioSource::AudioSource() : id_(nextSourceId++) {
     if (nextSourceId == 0) nextSourceId = 1;  // 0 stands for "no source"
+    history_.reserve(kHistory);  // the first play in a fight takes no room from the heap
 }
 
 void AudioSource::OnEnable() {
@@ -99,7 +100,9 @@ void AudioSource::QueueLoop() {
 }
 
 void AudioSource::Record(const AudioClip& played, bool looped, float playVolume) {
-    history_.push_back({played, looped});
+    Played& entry = NextHistoryEntry(history_, kHistory);
+    entry.clip = played;
+    entry.looped = looped;
     Events::Emit("sound", played);
     const GameObject* holder = gameObject();
     Queue(AudioPlay::Kind::Play, played, holder ? holder->GetPosition() : Vec3{}, FiniteOr(playVolume, 1.0f),

@@ -1,8 +1,10 @@
 #pragma once
 // Audio: sources that play a named clip once or looped, the global pause and
-// the global listener volume. Headless, a source records what it played and
+// the global listener volume. Headless, a source records its last plays and
 // every play is told to the platform events as "sound CLIP". While a sound
 // output has opened the play feed, every play and stop is also queued for it.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +16,19 @@
 namespace engine {
 
 using AudioClip = std::string;  // a clip is named; empty means none
+
+// The entry to fill for a new play in a history kept to its last `limit`
+// plays, oldest first. Once full, the oldest entry moves to the back and is
+// written over, so its clip's storage is reused: steady play allocates nothing.
+template <class Entry>
+Entry& NextHistoryEntry(std::vector<Entry>& history, std::size_t limit) {
+    if (history.size() < limit) {
+        if (history.capacity() < limit) history.reserve(limit);
+        return history.emplace_back();
+    }
+    std::rotate(history.begin(), history.begin() + 1, history.end());
+    return history.back();
+}
 
 class AudioListener {
 public:
@@ -44,9 +59,11 @@ public:
 
     struct Played {
         AudioClip clip;
-        bool looped;
+        bool looped = false;
     };
+    // Oldest first; only the last kHistory plays.
     const std::vector<Played>& History() const { return history_; }
+    static constexpr std::size_t kHistory = 32;
 
     // A positional one-shot not tied to a source (the kit's hit and blast sounds).
     static void PlayClipAtPoint(const AudioClip& clip, Vec3 position, float volume = 1.0f);

@@ -14,13 +14,12 @@
 namespace engine {
 namespace {
 
-// Kept small: the routine phase walks every slot each frame. What only a
-// condition or load wait needs lives beside it, in RoutineExtra.
+// Kept small (24 bytes): the routine phase walks every slot each frame. The
+// owner and what only a condition or load wait needs live beside it, in
+// RoutineExtra.
 struct RoutineSlot {
     Routine::Handle handle;
-    Component* owner = nullptr;
-    int64_t startTicks = 0;
-    int64_t durationTicks = 0;
+    int64_t wakeTicks = 0;  // a timed wait ends once its clock reaches this
     int registeredFrame = 0;
     WaitKind kind = WaitKind::None;
     bool alive = true;
@@ -29,6 +28,7 @@ struct RoutineSlot {
 };
 
 struct RoutineExtra {
+    Component* owner = nullptr;
     std::function<bool()> condition;
     std::shared_ptr<AsyncOperation> load;
 };
@@ -91,7 +91,15 @@ struct Runtime {
 
 // Never destroyed at exit: the objects it owns may outlive other statics.
 Runtime& R() {
-    static auto* runtime = new Runtime;
+    static auto* runtime = [] {
+        auto* made = new Runtime;
+        // Room for every routine a level keeps alive plus the ended ones
+        // waiting to be swept, so starting one in steady play never grows the
+        // table. Reset clears the tables and keeps their room.
+        made->routines.reserve(256);
+        made->routineExtras.reserve(256);
+        return made;
+    }();
     return *runtime;
 }
 
@@ -119,15 +127,24 @@ void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
 
 bool RoutineDue(const RoutineSlot& s, const RoutineExtra& x, const Runtime& r) {
     if (r.frame <= s.registeredFrame) return false;  // a wait never ends in the frame it began
-    switch (s.kind) {
-        case WaitKind::None: return false;
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameSeconds: return r.gameTicks - s.startTicks >= s.durationTicks;
-        case WaitKind::RealSeconds: return r.realTicks - s.startTicks >= s.durationTicks;
-        case WaitKind::Until: return !x.condition || x.condition();
-        case WaitKind::Load: return !x.load || x.load->isDone();
-    }
+    // Most often first: the routine phase asks this of every slot, every frame.
+    if (s.kind == WaitKind::NextFrame) return true;
+    if (s.kind == WaitKind::GameSeconds) return r.gameTicks >= s.wakeTicks;
+    if (s.kind == WaitKind::RealSeconds) return r.realTicks >= s.wakeTicks;
+    if (s.kind == WaitKind::Until) return !x.condition || x.condition();
+    if (s.kind == WaitKind::Load) return !x.load || x.load->isDone();
     return false;
+}
+
+// Copies the wait a routine has just suspended on from its frame to its slot.
+// Every suspension happens inside one of the engine's resumes, so the wait
+// begins in the current frame at the current clocks.
+void RecordWait(RoutineSlot& s, Routine::Handle h, const Runtime& r) {
+    const Routine::promise_type& p = h.promise();
+    s.kind = p.wait;
+    s.registeredFrame = r.frame;
+    if (p.wait == WaitKind::GameSeconds) s.wakeTicks = r.gameTicks + SecondsToTicks(p.waitSeconds);
+    else if (p.wait == WaitKind::RealSeconds) s.wakeTicks = r.realTicks + SecondsToTicks(p.waitSeconds);
 }
 
 void DestroyRoutineFrame(RoutineSlot& s, RoutineExtra& x) {
@@ -152,34 +169,16 @@ void Routine::promise_type::unhandled_exception() {
     Debug::LogError("A routine ended with an exception; it was stopped.");
 }
 
-void SuspendRoutine(Routine::Handle h, WaitKind kind, double seconds) {
-    Runtime& r = R();
-    RoutineSlot& s = r.routines[SlotOf(h, r)];
-    s.kind = kind;
-    s.registeredFrame = r.frame;
-    s.startTicks = kind == WaitKind::RealSeconds ? r.realTicks : r.gameTicks;
-    s.durationTicks = SecondsToTicks(seconds);
-}
-
 void SuspendRoutineUntil(Routine::Handle h, std::function<bool()> condition) {
-    Runtime& r = R();
-    size_t i = SlotOf(h, r);
     SuspendRoutine(h, WaitKind::Until, 0);
-    r.routineExtras[i].condition = std::move(condition);
+    R().routineExtras[SlotOf(h, R())].condition = std::move(condition);
 }
 
 void SuspendRoutineForLoad(Routine::Handle h, std::shared_ptr<AsyncOperation> load) {
-    Runtime& r = R();
-    size_t i = SlotOf(h, r);
     SuspendRoutine(h, WaitKind::Load, 0);
-    r.routineExtras[i].load = std::move(load);
+    R().routineExtras[SlotOf(h, R())].load = std::move(load);
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { SuspendRoutine(h, WaitKind::NextFrame, 0); }
-void WaitForSeconds::await_suspend(Routine::Handle h) const { SuspendRoutine(h, WaitKind::GameSeconds, seconds); }
-void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-    SuspendRoutine(h, WaitKind::RealSeconds, seconds);
-}
 void WaitUntil::await_suspend(Routine::Handle h) { SuspendRoutineUntil(h, std::move(condition)); }
 void WaitForLoad::await_suspend(Routine::Handle h) { SuspendRoutineForLoad(h, std::move(load)); }
 
@@ -195,15 +194,15 @@ void Engine::StartRoutineFor(Component* owner, Routine routine) {
     size_t index = r.routines.size();
     RoutineSlot slot;
     slot.handle = h;
-    slot.owner = owner;
     slot.registeredFrame = r.frame;
     r.routines.push_back(std::move(slot));
-    r.routineExtras.emplace_back();
+    r.routineExtras.emplace_back().owner = owner;
     h.promise().slot = static_cast<int>(index);
     r.routines[index].running = true;
     h.resume();  // runs at once up to its first wait
     RoutineSlot& s = r.routines[index];
     s.running = false;
+    if (!h.done()) RecordWait(s, h, r);
     if (h.done() || s.stopRequested) {
         DestroyRoutineFrame(s, r.routineExtras[index]);
         if (s.alive) {
@@ -217,7 +216,7 @@ void Engine::StopRoutinesOf(Component* owner) {
     Runtime& r = R();
     for (size_t i = 0; i < r.routines.size(); ++i) {
         RoutineSlot& s = r.routines[i];
-        if (!s.alive || s.owner != owner) continue;
+        if (!s.alive || r.routineExtras[i].owner != owner) continue;
         s.alive = false;
         if (s.running) {
             s.stopRequested = true;  // its frame goes once it suspends
@@ -232,24 +231,25 @@ void Engine::RunRoutines() {
     Runtime& r = R();
     const size_t n = r.routines.size();
     for (size_t i = 0; i < n; ++i) {
-        {
-            RoutineSlot& s = r.routines[i];
-            if (!s.alive || !RoutineDue(s, r.routineExtras[i], r)) continue;
-            if (s.kind >= WaitKind::Until) {
-                r.routineExtras[i].condition = nullptr;
-                r.routineExtras[i].load.reset();
-            }
-            s.kind = WaitKind::None;
-            s.running = true;
+        if (!r.routines[i].alive || !RoutineDue(r.routines[i], r.routineExtras[i], r)) continue;
+        // A condition may have started routines: the table may have grown.
+        RoutineSlot* s = &r.routines[i];
+        if (s->kind >= WaitKind::Until) {
+            r.routineExtras[i].condition = nullptr;
+            r.routineExtras[i].load.reset();
         }
-        Routine::Handle h = r.routines[i].handle;
+        s->running = true;  // its wait is written afresh when it suspends
+        Routine::Handle h = s->handle;
+        h.promise().wait = WaitKind::None;  // an await of anything else never resumes
         h.resume();  // may start routines: the table may grow, so look the slot up again
-        RoutineSlot& s = r.routines[i];
-        s.running = false;
-        if (h.done() || s.stopRequested) {
-            s.alive = false;
-            DestroyRoutineFrame(s, r.routineExtras[i]);
+        s = &r.routines[i];
+        s->running = false;
+        if (h.done() || s->stopRequested) {
+            s->alive = false;
+            DestroyRoutineFrame(*s, r.routineExtras[i]);
             ++r.deadRoutines;
+        } else {
+            RecordWait(*s, h, r);
         }
     }
     if (r.deadRoutines > 64 && r.deadRoutines * 2 > static_cast<int>(r.routines.size())) {
@@ -713,6 +713,7 @@ int64_t Engine::GameTicks() { return R().gameTicks; }
 int64_t Engine::RealTicks() { return R().realTicks; }
 int64_t Engine::DeltaTicks() { return R().deltaTicks; }
 int Engine::Frame() { return R().frame; }
+bool Engine::InFrame() { return R().inFrame; }
 float Engine::TimeScale() { return R().timeScale; }
 void Engine::SetTimeScale(float scale) { R().timeScale = std::isfinite(scale) && scale > 0 ? scale : 0.0f; }
 

@@ -100,6 +100,7 @@ public:
     static int64_t RealTicks();
     static int64_t DeltaTicks();
     static int Frame();  // frames stepped so far; 1 during the first frame
+    static bool InFrame();  // inside Step (any phase); false between frames
     static float TimeScale();
     static void SetTimeScale(float scale);
 

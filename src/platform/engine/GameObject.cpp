@@ -5,14 +5,43 @@
 
 namespace engine {
 
-Vec3 GameObject::GetPosition() const {
-    if (!parent_) return localPosition;
-    return parent_->GetPosition() + parent_->GetRotation().Rotate(localPosition);
+void GameObject::RefreshWorld() const {
+    // Only the stale part of the chain above is computed again: a parent read
+    // since its last move answers from its own cache.
+    if (parent_) {
+        const Vec3 p = parent_->GetPosition();
+        const Quat q = parent_->GetRotation();
+        worldPosition_ = p + q.Rotate(localPosition.value());
+        worldRotation_ = q * localRotation.value();
+    } else {
+        worldPosition_ = localPosition.value();
+        worldRotation_ = localRotation.value();
+    }
+    worldStale_ = false;
 }
 
-Quat GameObject::GetRotation() const {
-    if (!parent_) return localRotation;
-    return parent_->GetRotation() * localRotation;
+void GameObject::MarkMoved() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (PoseListener* l = listeners_; l; l = l->nextListener_) l->PoseChanged();
+    for (GameObject* c : children_) c->MarkMoved();
+}
+
+void GameObject::AddPoseListener(PoseListener* listener) {
+    // Read now, so the next move tells the listener (a stale pose stays silent).
+    if (worldStale_) RefreshWorld();
+    listener->nextListener_ = listeners_;
+    listeners_ = listener;
+}
+
+void GameObject::RemovePoseListener(PoseListener* listener) {
+    for (PoseListener** at = &listeners_; *at; at = &(*at)->nextListener_) {
+        if (*at == listener) {
+            *at = listener->nextListener_;
+            listener->nextListener_ = nullptr;
+            return;
+        }
+    }
 }
 
 void GameObject::SetPosition(Vec3 world) {
@@ -53,6 +82,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    MarkMoved();  // the same local values now sit under another parent
     if (keepWorldPose) {
         SetPosition(pos);
         SetRotation(rot);

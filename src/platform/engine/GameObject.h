@@ -15,18 +15,65 @@
 
 namespace engine {
 
+class GameObject;
+
+// Told each time the world pose of the object it watches may have changed:
+// the object or one of its parents moved. Called inside the move, once per
+// change after the last read of the pose; a watcher must not move objects.
+class PoseListener {
+public:
+    virtual void PoseChanged() = 0;
+
+protected:
+    PoseListener() = default;
+    ~PoseListener() = default;
+
+private:
+    friend class GameObject;
+    PoseListener* nextListener_ = nullptr;
+};
+
+// A local transform value: reads as the value, and writing it tells the
+// object that it (and everything below it) has moved.
+template <class T>
+class LocalValue {
+public:
+    explicit LocalValue(GameObject* owner) : owner_(owner) {}
+    LocalValue(const LocalValue&) = delete;
+    LocalValue& operator=(const LocalValue&) = delete;
+    LocalValue& operator=(const T& value);
+    operator const T&() const { return value_; }
+    const T& value() const { return value_; }
+
+private:
+    T value_{};
+    GameObject* owner_;
+};
+
 class GameObject : public Object {
 public:
     std::string name;
     std::string tag = "Untagged";
 
-    // Transform. Local values are relative to the parent.
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 GetPosition() const;
-    Quat GetRotation() const;
+    // Transform. Local values are relative to the parent. The world pose is
+    // computed on first read after a move of the object or a parent, then
+    // kept: reading it again costs a flag test.
+    LocalValue<Vec3> localPosition{this};
+    LocalValue<Quat> localRotation{this};
+    Vec3 GetPosition() const {
+        if (worldStale_) RefreshWorld();
+        return worldPosition_;
+    }
+    Quat GetRotation() const {
+        if (worldStale_) RefreshWorld();
+        return worldRotation_;
+    }
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
+    // A listener hears of every later move until it is removed; it must be
+    // removed before it is destroyed. Adding one reads the pose.
+    void AddPoseListener(PoseListener* listener);
+    void RemovePoseListener(PoseListener* listener);
     Vec3 Forward() const { return GetRotation().Forward(); }
     Vec3 TransformPoint(Vec3 local) const { return GetPosition() + GetRotation().Rotate(local); }
 
@@ -57,14 +104,24 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    template <class T>
+    friend class LocalValue;
     GameObject() = default;
     void AttachComponent(Component* c, UpdateBatch* batch);
     void RefreshHierarchy();
+    void RefreshWorld() const;
+    // The object and everything below it read their world pose afresh. A stale
+    // object's subtree is stale already and its listeners were told.
+    void MarkMoved();
 
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
     bool dontDestroy_ = false;
+    mutable bool worldStale_ = true;
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    PoseListener* listeners_ = nullptr;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -78,6 +135,13 @@ inline void SetActive(const Ref<GameObject>& object, bool active) {
 }  // namespace engine
 
 namespace engine {
+
+template <class T>
+LocalValue<T>& LocalValue<T>::operator=(const T& value) {
+    value_ = value;
+    owner_->MarkMoved();
+    return *this;
+}
 
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {

@@ -8,6 +8,7 @@
 // while or switch condition (await into a named local first), never capture in
 // a lambda coroutine, and every awaiter has a constructor.
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -15,13 +16,21 @@ namespace engine {
 
 class AsyncOperation;
 
-enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, Until, Load };
+enum class WaitKind : unsigned char { None, NextFrame, GameSeconds, RealSeconds, Until, Load };
 
 class Routine {
 public:
     struct promise_type {
         int slot = -1;  // index into the engine's routine table, set when started
+        // The wait the routine last suspended on, written by the awaiter and
+        // read by the engine once the resume returns.
+        WaitKind wait = WaitKind::None;
+        double waitSeconds = 0;
         promise_type() = default;
+        // Frames come from free lists by size, kept for the process: a routine
+        // started again and again (every reload) reuses the frame its last run left.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -56,15 +65,20 @@ private:
     Handle handle_{};
 };
 
-// The awaitables. Each records its wait in the routine's slot.
-void SuspendRoutine(Routine::Handle h, WaitKind kind, double seconds);
+// The awaitables. Each records its wait in the routine's frame; the engine
+// copies it to the routine's slot when the resume returns, so the plain waits
+// cost two stores. A condition or a load is kept by the engine beside the slot.
+inline void SuspendRoutine(Routine::Handle h, WaitKind kind, double seconds) {
+    h.promise().wait = kind;
+    h.promise().waitSeconds = seconds;
+}
 void SuspendRoutineUntil(Routine::Handle h, std::function<bool()> condition);
 void SuspendRoutineForLoad(Routine::Handle h, std::shared_ptr<AsyncOperation> load);
 
 struct NextFrame {
     NextFrame() {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h) const { SuspendRoutine(h, WaitKind::NextFrame, 0); }
     void await_resume() const noexcept {}
 };
 
@@ -72,7 +86,7 @@ struct WaitForSeconds {
     explicit WaitForSeconds(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h) const { SuspendRoutine(h, WaitKind::GameSeconds, seconds); }
     void await_resume() const noexcept {}
 };
 
@@ -80,7 +94,7 @@ struct WaitForSecondsRealtime {
     explicit WaitForSecondsRealtime(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h) const { SuspendRoutine(h, WaitKind::RealSeconds, seconds); }
     void await_resume() const noexcept {}
 };
 

@@ -10,8 +10,8 @@ namespace engine {
 CanvasRect Widget::ScreenRect() const {
     CanvasRect shown = rect;
     for (const GameObject* o = gameObject(); o && !o->GetComponent<Shape>(); o = o->parent()) {
-        shown.x += o->localPosition.x;
-        shown.y -= o->localPosition.y;
+        shown.x += o->localPosition.value().x;
+        shown.y -= o->localPosition.value().y;
     }
     return shown;
 }

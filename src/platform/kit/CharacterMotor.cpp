@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/physics/Physics.h"
@@ -12,22 +13,34 @@ namespace {
 
 using engine::Vec3;
 
+struct Probe {
+    float allowed;  // how far the walker may go, at most what was wanted
+    Vec3 normal;    // of the nearest surface in the way; zero when the way is clear
+};
+
 // How far the walker may go along unit direction `dir` (at most `wanted`):
 // rays from its centre line and from both flanks, so a corner that would
 // graze its side stops it too.
-float FreeDistance(const engine::GameObject* body, Vec3 origin, Vec3 dir, float wanted, float radius,
+Probe FreeDistance(const engine::GameObject* body, Vec3 origin, Vec3 dir, float wanted, float radius,
                    std::initializer_list<float> heights) {
     const Vec3 flank = Vec3{dir.z, 0, -dir.x} * (radius * 0.9f);
     const float reach = wanted + radius + CharacterMotor::kSkin;
-    float allowed = wanted;
+    Probe probe{wanted, {}};
     for (float h : heights) {
         const Vec3 at = origin + Vec3{0, h, 0};
-        for (Vec3 from : {at, at + flank, at - flank}) {
-            auto hit = engine::Physics::Raycast(from, dir, reach, body);
-            if (hit) allowed = std::min(allowed, std::max(0.0f, hit->distance - radius - CharacterMotor::kSkin));
+        const Vec3 from[3] = {at, at + flank, at - flank};
+        std::optional<engine::RaycastHit> hits[3];
+        engine::Physics::RaycastBundle(from, 3, dir, reach, body, hits);
+        for (const auto& hit : hits) {
+            if (!hit) continue;
+            const float allowed = std::max(0.0f, hit->distance - radius - CharacterMotor::kSkin);
+            if (allowed < probe.allowed) {
+                probe.allowed = allowed;
+                probe.normal = hit->normal;
+            }
         }
     }
-    return allowed;
+    return probe;
 }
 
 }  // namespace
@@ -39,18 +52,23 @@ float CharacterMotor::Move(engine::GameObject* body, Vec3 delta, float radius, s
     const Vec3 start = body->GetPosition();
     const Vec3 dir = delta / length;
     // Most steps are clear: one probe along the whole step settles them.
-    if (FreeDistance(body, start, dir, length, radius, heights) >= length) {
+    const Probe ahead = FreeDistance(body, start, dir, length, radius, heights);
+    if (ahead.allowed >= length) {
         body->SetPosition(start + delta);
         return length;
     }
-    // Blocked: take each axis on its own, so the walker slides along the obstacle.
-    Vec3 pos = start;
-    const Vec3 axes[2] = {{delta.x, 0, 0}, {0, 0, delta.z}};
-    for (const Vec3& part : axes) {
-        const float want = part.Length();
-        if (want < 1e-6f) continue;
-        const Vec3 axisDir = part / want;
-        pos += axisDir * FreeDistance(body, pos, axisDir, want, radius, heights);
+    // Blocked: up to the obstacle, then the rest of the step along its face,
+    // so the walker slides instead of stopping dead. One more probe, not one
+    // per axis: a crowd of walkers is mostly blocked walkers.
+    Vec3 pos = start + dir * ahead.allowed;
+    Vec3 face{ahead.normal.x, 0, ahead.normal.z};
+    face = face.Normalized();
+    const Vec3 rest = dir * (length - ahead.allowed);
+    const Vec3 slide = rest - face * Vec3::Dot(rest, face);
+    const float want = slide.Length();
+    if (want > 1e-6f) {
+        const Vec3 slideDir = slide / want;
+        pos += slideDir * FreeDistance(body, pos, slideDir, want, radius, heights).allowed;
     }
     body->SetPosition(pos);
     return Vec3::Distance(start, pos);

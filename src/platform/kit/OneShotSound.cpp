@@ -19,9 +19,14 @@ void OneShotSound::ResetForNewProcess() { Plays().clear(); }
 void OneShotSound::Play(const engine::AudioClip& clip, engine::Vec3 position, float volume, float spatialBlend,
                         float pitch, float minDistance, float maxDistance) {
     if (clip.empty()) return;
-    auto& plays = Plays();
-    if (plays.size() == kHistory) plays.erase(plays.begin());
-    plays.push_back({clip, position, volume, spatialBlend, pitch, minDistance, maxDistance});
+    Played& entry = engine::NextHistoryEntry(Plays(), kHistory);  // a steady fight allocates nothing
+    entry.clip = clip;
+    entry.position = position;
+    entry.volume = volume;
+    entry.spatialBlend = spatialBlend;
+    entry.pitch = pitch;
+    entry.minDistance = minDistance;
+    entry.maxDistance = maxDistance;
     engine::AudioSource::PlayClipAtPoint(clip, position, volume, spatialBlend, minDistance, maxDistance);
 }
 

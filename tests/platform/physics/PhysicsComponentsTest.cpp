@@ -1,6 +1,7 @@
 // Colliders and rigid bodies on scene objects: queries, pose flow, contacts.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,62 @@ TEST(PhysicsComponents, KinematicBodyIsSeenWhereItsObjectIsAtOnceLevelGeometryAf
     hit = Physics::Raycast({0, 1, 0}, {0, 0, 1}, 50);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject->name, "Crate");
+}
+
+// Inside a frame every query sees the poses of the frame's start, however
+// many bodies moved meanwhile, until game code asks for them to be synced.
+struct MoveThenLook : Component {
+    GameObject* walker = nullptr;
+    bool syncAfterMove = false;
+    float seenBefore = -1, seenAfter = -1;
+    void Update() override {
+        if (!walker) return;
+        seenBefore = Physics::Raycast({0, 1, 0}, {0, 0, 1}, 50)->distance;
+        walker->localPosition = {0, 1, 20};
+        if (syncAfterMove) Physics::SyncTransforms();
+        seenAfter = Physics::Raycast({0, 1, 0}, {0, 0, 1}, 50)->distance;
+        walker = nullptr;
+    }
+};
+
+TEST(PhysicsComponents, QueriesInAFrameSeeTheFramesPosesUnlessTheGameSyncs) {
+    for (bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "synced after the move" : "no sync");
+        ProcessState::ResetAll();
+        GameObject* walker = BoxAt("Walker", {0, 1, 5});
+        Body(walker, true);
+        BoxAt("Wall", {0, 1, 30});
+        auto* look = Engine::CreateObject("Looker")->AddComponent<MoveThenLook>();
+        look->syncAfterMove = sync;
+        Engine::Step();
+        look->walker = walker;
+        Engine::Step();
+        EXPECT_NEAR(look->seenBefore, 4.5f, 1e-4f);
+        EXPECT_NEAR(look->seenAfter, sync ? 19.5f : 4.5f, 1e-4f);
+        EXPECT_NEAR(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 50)->distance, 19.5f, 1e-4f) << "the step syncs it";
+    }
+}
+
+TEST(PhysicsComponents, RayBundleAnswersAsEachRayAloneAndLooksPastTheCastersOwnParts) {
+    GameObject* shooter = BoxAt("Shooter", {0, 1, 0});
+    BoxAt("Arm", {0.4f, 0, 1.5f}, {1, 1, 1}, shooter);
+    BoxAt("Wall", {0, 1, 10}, {4, 4, 1});
+    BoxAt("Post", {-1, 1, 6}, {0.5f, 4, 0.5f});
+    const Vec3 from[3] = {{0, 1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    for (const GameObject* ignore : {static_cast<const GameObject*>(nullptr), static_cast<const GameObject*>(shooter)}) {
+        std::optional<RaycastHit> together[3];
+        Physics::RaycastBundle(from, 3, {0, 0, 1}, 50, ignore, together);
+        for (int i = 0; i < 3; ++i) {
+            auto alone = Physics::Raycast(from[i], {0, 0, 1}, 50, ignore);
+            ASSERT_TRUE(alone && together[i]) << i;
+            EXPECT_EQ(together[i]->gameObject, alone->gameObject) << i;
+            EXPECT_FLOAT_EQ(together[i]->distance, alone->distance) << i;
+        }
+    }
+    std::optional<RaycastHit> past[3];
+    Physics::RaycastBundle(from, 3, {0, 0, 1}, 50, shooter, past);
+    EXPECT_EQ(past[0]->gameObject->name, "Wall") << "through its own arm";
+    EXPECT_EQ(past[2]->gameObject->name, "Post");
 }
 
 TEST(PhysicsComponents, ParentedColliderFollowsItsParentAndOffset) {

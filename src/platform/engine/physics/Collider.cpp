@@ -1,5 +1,6 @@
 #include "platform/engine/physics/Collider.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/physics/PhysicsRegistry.h"
 #include "platform/engine/physics/Rigidbody.h"
@@ -37,6 +38,18 @@ void Collider::OnDisable() {
 
 void Collider::OnDestroy() { LeaveWorld(); }
 
+void Collider::PoseChanged() {
+    PhysicsRegistry& r = PhysicsRegistry::Get();
+    if (epoch_ != r.epoch) return;
+    // A body moved between frames (set-up, the console) is where its object is
+    // at once; inside a frame every move waits for the one sync before the step,
+    // so all queries of a frame see the same poses.
+    if (kind_ == BodyKind::Kinematic && !Engine::InFrame())
+        r.Sync(this);
+    else
+        r.Pend(this);
+}
+
 void Collider::EnterWorld() {
     PhysicsRegistry& r = PhysicsRegistry::Get();
     ColliderDesc desc;
@@ -66,9 +79,17 @@ void Collider::EnterWorld() {
     id_ = r.world->AddCollider(desc);
     epoch_ = r.epoch;
     r.Add(this);
+    if (!listening_) {
+        gameObject()->AddPoseListener(this);
+        listening_ = true;
+    }
 }
 
 void Collider::LeaveWorld() {
+    if (listening_) {
+        gameObject()->RemovePoseListener(this);
+        listening_ = false;
+    }
     PhysicsRegistry& r = PhysicsRegistry::Get();
     if (epoch_ != r.epoch) return;  // its world is gone, and the lists with it
     r.Remove(this);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 
@@ -15,7 +16,7 @@ namespace engine {
 
 class Rigidbody;
 
-class Collider : public Component {
+class Collider : public Component, public PoseListener {
 public:
     ShapeKind shape = ShapeKind::Box;
     Vec3 size{1, 1, 1};   // box, full size
@@ -35,6 +36,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void PoseChanged() override;
 
     bool inWorld() const;
     ColliderId id() const { return id_; }
@@ -52,7 +54,9 @@ private:
 
     ColliderId id_{};
     std::uint32_t epoch_ = 0;  // the world it was added to
-    int listIndex_ = -1;
+    int listIndex_ = -1;     // in the registry's dynamic list
+    int pendingIndex_ = -1;  // in the registry's pending list
+    bool listening_ = false;
     BodyKind kind_ = BodyKind::Static;
     Vec3 syncedPosition_;
     Quat syncedRotation_;

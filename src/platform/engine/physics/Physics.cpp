@@ -1,5 +1,6 @@
 #include "platform/engine/physics/Physics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Debug.h"
@@ -21,6 +22,19 @@ constexpr float kRestartNudge = 1e-3f;
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Takes c out of a list that records each member's place in it, in O(1): the
+// last member fills the gap. A collider not in the list is left alone.
+void SwapOut(std::vector<Collider*>& list, Collider* c, int Collider::*place) {
+    if (c->*place < 0) return;
+    const size_t i = static_cast<size_t>(c->*place);
+    if (i < list.size() && list[i] == c) {
+        list[i] = list.back();
+        list[i]->*place = static_cast<int>(i);
+        list.pop_back();
+    }
+    c->*place = -1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- registry
@@ -38,73 +52,64 @@ PhysicsRegistry& PhysicsRegistry::Get() {
 void PhysicsRegistry::Reset() {
     world = std::make_unique<PhysicsWorld>();
     ++epoch;  // colliders of the old world leave nothing in the new one
-    fixed.clear();
-    kinematic.clear();
+    pending.clear();
     dynamic.clear();
     pairs.clear();
     found.clear();
     nextGroup = 1;
 }
 
-std::vector<Collider*>& PhysicsRegistry::ListOf(BodyKind kind) {
-    switch (kind) {
-        case BodyKind::Static:
-            return fixed;
-        case BodyKind::Kinematic:
-            return kinematic;
-        case BodyKind::Dynamic:
-            break;
-    }
-    return dynamic;
-}
-
 void PhysicsRegistry::Add(Collider* c) {
-    std::vector<Collider*>& list = ListOf(c->kind_);
-    c->listIndex_ = static_cast<int>(list.size());
-    list.push_back(c);
+    if (c->kind_ != BodyKind::Dynamic || c->listIndex_ >= 0) return;
+    c->listIndex_ = static_cast<int>(dynamic.size());
+    dynamic.push_back(c);
 }
 
 void PhysicsRegistry::Remove(Collider* c) {
-    if (c->listIndex_ < 0) return;
-    std::vector<Collider*>& list = ListOf(c->kind_);
-    const size_t i = static_cast<size_t>(c->listIndex_);
-    if (i < list.size() && list[i] == c) {
-        list[i] = list.back();
-        list[i]->listIndex_ = static_cast<int>(i);
-        list.pop_back();
-    }
-    c->listIndex_ = -1;
+    Unpend(c);
+    SwapOut(dynamic, c, &Collider::listIndex_);
 }
+
+void PhysicsRegistry::Pend(Collider* c) {
+    if (c->pendingIndex_ >= 0) return;
+    c->pendingIndex_ = static_cast<int>(pending.size());
+    pending.push_back(c);
+}
+
+void PhysicsRegistry::Unpend(Collider* c) { SwapOut(pending, c, &Collider::pendingIndex_); }
 
 void PhysicsRegistry::SetKind(Collider* c, BodyKind kind, float mass) {
     if (c->kind_ == kind) return;
     Sync(c);  // the new kind starts from where the object stands now
-    const bool listed = c->listIndex_ >= 0;
-    if (listed) Remove(c);
+    Remove(c);
     c->kind_ = kind;
-    if (listed) Add(c);
+    Add(c);
     world->SetBodyKind(c->id_, kind, mass > 0 ? mass : 1.0f);
 }
 
-void PhysicsRegistry::Sync(Collider* c) {
-    if (!c->isActiveAndEnabled()) return;
+void PhysicsRegistry::Sync(Collider* c, PhysicsWorld::Bounds bounds) {
+    Unpend(c);
+    if (!c->isActiveAndEnabled()) return;  // OnEnable syncs it when it is back
     const GameObject* o = c->gameObject();
     const Vec3 p = o->GetPosition();
     const Quat q = o->GetRotation();
     if (p == c->syncedPosition_ && q == c->syncedRotation_) return;
     c->syncedPosition_ = p;
     c->syncedRotation_ = q;
-    world->SetPose(c->id_, p + q.Rotate(c->center), q);
+    world->SetPose(c->id_, p + q.Rotate(c->center), q, bounds);
 }
 
-void PhysicsRegistry::SyncKinematic() {
-    for (Collider* c : kinematic) Sync(c);
+void PhysicsRegistry::SyncPendingKinematic() {
+    // Sync reads poses and moves nothing, so nothing joins the list meanwhile;
+    // a synced collider leaves it by swapping with the last, so walk from the back.
+    for (size_t i = pending.size(); i-- > 0;) {
+        if (i >= pending.size()) continue;
+        if (pending[i]->kind_ == BodyKind::Kinematic) Sync(pending[i]);
+    }
 }
 
-void PhysicsRegistry::SyncAll() {
-    for (Collider* c : fixed) Sync(c);
-    for (Collider* c : dynamic) Sync(c);
-    SyncKinematic();
+void PhysicsRegistry::SyncPendingBeforeStep() {
+    while (!pending.empty()) Sync(pending.back(), PhysicsWorld::Bounds::AtStep);
 }
 
 void PhysicsRegistry::WriteBackDynamic() {
@@ -118,6 +123,7 @@ void PhysicsRegistry::WriteBackDynamic() {
         // What the object reports back, so the next sync sees no change unless the game moves it.
         c->syncedPosition_ = o->GetPosition();
         c->syncedRotation_ = o->GetRotation();
+        Unpend(c);
     }
 }
 
@@ -159,7 +165,6 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
     const Vec3 dir = direction.Normalized();
     if (dir.Length() < 0.5f || !Finite(origin) || !(maxDistance >= 0)) return std::nullopt;
     PhysicsRegistry& r = PhysicsRegistry::Get();
-    r.SyncKinematic();
     float from = 0.0f;
     for (int attempt = 0; attempt <= kMaxRestarts; ++attempt) {
         std::optional<engine::RayHit> hit = r.world->RayCast(origin + dir * from, dir, maxDistance - from);
@@ -174,11 +179,29 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
     return std::nullopt;
 }
 
+void Physics::RaycastBundle(const Vec3* origins, int count, Vec3 direction, float maxDistance,
+                            const GameObject* ignore, std::optional<RaycastHit>* out) {
+    count = std::clamp(count, 0, PhysicsWorld::kMaxBundle);
+    for (int i = 0; i < count; ++i) out[i].reset();
+    const Vec3 dir = direction.Normalized();
+    if (dir.Length() < 0.5f || !(maxDistance >= 0)) return;
+    PhysicsRegistry& r = PhysicsRegistry::Get();
+    std::optional<engine::RayHit> hits[PhysicsWorld::kMaxBundle];
+    r.world->RayCastBundle(origins, count, dir, maxDistance, hits);
+    for (int i = 0; i < count; ++i) {
+        if (!hits[i]) continue;
+        auto* c = static_cast<Collider*>(HandleTable::Resolve(PhysicsRegistry::Unpack(hits[i]->userValue)));
+        if (c && !(ignore && IsSelfOrBelow(c->gameObject(), ignore)))
+            out[i] = RaycastHit{c, c->gameObject(), hits[i]->point, hits[i]->normal, hits[i]->distance};
+        else
+            out[i] = Raycast(origins[i], dir, maxDistance, ignore);  // rare: through the caster's own body
+    }
+}
+
 void Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out) {
     out.clear();
     if (!Finite(center) || !(radius >= 0)) return;
     PhysicsRegistry& r = PhysicsRegistry::Get();
-    r.SyncKinematic();
     r.world->OverlapSphere(center, radius, r.found);
     for (ColliderId id : r.found)
         if (Collider* c = ColliderOf(id)) out.push_back(c);
@@ -198,11 +221,11 @@ int Physics::NewGroup() {
     return r.nextGroup++;
 }
 
-void Physics::SyncTransforms() { PhysicsRegistry::Get().SyncKinematic(); }
+void Physics::SyncTransforms() { PhysicsRegistry::Get().SyncPendingKinematic(); }
 
 void Physics::Simulate(float dt) {
     PhysicsRegistry& r = PhysicsRegistry::Get();
-    r.SyncAll();
+    r.SyncPendingBeforeStep();
     r.world->Step(dt > 0 && std::isfinite(dt) ? dt : 0.0f);
     r.WriteBackDynamic();
     const std::vector<ContactPair>& begins = r.world->BeginContacts();

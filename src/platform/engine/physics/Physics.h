@@ -48,6 +48,11 @@ public:
     // zero). Colliders on `ignore` or any object below it are passed through.
     static std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                              const GameObject* ignore = nullptr);
+    // Raycast for each of `count` rays (at most PhysicsWorld::kMaxBundle) that
+    // share a direction and range, answered together: each answer is what
+    // Raycast gives that ray, at a fraction of the cost when they run close.
+    static void RaycastBundle(const Vec3* origins, int count, Vec3 direction, float maxDistance,
+                              const GameObject* ignore, std::optional<RaycastHit>* out);
     // Every enabled collider the ball meets, triggers included, in a fixed order.
     static void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out);
     // While ignored the two neither touch nor report; removing either collider ends it.

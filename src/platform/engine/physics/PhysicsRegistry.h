@@ -15,11 +15,10 @@ class Collider;
 struct PhysicsRegistry {
     std::unique_ptr<PhysicsWorld> world;
     std::uint32_t epoch = 1;
-    // By body kind, so each sync walks only what can have moved: level geometry
-    // once a frame, kinematic bodies (moved by their objects) before every
-    // query, dynamic bodies (moved by the simulation) before the step.
-    std::vector<Collider*> fixed;
-    std::vector<Collider*> kinematic;
+    // Colliders whose object moved since their pose was last given to the
+    // world, in the order they moved; each at most once.
+    std::vector<Collider*> pending;
+    // Moved by the simulation: their objects follow after each step.
     std::vector<Collider*> dynamic;
     std::vector<ContactPair> pairs;  // this step's begins, copied before any callback runs
     std::vector<ColliderId> found;
@@ -28,13 +27,17 @@ struct PhysicsRegistry {
     static PhysicsRegistry& Get();
     void Reset();
 
-    void Add(Collider* c);
-    void Remove(Collider* c);
-    std::vector<Collider*>& ListOf(BodyKind kind);
+    void Add(Collider* c);     // into the dynamic list when it is dynamic
+    void Remove(Collider* c);  // out of both lists
+    void Pend(Collider* c);
+    void Unpend(Collider* c);
     void SetKind(Collider* c, BodyKind kind, float mass);  // its list and the world's body follow
-    void Sync(Collider* c);
-    void SyncKinematic();
-    void SyncAll();
+    // Its pose into the world now; no longer pending.
+    void Sync(Collider* c, PhysicsWorld::Bounds bounds = PhysicsWorld::Bounds::Now);
+    // Only those on kinematic bodies, for queries now.
+    void SyncPendingKinematic();
+    // Every pending collider, right before the world steps.
+    void SyncPendingBeforeStep();
     void WriteBackDynamic();
     void Deliver(Collider* self, Collider* other, bool trigger);
 

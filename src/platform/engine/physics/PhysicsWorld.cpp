@@ -200,14 +200,19 @@ struct PhysicsWorld::Impl {
         void Process(const btDbvtNode* leaf) override {
             const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
             const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            int index = obj->getUserIndex();
+            const int index = obj->getUserIndex();
             const Slot& s = impl->slots[index];
             if (s.isTrigger && !hitTriggers) return;
             if (skipGroup != kNoGroup && s.group == skipGroup) return;
             const btTransform& xf = obj->getWorldTransform();
+            TryShape(index, s, xf, dir * xf.getBasis());
+        }
+
+        // `localDir` is the ray's direction in the shape's frame.
+        void TryShape(int index, const Slot& s, const btTransform& xf, const btVector3& localDir) {
             const btMatrix3x3& basis = xf.getBasis();
             btVector3 o = (origin - xf.getOrigin()) * basis;  // row vector times basis: inverse rotation
-            btVector3 d = dir * basis;
+            const btVector3& d = localDir;
             float t = 0.0f;
             btVector3 n(0, 0, 0);
             bool found = false;
@@ -228,6 +233,27 @@ struct PhysicsWorld::Impl {
             bestSlot = index;
             bestT = t;
             bestNormal = basis * n;
+        }
+    };
+
+    // Several rays at once: every leaf the box around all of them meets is
+    // tried against each, so one walk of the tree serves the whole bundle.
+    struct BundleCollector : btDbvt::ICollide {
+        RayCollector* rays = nullptr;
+        int count = 0;
+        // The rays share their direction, their range and their filters, so
+        // the leaf is looked up, filtered and turned into its frame once.
+        void Process(const btDbvtNode* leaf) override {
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const int index = obj->getUserIndex();
+            const RayCollector& first = rays[0];
+            const Slot& s = first.impl->slots[index];
+            if (s.isTrigger && !first.hitTriggers) return;
+            if (first.skipGroup != kNoGroup && s.group == first.skipGroup) return;
+            const btTransform& xf = obj->getWorldTransform();
+            const btVector3 localDir = first.dir * xf.getBasis();
+            for (int i = 0; i < count; ++i) rays[i].TryShape(index, s, xf, localDir);
         }
     };
 
@@ -283,12 +309,16 @@ struct PhysicsWorld::Impl {
     std::size_t liveCount = 0;
     double accumulator = 0.0;
     std::vector<PendingForce> pendingForces;
+    std::vector<ColliderId> staleBounds;  // kinematic boxes the next Step refreshes
+    int dynamicInWorld = 0;               // none: nothing can sleep, nothing to wake
     std::vector<ContactPair> touching;  // sorted; as of the last substep
     std::vector<ContactPair> scratch;
     std::vector<ContactPair> begins;
     // Queries reuse these so a steady ray cast allocates nothing.
     mutable btAlignedObjectArray<const btDbvtNode*> stack;
     mutable RayCollector ray;
+    mutable RayCollector bundleRays[PhysicsWorld::kMaxBundle];
+    mutable BundleCollector bundle;
     mutable OverlapCollector overlap;
 
     explicit Impl(const PhysicsSettings& s) : settings(s) {
@@ -304,6 +334,8 @@ struct PhysicsWorld::Impl {
         filter.impl = this;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         ray.impl = this;
+        for (RayCollector& r : bundleRays) r.impl = this;
+        bundle.rays = bundleRays;
         overlap.impl = this;
     }
 
@@ -372,7 +404,10 @@ struct PhysicsWorld::Impl {
         // Every pair goes through PairFilter, so Bullet's own group masks stay open.
         world.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         if (s.kind == BodyKind::Kinematic) body->forceActivationState(DISABLE_DEACTIVATION);
-        if (s.kind == BodyKind::Dynamic) body->forceActivationState(ACTIVE_TAG);
+        if (s.kind == BodyKind::Dynamic) {
+            body->forceActivationState(ACTIVE_TAG);
+            ++dynamicInWorld;
+        }
         // Gives the broadphase box the margin every later refresh adds; ray
         // casts rely on it to find a surface lying exactly at their range.
         world.updateSingleAabb(body);
@@ -382,6 +417,7 @@ struct PhysicsWorld::Impl {
 
     void RemoveFromWorld(Slot& s) {
         if (!s.inWorld) return;
+        if (s.kind == BodyKind::Dynamic) --dynamicInWorld;
         WakeAround(s);
         world.removeRigidBody(s.body.get());
         s.inWorld = false;
@@ -389,7 +425,20 @@ struct PhysicsWorld::Impl {
 
     // A sleeping body would not notice the ground vanishing under it or a wall
     // appearing inside it; wake every dynamic body near the change.
+    void RefreshStaleBounds() {
+        for (ColliderId id : staleBounds)
+            if (Slot* s = Find(id); s && s->inWorld) world.updateSingleAabb(s->body.get());
+        staleBounds.clear();
+    }
+
     void WakeAround(const Slot& s) {
+        btVector3 lo, hi;
+        s.body->getAabb(lo, hi);
+        WakeWithin(lo, hi);
+    }
+
+    void WakeWithin(const btVector3& lo, const btVector3& hi) {
+        if (dynamicInWorld == 0) return;
         struct Waker : btBroadphaseAabbCallback {
             bool process(const btBroadphaseProxy* proxy) override {
                 auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -397,8 +446,6 @@ struct PhysicsWorld::Impl {
                 return true;
             }
         } waker;
-        btVector3 lo, hi;
-        s.body->getAabb(lo, hi);
         broadphase.aabbTest(lo, hi, waker);
     }
 
@@ -550,6 +597,10 @@ std::optional<ColliderInfo> PhysicsWorld::GetInfo(ColliderId id) const {
 }
 
 bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation) {
+    return SetPose(id, position, rotation, Bounds::Now);
+}
+
+bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation, Bounds bounds) {
     Impl& w = *impl_;
     Impl::Slot* s = w.Find(id);
     if (!s) return false;
@@ -557,14 +608,24 @@ bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation) {
         Debug::LogWarning("Physics: refused a non-finite collider pose");
         return false;
     }
-    if (s->inWorld) w.WakeAround(*s);
+    btVector3 lo, hi;
+    if (s->inWorld) s->body->getAabb(lo, hi);
     btTransform xf(ToBt(Normalized(rotation)), ToBt(position));
     s->body->setWorldTransform(xf);
     // Teleport: a kinematic body would otherwise get a velocity out of the jump.
     s->body->setInterpolationWorldTransform(xf);
-    if (s->inWorld) {
+    if (s->inWorld && bounds == Bounds::AtStep && s->kind == BodyKind::Kinematic) {
+        // Bullet refreshes every kinematic box in each substep anyway; a box
+        // refreshed here too would be done twice a frame.
+        w.staleBounds.push_back(id);
+    } else if (s->inWorld) {
         w.world.updateSingleAabb(s->body.get());
-        w.WakeAround(*s);
+        // Where it was and where it is now, in one look.
+        btVector3 nowLo, nowHi;
+        s->body->getAabb(nowLo, nowHi);
+        lo.setMin(nowLo);
+        hi.setMax(nowHi);
+        w.WakeWithin(lo, hi);
     }
     return true;
 }
@@ -679,6 +740,53 @@ std::optional<RayHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float m
                   FromBt(ray.bestNormal.normalized()), ray.bestT};
 }
 
+void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction, float maxDistance,
+                                 std::optional<RayHit>* out, int skipGroup, QueryTriggers triggers) const {
+    Impl& w = *impl_;
+    count = std::clamp(count, 0, kMaxBundle);
+    for (int i = 0; i < count; ++i) out[i].reset();
+    if (!Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) return;
+    float len = direction.Length();
+    if (!(len > 1e-12f) || !Finite(len)) return;
+    maxDistance = std::min(maxDistance, kMaxRayDistance);
+    const btVector3 dir = ToBt(direction) / len;
+    int rays = 0;
+    int of[kMaxBundle];  // which origin each collector serves: bad origins get no ray
+    btVector3 lo, hi;
+    for (int i = 0; i < count; ++i) {
+        if (!Finite(origins[i])) continue;
+        Impl::RayCollector& r = w.bundleRays[rays];
+        r.origin = ToBt(origins[i]);
+        r.dir = dir;
+        r.maxDistance = maxDistance;
+        r.skipGroup = skipGroup;
+        r.hitTriggers = triggers == QueryTriggers::Collide;
+        r.hit = false;
+        const btVector3 end = r.origin + dir * maxDistance;
+        if (rays == 0) {
+            lo = hi = r.origin;
+        }
+        lo.setMin(r.origin);
+        lo.setMin(end);
+        hi.setMax(r.origin);
+        hi.setMax(end);
+        of[rays++] = i;
+    }
+    if (rays == 0) return;
+    w.bundle.count = rays;
+    // Every leaf a lone ray would reach lies in this box, so each ray's answer
+    // is the one RayCast gives it.
+    const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+    for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, w.bundle);
+    for (int k = 0; k < rays; ++k) {
+        const Impl::RayCollector& r = w.bundleRays[k];
+        if (!r.hit) continue;
+        const Impl::Slot& s = w.slots[static_cast<std::size_t>(r.bestSlot)];
+        out[of[k]] = RayHit{w.IdOf(r.bestSlot), s.userValue, FromBt(r.origin + dir * r.bestT),
+                            FromBt(r.bestNormal.normalized()), r.bestT};
+    }
+}
+
 std::vector<ColliderId> PhysicsWorld::OverlapSphere(Vec3 center, float radius, QueryTriggers triggers) const {
     std::vector<ColliderId> out;
     OverlapSphere(center, radius, out, triggers);
@@ -704,7 +812,10 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider
 void PhysicsWorld::Step(float dt) {
     Impl& w = *impl_;
     w.begins.clear();
-    if (!Finite(dt) || dt <= 0.0f) return;
+    if (!Finite(dt) || dt <= 0.0f) {
+        w.RefreshStaleBounds();
+        return;
+    }
     const double fixed = w.settings.fixedStep;
     // Frame steps summed in float miss the fixed step by a rounding error;
     // without this tolerance a 1/60 s frame could now and then run no substep.
@@ -727,6 +838,8 @@ void PhysicsWorld::Step(float dt) {
     // A long stall is dropped rather than caught up in a burst of substeps.
     if (w.accumulator + tolerance >= fixed) w.accumulator = 0.0;
     if (substeps > 0) w.pendingForces.clear();
+    if (substeps == 0) w.RefreshStaleBounds();
+    w.staleBounds.clear();
     std::sort(w.begins.begin(), w.begins.end());
     w.begins.erase(std::unique(w.begins.begin(), w.begins.end()), w.begins.end());
 }

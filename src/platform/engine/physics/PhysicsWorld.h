@@ -116,6 +116,11 @@ public:
 
     // Teleports; a dynamic body keeps its velocity. A non-finite pose is refused.
     bool SetPose(ColliderId id, Vec3 position, Quat rotation);
+    // AtStep: for a kinematic body, for callers whose next call is Step, the
+    // broadphase box follows in that Step (queries before it may miss the
+    // body at its new place); other kinds behave as Now.
+    enum class Bounds { Now, AtStep };
+    bool SetPose(ColliderId id, Vec3 position, Quat rotation, Bounds bounds);
     std::optional<Pose> GetPose(ColliderId id) const;
     // Changing the kind puts the body at rest; mass counts for Dynamic only.
     bool SetBodyKind(ColliderId id, BodyKind kind, float mass = 1.0f);
@@ -140,6 +145,13 @@ public:
     // not be unit length. Equal distances go to the lower id.
     std::optional<RayHit> RayCast(Vec3 origin, Vec3 direction, float maxDistance, int skipGroup = kNoGroup,
                                   QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // RayCast for each of `count` rays (at most kMaxBundle; origins past it get
+    // no answer) sharing a direction and range, each answer what RayCast gives
+    // that ray, found in one walk of the broadphase: for rays close together,
+    // as a walker's probes are.
+    static constexpr int kMaxBundle = 8;
+    void RayCastBundle(const Vec3* origins, int count, Vec3 direction, float maxDistance, std::optional<RayHit>* out,
+                       int skipGroup = kNoGroup, QueryTriggers triggers = QueryTriggers::Ignore) const;
     // Colliders whose shape meets the ball (touching counts), sorted by id.
     // Triggers are included by default: pick-ups are triggers.
     std::vector<ColliderId> OverlapSphere(Vec3 center, float radius,

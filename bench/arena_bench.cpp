@@ -1,0 +1,200 @@
+// Level 20 as a horde would fill it: the arena under automatic fire with 4,
+// 16, 64 and 128 zombies alive (more markers than the level has, waves sent
+// one after another), the heap traffic of a long fight with reloads, and the
+// headless game's speed over a level in play.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "app/Console.h"
+#include "app/GameSetup.h"
+#include "combat/EnemyWaveManager.h"
+#include "combat/LevelManager.h"
+#include "content/GamePlayScene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/kit/CharacterDamage.h"
+#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerWeapons.h"
+#include "platform/kit/WeaponBehavior.h"
+#include "state/GameManager.h"
+#include "state/SaveData.h"
+
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Vec3;
+
+struct Arena {
+    kit::FPSPlayer* player = nullptr;
+    kit::WeaponBehavior* gun = nullptr;
+    std::vector<kit::CharacterDamage*> zombies;
+};
+
+// Markers on a grid over the far half of the arena, nearest rows first, so
+// every extra zombie has somewhere to appear and a walk towards the player.
+void AddMarkers(LevelManager& waves, int count) {
+    GameObject* root = waves.gameObject();
+    for (int k = 0; k < count; ++k) {
+        const float x = -26.0f + 2.0f * static_cast<float>(k % 27);
+        const float z = -6.0f + 2.5f * static_cast<float>(k / 27);
+        GameObject* marker = Engine::CreateObject("BenchSpawn" + std::to_string(k), root);
+        marker->SetPosition({x, 0, z});
+        marker->SetRotation(engine::Quat::LookRotation(Vec3{0, 0, -22} - Vec3{x, 0, z}));
+        waves.enemyspawnpoints.push_back(marker);
+    }
+}
+
+// Level 20 opened as the menus open it, `zombies` alive (a multiple of the
+// wave size) and no more; nobody can die, the clock is stopped and the magazine never runs
+// dry of reserve ammunition, so every frame measured is the same fight.
+Arena OpenArena(int zombies) {
+    app::RegisterGameContent();
+    engine::ProcessState::ResetAll();
+    content::RegisterGamePlayScene();
+    SaveData::Instance = std::make_unique<SaveData>();
+    GameManager& gm = GameManager::Instance();
+    gm.Initialized = true;
+    gm.CurrentLevel = 20;
+    Engine::LoadScene("GamePlay");
+    Engine::RunFrames(3);
+    gm.PauseTimer();
+    // The level's horde would add its zombies part-way through: hold it back.
+    for (EnemyWaveManager* horde : Engine::FindObjectsOfType<EnemyWaveManager>()) horde->canspawn = false;
+    auto* waves = Engine::FindObjectOfType<LevelManager>();
+    AddMarkers(*waves, zombies);
+    LevelManager::TotalEneimes = zombies;
+    waves->levelWaves = zombies / LevelManager::kWaveSize;
+    for (int sent = LevelManager::kWaveSize; sent < zombies; sent += LevelManager::kWaveSize) waves->SpawnWave();
+    Engine::Step();  // the new zombies' Start
+    Arena a;
+    a.player = Engine::FindObjectOfType<kit::FPSPlayer>();
+    a.player->hitPoints = a.player->maximumHitPoints = 1e9f;
+    a.zombies = Engine::FindObjectsOfType<kit::CharacterDamage>();
+    for (kit::CharacterDamage* z : a.zombies) z->hitPoints = 1e9f;
+    a.gun = a.player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>()->CurrentWeapon();
+    a.gun->ammo = -1;
+    kit::WeaponBehavior::autoFire = true;
+    return a;
+}
+
+GameObject* Torso(kit::CharacterDamage* zombie) { return zombie->gameObject()->GetChild(0)->FindChild("Torso"); }
+
+// One frame of the fight, the player keeping a zombie in the crosshair and
+// switching target now and then. True when the gun started a reload.
+bool FightFrame(Arena& a, int frame, size_t& target) {
+    if (frame % 30 == 0) target = (target + 1) % a.zombies.size();
+    a.player->LookAt(Torso(a.zombies[target])->GetComponent<engine::Collider>()->WorldCenter());
+    const int loaded = a.gun->bulletsLeft;
+    Engine::Step();
+    return a.gun->bulletsLeft > loaded;
+}
+
+void BM_Level20ArenaFrame(benchmark::State& state) {
+    const int wanted = static_cast<int>(state.range(0));
+    Arena a = OpenArena(wanted);
+    if (static_cast<int>(a.zombies.size()) != wanted) state.SkipWithError("the arena does not hold the zombies asked for");
+    size_t target = 0;
+    int frames = 0;
+    // They walk in, the tables settle and what a level does once at its start
+    // (the ads' first loads) is over.
+    for (; frames < 600; ++frames) FightFrame(a, frames, target);
+    const long before = benchsupport::Allocations();
+    long measured = 0;
+    for (auto _ : state) {
+        FightFrame(a, ++frames, target);
+        ++measured;
+    }
+    // Read before the check and the counters: both allocate.
+    const long allocations = benchsupport::Allocations() - before;
+    if (Engine::FindObjectsOfType<kit::CharacterDamage>().size() != a.zombies.size())
+        state.SkipWithError("zombies came or went while the frames were measured");
+    state.counters["zombies"] = static_cast<double>(a.zombies.size());
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(measured ? measured : 1);
+}
+BENCHMARK(BM_Level20ArenaFrame)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(128)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// 20,000 frames of the four-zombie fight: the gun empties and reloads over
+// and over (each reload a routine), and the heap is left alone throughout.
+void BM_Level20AllocationsWithReloads(benchmark::State& state) {
+    Arena a = OpenArena(4);
+    size_t target = 0;
+    int frame = 0;
+    for (; frame < 600; ++frame) FightFrame(a, frame, target);  // past the first reloads: every table at size
+    long allocations = 0;
+    long reloads = 0;
+    constexpr int kFrames = 20'000;
+    for (auto _ : state) {
+        const long before = benchsupport::Allocations();
+        for (int i = 0; i < kFrames; ++i) reloads += FightFrame(a, ++frame, target);
+        allocations += benchsupport::Allocations() - before;
+    }
+    if (reloads == 0) state.SkipWithError("the gun never reloaded");
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / kFrames;
+    state.counters["allocs"] = static_cast<double>(allocations);
+    state.counters["reloads"] = static_cast<double>(reloads);
+}
+BENCHMARK(BM_Level20AllocationsWithReloads)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+class Discard : public std::streambuf {
+    int overflow(int c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// The headless game as the console runs it: level 20 in play, the player kept
+// alive while the first wave bites. The figure is game seconds per wall second.
+void BM_HeadlessLevel20GameSpeed(benchmark::State& state) {
+    Discard sink;
+    std::ostream out(&sink);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zt_arena_bench";
+    std::filesystem::remove_all(dir);
+    app::ConsoleOptions options;
+    options.dataDir = dir.string();
+    options.scene = "MainMenu";
+    options.seed = 5;
+    app::RegisterGameContent();
+    app::Console console(options, out);
+    console.Execute("set GameManager.CurrentLevel 20");
+    console.Execute("load GamePlay");
+    console.Execute("frames 2");
+    auto* player = Engine::FindObjectOfType<kit::FPSPlayer>();
+    if (!player) {
+        state.SkipWithError("level 20 has no player");
+        return;
+    }
+    player->hitPoints = player->maximumHitPoints = 1e9f;
+    constexpr int kFrames = 6000;  // 100 s of game time
+    double wall = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        console.Execute("frames " + std::to_string(kFrames));
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        frames += kFrames;
+    }
+    const double gameSeconds = static_cast<double>(frames) * Engine::FixedStep();
+    state.counters["game_s_per_wall_s"] = wall > 0 ? gameSeconds / wall : 0;
+    state.counters["zombies"] = static_cast<double>(Engine::FindObjectsOfType<kit::CharacterDamage>().size());
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessLevel20GameSpeed)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
