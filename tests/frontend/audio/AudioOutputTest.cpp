@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,12 @@ protected:
         output.FinishMakingClips();
     }
     void Hear() { output.Frame({0, 0, 0}, {0, 0, 1}); }
-    const AudioOutput::Voice* Find(const std::string& clip) {
+    // A copy: the next look-up replaces what Sounding() returned.
+    std::optional<AudioOutput::Voice> Find(const std::string& clip) {
         voices = output.Sounding();
         for (const auto& v : voices)
-            if (v.clip == clip) return &v;
-        return nullptr;
+            if (v.clip == clip) return v;
+        return std::nullopt;
     }
     // A source with no object is enough: the output reads the feed, not the scene.
     AudioSource* LoopedSource(const std::string& clip) {
@@ -55,12 +57,12 @@ TEST_F(AudioOutputOnDummyDriver, PlaysLoopsUntilStoppedAndPlacesOneShots) {
     AudioSource::PlayClipAtPoint("drum_explosion", {8, 0, 0}, 1.0f, 1.0f, 1.0f, 500.0f);  // to the listener's right
     Hear();
 
-    const AudioOutput::Voice* loop = Find("bgm_zombietown_theme");
-    ASSERT_NE(loop, nullptr);
+    std::optional<AudioOutput::Voice> loop = Find("bgm_zombietown_theme");
+    ASSERT_TRUE(loop);
     EXPECT_TRUE(loop->looped);
     EXPECT_FLOAT_EQ(loop->volume, 0.5f);
-    const AudioOutput::Voice* blast = Find("drum_explosion");
-    ASSERT_NE(blast, nullptr);
+    std::optional<AudioOutput::Voice> blast = Find("drum_explosion");
+    ASSERT_TRUE(blast);
     EXPECT_FLOAT_EQ(blast->volume, 0.5f) << "8 m off, half as loud as at 4 m";
     EXPECT_GT(blast->right, 0.99f);
     EXPECT_LT(blast->left, 0.01f);
@@ -68,14 +70,14 @@ TEST_F(AudioOutputOnDummyDriver, PlaysLoopsUntilStoppedAndPlacesOneShots) {
     // Moving the listener moves the sound: now the blast is straight ahead.
     output.Frame({8, 0, -4}, {0, 0, 1});
     blast = Find("drum_explosion");
-    ASSERT_NE(blast, nullptr);
+    ASSERT_TRUE(blast);
     EXPECT_NEAR(blast->left, 1.0f, 1e-3f);
     EXPECT_NEAR(blast->right, 1.0f, 1e-3f);
     EXPECT_FLOAT_EQ(blast->volume, 1.0f);
 
     music->Stop();
     Hear();
-    EXPECT_EQ(Find("bgm_zombietown_theme"), nullptr);
+    EXPECT_FALSE(Find("bgm_zombietown_theme"));
 }
 
 TEST_F(AudioOutputOnDummyDriver, SettingsListenerVolumeMuteAndPauseActOnWhatIsHeard) {
@@ -104,8 +106,8 @@ TEST_F(AudioOutputOnDummyDriver, SettingsListenerVolumeMuteAndPauseActOnWhatIsHe
         AudioListener::SetVolume(c.listener);
         platform::PlayerPrefs::SetInt("Muted", c.muted);
         Hear();
-        const AudioOutput::Voice* m = Find("menu_theme");
-        const AudioOutput::Voice* e = Find("countdown_beep");
+        const std::optional<AudioOutput::Voice> m = Find("menu_theme");
+        const std::optional<AudioOutput::Voice> e = Find("countdown_beep");
         ASSERT_TRUE(m && e) << c.what;
         EXPECT_NEAR(m->volume, c.heardMusic, 1e-5f) << c.what;
         EXPECT_NEAR(e->volume, c.heardEffect, 1e-5f) << c.what;
@@ -126,7 +128,7 @@ TEST_F(AudioOutputOnDummyDriver, AnUnknownClipPlaysAStandInAndIsLoggedOnce) {
         AudioSource::PlayClipAtPoint("coin_reward_jingle", {}, 1.0f, 0.0f, 1.0f, 500.0f);
         Hear();
     }
-    EXPECT_NE(Find("pickup_health"), nullptr);
+    EXPECT_TRUE(Find("pickup_health"));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning,
                         "Sound clip has no sound of its own, played as pickup_health: coin_reward_jingle"),
               1);
@@ -138,7 +140,7 @@ TEST_F(AudioOutputOnDummyDriver, ManyShotsAtOnceNeverCutTheMusic) {
     Hear();
     for (int i = 0; i < 100; ++i) AudioSource::PlayClipAtPoint("shot_sniper", {}, 1.0f, 0.0f, 1.0f, 500.0f);
     Hear();
-    EXPECT_NE(Find("bgm_night_wind"), nullptr);
+    EXPECT_TRUE(Find("bgm_night_wind"));
     EXPECT_EQ(output.Sounding().size(), 32u) << "every channel in use, the oldest shots given way";
 }
 
