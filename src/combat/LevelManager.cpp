@@ -73,9 +73,11 @@ void LevelManager::SpawnWave() {
         }
         engine::Engine::Instantiate(kind, point->GetPosition(), point->GetRotation());
     }
-    const GameObject* spot = spn >= 0 && spn < static_cast<int>(enemyspawnpoints.size())
-                                 ? enemyspawnpoints[static_cast<size_t>(spn)].Get()
-                                 : nullptr;
+    const GameObject* spot = nullptr;
+    if (spn >= 0 && !pickupspawnpoints.empty())
+        spot = pickupspawnpoints[static_cast<size_t>(spn) % pickupspawnpoints.size()].Get();
+    else if (spn >= 0 && spn < static_cast<int>(enemyspawnpoints.size()))
+        spot = enemyspawnpoints[static_cast<size_t>(spn)].Get();
     if (!spot) {
         Debug::LogError("LevelManager: no spawn point " + std::to_string(spn) + " for the health pick-up !");
         return;

@@ -4,6 +4,12 @@
 // at most four, each with one health pick-up; a wave follows on the first
 // frame that finds the current one's counter at 0 or below. The two class-wide
 // counters are lowered by the kill step of every zombie death.
+//
+// The pick-up's marker index is drawn as for the enemies (0 up to the last
+// enemy marker used), but it stands on `pickupspawnpoints` when the variant
+// has them (index modulo their number): spots within the player's walk,
+// away from where the zombies come in. Without them it stands on the enemy
+// marker of that index.
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -17,6 +23,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> enemyspawnpoints;
     engine::Ref<engine::GameObject> playerspawn;
     engine::Prefab pickhealth;
+    std::vector<engine::Ref<engine::GameObject>> pickupspawnpoints;
     int levelWaves = 0;
     int EnemiesPerWave = 0;
     int temp = -1;

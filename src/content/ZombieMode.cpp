@@ -26,11 +26,12 @@ using engine::Shape;
 
 constexpr float kHalfGround = 32.0f;
 constexpr float kWallHeight = 3.0f;
-constexpr Vec3 kPlayerMarker{0, 1.0f, -22.0f};  // the player's centre; the ground is at 0
+constexpr Vec3 kPlayerMarker{0, 1.0f, -10.0f};  // the player's centre; the ground is at 0
 constexpr Color kCrate{0.45f, 0.36f, 0.24f};
 constexpr Color kWall{0.5f, 0.5f, 0.54f};
 constexpr Color kDrum{0.78f, 0.16f, 0.08f};
 constexpr float kDegToRad = 0.0174532925f;
+constexpr float kCoverArc = 70.0f;  // degrees either side of ahead: crates and drums stay in front of the walls
 
 // A solid with a box collider of the same size: something to stand behind.
 GameObject* Block(const std::string& name, Vec3 size, Color color, Vec3 at, GameObject* parent) {
@@ -48,51 +49,58 @@ Vec3 OnRing(float radius, float degrees) {
 
 const std::vector<VariantRow>& VariantRows() {
     static const std::vector<VariantRow> rows = {
-        {.name = "Farmyard", .ground = {0.33f, 0.48f, 0.24f},
-         .nearRing = 12, .farRing = 14, .arc = 25, .cover = 3, .drums = 1, .kinds = {"Walker"}},
-        {.name = "Barn", .ground = {0.4f, 0.36f, 0.26f},
-         .nearRing = 12, .farRing = 16, .arc = 30, .cover = 3, .drums = 1, .kinds = {"Walker"}},
-        {.name = "Crossroads", .ground = {0.38f, 0.38f, 0.4f},
-         .nearRing = 12, .farRing = 18, .arc = 35, .cover = 4, .drums = 1, .kinds = {"Walker"}},
-        {.name = "Diner", .ground = {0.42f, 0.4f, 0.38f},
-         .nearRing = 13, .farRing = 19, .arc = 40, .cover = 4, .drums = 2, .kinds = {"Walker", "Runner"}},
-        {.name = "Car Park", .ground = {0.3f, 0.3f, 0.32f},
-         .nearRing = 13, .farRing = 20, .arc = 45, .cover = 5, .drums = 1, .kinds = {"Walker", "Runner"}},
-        {.name = "Schoolyard", .ground = {0.32f, 0.46f, 0.3f},
-         .nearRing = 13, .farRing = 21, .arc = 45, .cover = 5, .drums = 2, .kinds = {"Walker", "Runner"}},
-        {.name = "Chapel", .ground = {0.44f, 0.41f, 0.37f},
-         .nearRing = 14, .farRing = 22, .arc = 50, .cover = 5, .drums = 1, .kinds = {"Walker", "Runner"}},
-        {.name = "Loading Dock", .ground = {0.5f, 0.5f, 0.47f},
-         .nearRing = 14, .farRing = 22, .arc = 50, .cover = 6, .drums = 2, .kinds = {"Walker", "Runner", "Brute"}},
-        {.name = "Rail Yard", .ground = {0.36f, 0.3f, 0.25f},
-         .nearRing = 14, .farRing = 23, .arc = 55, .cover = 6, .drums = 1, .kinds = {"Walker", "Runner", "Brute"}},
-        {.name = "Pier", .ground = {0.28f, 0.34f, 0.42f},
-         .nearRing = 14, .farRing = 23, .arc = 55, .cover = 6, .drums = 2, .kinds = {"Walker", "Runner", "Brute"}},
-        {.name = "Log Yard", .ground = {0.42f, 0.34f, 0.2f},
-         .nearRing = 15, .farRing = 24, .arc = 55, .cover = 6, .drums = 1, .kinds = {"Walker", "Runner", "Brute"}},
-        {.name = "Turbine Hall", .ground = {0.34f, 0.36f, 0.34f},
-         .nearRing = 15, .farRing = 24, .arc = 60, .cover = 7, .drums = 2, .kinds = {"Walker", "Runner", "Brute"}},
-        {.name = "Trailer Park", .ground = {0.47f, 0.45f, 0.3f},
-         .nearRing = 15, .farRing = 25, .arc = 60, .cover = 7, .drums = 1, .kinds = {"Walker", "Runner", "Brute"}},
-        {.name = "Graveyard", .ground = {0.22f, 0.3f, 0.22f},
-         .nearRing = 15, .farRing = 25, .arc = 60, .cover = 7, .drums = 2, .kinds = {"Walker", "Runner", "Brute"}},
-        {.name = "Bridge Deck", .ground = {0.4f, 0.4f, 0.43f},
-         .nearRing = 16, .farRing = 26, .arc = 60, .cover = 7, .drums = 1, .kinds = {"Runner", "Brute"}},
-        {.name = "Food Court", .ground = {0.6f, 0.56f, 0.58f},
-         .nearRing = 16, .farRing = 26, .arc = 65, .cover = 8, .drums = 2, .kinds = {"Walker", "Runner", "Brute"}},
-        {.name = "Filter Beds", .ground = {0.3f, 0.38f, 0.43f},
-         .nearRing = 16, .farRing = 27, .arc = 65, .cover = 8, .drums = 1, .kinds = {"Walker", "Runner", "Brute"}},
-        {.name = "Checkpoint", .ground = {0.38f, 0.4f, 0.3f},
-         .nearRing = 16, .farRing = 27, .arc = 65, .cover = 8, .drums = 2, .kinds = {"Runner", "Brute"}},
-        {.name = "Radio Mast", .ground = {0.32f, 0.32f, 0.35f},
-         .nearRing = 17, .farRing = 28, .arc = 70, .cover = 8, .drums = 1, .kinds = {"Walker", "Runner", "Brute"}},
-        {.name = "Town Square", .ground = {0.52f, 0.48f, 0.43f},
-         .nearRing = 17, .farRing = 28, .arc = 70, .cover = 9, .drums = 2, .kinds = {"Walker", "Runner", "Brute"}},
+        {.name = "Farmyard", .ground = {0.33f, 0.48f, 0.24f}, .nearRing = 12, .farRing = 14, .arc = 25, .cover = 3,
+         .drums = 1, .kinds = {"Walker"}, .pace = 1.0f, .bite = 1.0f},
+        {.name = "Barn", .ground = {0.4f, 0.36f, 0.26f}, .nearRing = 12, .farRing = 15, .arc = 30, .cover = 3,
+         .drums = 1, .kinds = {"Walker"}, .pace = 1.0f, .bite = 1.0f},
+        {.name = "Crossroads", .ground = {0.38f, 0.38f, 0.4f}, .nearRing = 12, .farRing = 15, .arc = 35, .cover = 4,
+         .drums = 1, .kinds = {"Walker"}, .pace = 1.05f, .bite = 1.0f},
+        {.name = "Diner", .ground = {0.42f, 0.4f, 0.38f}, .nearRing = 12, .farRing = 16, .arc = 40, .cover = 4,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner"}, .pace = 1.1f, .bite = 1.02f},
+        {.name = "Car Park", .ground = {0.3f, 0.3f, 0.32f}, .nearRing = 11, .farRing = 16, .arc = 50, .cover = 5,
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner"}, .pace = 1.15f, .bite = 1.04f},
+        {.name = "Schoolyard", .ground = {0.32f, 0.46f, 0.3f}, .nearRing = 11, .farRing = 16, .arc = 60, .cover = 5,
+         .drums = 2, .kinds = {"Walker", "Runner"}, .pace = 1.2f, .bite = 1.06f},
+        {.name = "Chapel", .ground = {0.44f, 0.41f, 0.37f}, .nearRing = 11, .farRing = 16, .arc = 70, .cover = 5,
+         .drums = 1, .kinds = {"Walker", "Runner"}, .pace = 1.22f, .bite = 1.08f},
+        {.name = "Loading Dock", .ground = {0.5f, 0.5f, 0.47f}, .nearRing = 11, .farRing = 17, .arc = 80, .cover = 6,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Brute"}, .pace = 1.24f, .bite = 1.1f},
+        {.name = "Rail Yard", .ground = {0.36f, 0.3f, 0.25f}, .nearRing = 10, .farRing = 17, .arc = 85, .cover = 6,
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Brute"}, .pace = 1.26f, .bite = 1.1f},
+        {.name = "Pier", .ground = {0.28f, 0.34f, 0.42f}, .nearRing = 10, .farRing = 17, .arc = 90, .cover = 6,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Brute"}, .pace = 1.28f, .bite = 1.1f},
+        {.name = "Log Yard", .ground = {0.42f, 0.34f, 0.2f}, .nearRing = 10, .farRing = 17, .arc = 90, .cover = 6,
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.29f, .bite = 1.12f},
+        {.name = "Turbine Hall", .ground = {0.34f, 0.36f, 0.34f}, .nearRing = 10, .farRing = 17, .arc = 95, .cover = 7,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.3f, .bite = 1.13f},
+        {.name = "Trailer Park", .ground = {0.47f, 0.45f, 0.3f}, .nearRing = 10, .farRing = 17, .arc = 95, .cover = 7,
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.31f, .bite = 1.15f},
+        {.name = "Graveyard", .ground = {0.22f, 0.3f, 0.22f}, .nearRing = 10, .farRing = 17, .arc = 100, .cover = 7,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.32f, .bite = 1.16f},
+        {.name = "Bridge Deck", .ground = {0.4f, 0.4f, 0.43f}, .nearRing = 10, .farRing = 17, .arc = 100, .cover = 7,
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.33f, .bite = 1.18f},
+        {.name = "Food Court", .ground = {0.6f, 0.56f, 0.58f}, .nearRing = 10, .farRing = 17, .arc = 105, .cover = 8,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.34f, .bite = 1.19f},
+        {.name = "Filter Beds", .ground = {0.3f, 0.38f, 0.43f}, .nearRing = 10, .farRing = 17, .arc = 105, .cover = 8,
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.35f, .bite = 1.2f},
+        {.name = "Checkpoint", .ground = {0.38f, 0.4f, 0.3f}, .nearRing = 10, .farRing = 17, .arc = 110, .cover = 8,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.36f, .bite = 1.22f},
+        {.name = "Radio Mast", .ground = {0.32f, 0.32f, 0.35f}, .nearRing = 10, .farRing = 17, .arc = 110, .cover = 8,
+         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.38f, .bite = 1.23f},
+        {.name = "Town Square", .ground = {0.52f, 0.48f, 0.43f}, .nearRing = 10, .farRing = 17, .arc = 115, .cover = 9,
+         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.4f, .bite = 1.25f},
     };
     return rows;
 }
 
 int EnemyMarkersFor(int level) { return level + 3; }
+
+const std::vector<Vec3>& PickupSpotOffsets() {
+    // Beside and behind the start, inside the crates that stand 6 or more to the sides.
+    static const std::vector<Vec3> spots = {{-2.5f, 0, -1.5f}, {2.5f, 0, -1.5f}, {0, 0, -3.5f}, {-3, 0, 1.5f},
+                                            {3, 0, 1.5f}};
+    return spots;
+}
 
 int HordeFor(int level) { return level >= 10 ? 2 + (level - 10) / 4 : 0; }
 
@@ -141,17 +149,26 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
     GameObject* start = Object("PlayerSpawn", root, kPlayerMarker);
     waves->playerspawn = start;
 
-    // Markers on an arc ahead of the player, nearest first, so each zombie has a
-    // clear walk in: cover stands beyond the arc, beside and behind the player.
+    // Markers on an arc around the player, so each zombie has a clear walk in:
+    // cover stands beyond the front of the arc and beside the player. Each
+    // wave's markers run from the near ring to the far one, the first straight
+    // ahead and the others out to the sides (on the widest arcs, behind), the
+    // waves turned a little either way.
     const int markers = EnemyMarkersFor(level);
+    constexpr float kSlotSide[LevelManager::kWaveSize] = {0.0f, 0.67f, -0.67f, 1.0f};
     for (int k = 0; k < markers; ++k) {
-        const float t = markers == 1 ? 0.0f : static_cast<float>(k) / static_cast<float>(markers - 1);
-        const float side = (k % 2 == 0 ? 1.0f : -1.0f) * row.arc * static_cast<float>((k + 1) / 2) /
-                           static_cast<float>((markers + 1) / 2);
-        const Vec3 at = OnRing(row.nearRing + (row.farRing - row.nearRing) * t, side);
+        const int slot = k % LevelManager::kWaveSize;
+        const float turn = ((k / LevelManager::kWaveSize) % 2 == 0 ? -0.15f : 0.15f) * row.arc;
+        const float side = std::clamp(kSlotSide[slot] * row.arc + turn, -row.arc, row.arc);
+        const float reach = static_cast<float>(slot) / static_cast<float>(LevelManager::kWaveSize - 1);
+        const Vec3 at = OnRing(row.nearRing + (row.farRing - row.nearRing) * reach, side);
         GameObject* marker = Object("EnemySpawn" + std::to_string(k), root, at);
         marker->localRotation = engine::Quat::LookRotation(kPlayerMarker - at);
         waves->enemyspawnpoints.push_back(marker);
+    }
+    for (size_t p = 0; p < PickupSpotOffsets().size(); ++p) {
+        const Vec3 at = kPlayerMarker + PickupSpotOffsets()[p] - Vec3{0, kPlayerMarker.y, 0};
+        waves->pickupspawnpoints.push_back(Object("PickupSpawn" + std::to_string(p), root, at));
     }
     for (int c = 0; c < row.cover; ++c) {
         Vec3 at;
@@ -160,15 +177,15 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
             const float side = (c % 2 == 0 ? 1.0f : -1.0f);
             at = kPlayerMarker + Vec3{side * (6.0f + static_cast<float>(c % 4)), -kPlayerMarker.y, -2.0f - (c % 5)};
         } else {
-            at =
-                OnRing(row.farRing + 3.0f + static_cast<float>(c % 4), -row.arc + 2 * row.arc * (c + 0.5f) / row.cover);
+            const float front = std::min(row.arc, kCoverArc);
+            at = OnRing(row.farRing + 3.0f + static_cast<float>(c % 4), -front + 2 * front * (c + 0.5f) / row.cover);
         }
         const Vec3 size{1.6f + 0.3f * (c % 3), 1.2f + 0.2f * (c % 2), 1.0f};
         Block("Cover" + std::to_string(c + 1), size, kCrate, at + Vec3{0, size.y / 2, 0}, root);
     }
     for (int d = 0; d < row.drums; ++d) {
         const float side = d % 2 == 0 ? 1.0f : -1.0f;
-        const Vec3 at = OnRing(row.nearRing - 2.0f, side * (row.arc + 18.0f));
+        const Vec3 at = OnRing(row.nearRing - 2.0f, side * (std::min(row.arc, kCoverArc) + 18.0f));
         GameObject* drum =
             Block("FuelDrum" + std::to_string(d + 1), {0.7f, 1.0f, 0.7f}, kDrum, at + Vec3{0, 0.5f, 0}, root);
         auto* blast = drum->AddComponent<kit::ExplosiveObject>();
@@ -177,7 +194,8 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
         blast->explosionSound = "drum_explosion";
     }
 
-    for (std::string_view kind : row.kinds) waves->spawnenemies.push_back(ZombieTemplate(ZombieKindNamed(kind)));
+    for (std::string_view kind : row.kinds)
+        waves->spawnenemies.push_back(ZombieTemplate(ZombieKindNamed(kind), row.pace, row.bite));
     waves->pickhealth = HealthPickupTemplate();
     AddHorde(row, level, root, start, *waves);
     return root;
@@ -213,7 +231,7 @@ void AddZombieMode(GameController& gc, GameObject* hud) {
     mode->spwanpostion2 = spot;
     mode->Spawnlevels2 = LevelVariantTemplates();
 
-    mode->RemainingCoins = Label("RemainingCoins", hud, {1060, 20, 200, 48}, "0$", Color(1, 0.85f, 0.2f), 36);
+    mode->RemainingCoins = Label("RemainingCoins", hud, {990, 20, 200, 48}, "0$", Color(1, 0.85f, 0.2f), 36);
     engine::Image* crosshair = Picture("Crosshair", hud, {628, 348, 24, 24}, "crosshair", Color::White());
     GameObject* intro = Panel("IntroPanel", hud, Color(0, 0, 0, 0.7f), "KILL EVERY ZOMBIE");
     PushButton("IntroCloseButton", intro, {550, 480, 180, 64}, "GamePlayManager.intro_panel", {false}, "FIGHT");

@@ -3,7 +3,9 @@
 // health bar and the minimap frame of the HUD) and the twenty level variants of
 // `Spawnlevels2`, one table row each, built by one function: ground, walls and
 // cover with colliders, one or two fuel drums, and the variant's enemy waves
-// (`LevelManager`) with a player marker and at least level + 2 enemy markers.
+// (`LevelManager`) with a player marker, at least level + 2 enemy markers
+// (each wave's four from near to far, so a later wave starts no farther off
+// than the first) and the pick-up spots a few steps from the player.
 #include <string_view>
 #include <vector>
 
@@ -15,20 +17,29 @@ class GameController;
 
 namespace content {
 
+// One level's ground and how hard it presses. Pressure rises down the table:
+// faster zombies, harder bites, the quick kind from level 4 and the heavy one
+// from level 8 (held to one in five once the horde comes, so the starting gun
+// keeps up), nearer and wider starts.
 struct VariantRow {
     std::string_view name;
     engine::Color ground;
-    float nearRing;  // distance of the first enemy marker from the player's
-    float farRing;   // and of the last
+    float nearRing;  // distance of each wave's nearest enemy marker from the player's
+    float farRing;   // and of its farthest
     float arc;       // degrees either side of straight ahead the markers spread over
     int cover;       // crates beyond the markers and beside the player
     int drums;
-    std::vector<std::string_view> kinds;  // zombie kinds the waves draw from
+    std::vector<std::string_view> kinds;  // the kinds the waves draw from; one listed twice comes twice as often
+    float pace = 1;                       // the zombies' walking speed, times their kind's
+    float bite = 1;                       // their bite damage, times their kind's
 };
 
 // Rows for levels 1 to 20, in order.
 const std::vector<VariantRow>& VariantRows();
 int EnemyMarkersFor(int level);  // level + 2 and a spare
+// Where the health pick-ups stand, from the player's start marker: open ground
+// within a few steps, clear of the cover and drums.
+const std::vector<engine::Vec3>& PickupSpotOffsets();
 // From level 10 on a horde follows the player's arrival: this many more
 // zombies, five seconds after the player stands on the start marker.
 int HordeFor(int level);

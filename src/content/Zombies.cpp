@@ -71,11 +71,11 @@ const ZombieKind& ZombieKindNamed(std::string_view name) {
     return ZombieKinds().front();
 }
 
-GameObject* BuildZombie(const ZombieKind& kind) {
+GameObject* BuildZombie(const ZombieKind& kind, float pace, float bite) {
     GameObject* root = Object("Zombie" + std::string(kind.name));
     auto* mind = root->AddComponent<kit::AI>();
-    mind->walkSpeed = kind.walkSpeed;
-    mind->attackDamage = kind.biteDamage;
+    mind->walkSpeed = kind.walkSpeed * pace;
+    mind->attackDamage = kind.biteDamage * bite;
     mind->attackPause = kind.bitePause;
     mind->attackRange = kind.reach;
     mind->radius = 0.35f * kind.bulk;
@@ -114,8 +114,9 @@ GameObject* BuildZombie(const ZombieKind& kind) {
     return root;
 }
 
-engine::Prefab ZombieTemplate(const ZombieKind& kind) {
-    return engine::Prefab("Zombie" + std::string(kind.name), [&kind] { return BuildZombie(kind); });
+engine::Prefab ZombieTemplate(const ZombieKind& kind, float pace, float bite) {
+    return engine::Prefab("Zombie" + std::string(kind.name),
+                          [&kind, pace, bite] { return BuildZombie(kind, pace, bite); });
 }
 
 GameObject* BuildHealthPickup() {

@@ -31,8 +31,9 @@ struct ZombieKind {
 const std::vector<ZombieKind>& ZombieKinds();
 const ZombieKind& ZombieKindNamed(std::string_view name);  // the walker for an unknown name
 
-engine::GameObject* BuildZombie(const ZombieKind& kind);
-engine::Prefab ZombieTemplate(const ZombieKind& kind);
+// `pace` and `bite` scale the kind's walking speed and bite damage: how hard a level presses.
+engine::GameObject* BuildZombie(const ZombieKind& kind, float pace = 1, float bite = 1);
+engine::Prefab ZombieTemplate(const ZombieKind& kind, float pace = 1, float bite = 1);
 
 engine::GameObject* BuildHealthPickup();
 engine::Prefab HealthPickupTemplate();

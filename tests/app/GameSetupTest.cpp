@@ -26,7 +26,7 @@ std::vector<std::string> SectionNames() {
 TEST(GameSetup, WiresEveryConsoleSectionInItsOrder) {
     EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GameTutorial",
                                                         "GamePlayManager", "LevelManager", "CharacterDamage", "FPSPlayer",
-                                                        "PlayerSelection"}));
+                                                        "ZombiePack", "PlayerSelection"}));
 }
 
 TEST(GameSetup, TheKitsDeathReportLosesTheLevelAndItsKillsGoThroughTheHitLocations) {
@@ -47,7 +47,7 @@ TEST(GameSetup, WiringTwiceRegistersNothingTwice) {
     EXPECT_EQ(SectionNames(), sections);
     // Every state the subsystems keep for the process is reset.
     for (const char* owner : {"Engine", "Physics", "PlayerPrefs", "GameManager", "SaveData", "LevelManager",
-                              "GamePlayManager", "LocationDamage", "kit::CharacterDamage"})
+                              "GamePlayManager", "LocationDamage", "kit::AI", "kit::CharacterDamage"})
         EXPECT_NE(std::find(resets.begin(), resets.end(), owner), resets.end()) << owner;
 }
 

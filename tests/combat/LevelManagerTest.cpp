@@ -110,6 +110,40 @@ INSTANTIATE_TEST_SUITE_P(LevelManager, WavePlans,
                                            WavePlan{6, 8, 2, {0, 1, 2, 3}, {4, 5, 6, 7}}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
+// Pick-up spots of their own: every wave's pick-up stands on spot spn modulo
+// their number, never among the enemy markers; a missing spot is an error
+// line and no pick-up.
+TEST(LevelManager, PickupsStandOnTheirOwnSpotsByTheDrawnIndex) {
+    GameManager::Instance().CurrentLevel = 9;  // 11: waves of 4, 4 and 3
+    LevelManager* waves = Waves(12);
+    std::vector<Vec3> spots = {{-6, 0, -50}, {6, 0, -50}};
+    {
+        BuildScope scope;
+        for (const Vec3& at : spots) {
+            GameObject* spot = Engine::CreateObject("PickupSpawn");
+            spot->localPosition = at;
+            waves->pickupspawnpoints.push_back(spot);
+        }
+    }
+    Engine::Step();
+    for (int wave = 0; wave < 3; ++wave) {
+        SCOPED_TRACE("wave " + std::to_string(wave + 1));
+        const auto pickups = Engine::FindObjectsOfType<kit::HealthPickup>();
+        ASSERT_EQ(pickups.size(), static_cast<size_t>(wave + 1));
+        EXPECT_EQ(pickups.back()->gameObject()->GetPosition(), spots[static_cast<size_t>(waves->spn) % spots.size()]);
+        for (auto* z : Living()) Kill(z);
+        Engine::Step();
+    }
+
+    LogCapture log;
+    waves->pickupspawnpoints = {nullptr};
+    waves->levelWaves = 1;
+    LevelManager::TotalEneimes = 1;
+    waves->SpawnWave();
+    EXPECT_EQ(Engine::FindObjectsOfType<kit::HealthPickup>().size(), 3u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "LevelManager: no spawn point " + std::to_string(waves->spn) + " for the health pick-up !"));
+}
+
 TEST(LevelManager, PlacesThePlayerOnItsMarkerBeforeTheFirstWave) {
     LevelManager* waves = Waves(4);
     Engine::Step();

@@ -79,13 +79,14 @@ std::vector<GameObject*> LivingZombies() {
     return out;
 }
 
-// Which of the variant's markers each object stands on (-1: none).
-std::vector<int> MarkersOf(const std::vector<GameObject*>& objects) {
+// Which of the variant's markers each object stands on (-1: none): the enemy
+// markers, or the pick-up spots beside the player.
+std::vector<int> MarkersOf(const std::vector<GameObject*>& objects, const std::string& kind = "EnemySpawn") {
     std::vector<int> found;
     for (GameObject* o : objects) {
         int at = -1;
         for (int k = 0; k < 40; ++k) {
-            GameObject* marker = Engine::Find("EnemySpawn" + std::to_string(k));
+            GameObject* marker = Engine::Find(kind + std::to_string(k));
             if (marker && engine::Vec3::Distance(marker->GetPosition(), o->GetPosition()) < 1e-3f) at = k;
         }
         found.push_back(at);
@@ -113,7 +114,7 @@ TEST(ZombieModeScenario, LevelOneIsWonByShootingItsThreeZombies) {
     Play play(dir.Path().string());
     play.Do("frames 2");
     EXPECT_EQ(MarkersOf(LivingZombies()), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(MarkersOf(Pickups()), std::vector<int>{0});
+    EXPECT_EQ(MarkersOf(Pickups(), "PickupSpawn"), std::vector<int>{0});
     nlohmann::json state = play.State();
     EXPECT_EQ(state["GamePlayManager"]["TotalEnimes"], 2);
     EXPECT_EQ(state["LevelManager"]["levelEnemies"], 3);
@@ -151,7 +152,7 @@ TEST(ZombieModeScenario, LevelThreeSendsFourThenOneAtMarkerFourOnTheFrameAfterTh
     EXPECT_EQ(play.State()["LevelManager"]["levelEnemies"], 0);
     play.Do("frames 1");
     EXPECT_EQ(MarkersOf(LivingZombies()), std::vector<int>{4});
-    const auto pickups = MarkersOf(Pickups());
+    const auto pickups = MarkersOf(Pickups(), "PickupSpawn");
     ASSERT_FALSE(pickups.empty());
     EXPECT_GE(pickups.back(), 0);
     EXPECT_LE(pickups.back(), 2);
@@ -214,6 +215,63 @@ TEST(ZombieModeScenario, ZombiesLeftAloneBiteThePlayerToDeathAndTheLevelIsLost) 
     EXPECT_EQ(state["GamePlayManager"]["Totalkills"], 0);
     play.Do("wait 2");
     EXPECT_EQ(play.Do("active LevelFailed"), std::vector<std::string>{"= true"});
+}
+
+// The first wave left alone for 30 seconds, the player kept standing with
+// hit points to spare, as the console's state shows it every tenth of a second.
+struct StandingStill {
+    int mostInReach = 0;     // zombies biting at once
+    float narrowest = 1e9f;  // between two zombies' bodies, while two or more hunt
+    float damage = 0;        // taken in all
+};
+
+StandingStill StandStill(int level) {
+    testsupport::TempFolder dir;
+    Play play(dir.Path().string(), {"set GameManager.CurrentLevel " + std::to_string(level)});
+    constexpr float kPlenty = 100000;
+    play.Do("set FPSPlayer.hitPoints " + std::to_string(kPlenty));
+    StandingStill seen;
+    for (int tick = 0; tick < 300; ++tick) {
+        play.Do("frames 6");
+        const nlohmann::json state = play.State();
+        const nlohmann::json& pack = state["ZombiePack"];
+        seen.mostInReach = std::max(seen.mostInReach, pack["inReach"].get<int>());
+        if (pack["hunting"].get<int>() >= 2) seen.narrowest = std::min(seen.narrowest, pack["closestGap"].get<float>());
+        seen.damage = kPlenty - state["FPSPlayer"]["hitPoints"].get<float>();
+    }
+    return seen;
+}
+
+// The whole first wave (and from level 10 the horde that follows the
+// player's arrival) bites at once from all sides, no two overlapping, and the
+// same stand costs more the later the level.
+TEST(ZombieModeScenario, AWaveLeftAloneSurroundsThePlayerAndBitesHarderInLaterLevels) {
+    std::vector<float> damage;
+    for (int level : {2, 10, 20}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const StandingStill seen = StandStill(level);
+        EXPECT_EQ(seen.mostInReach, 4 + content::HordeFor(level));
+        EXPECT_GT(seen.narrowest, 0.0f);
+        damage.push_back(seen.damage);
+    }
+    EXPECT_LT(damage[0], damage[1]);
+    EXPECT_LT(damage[1], damage[2]);
+    EXPECT_GT(damage[2], damage[0] * 1.5f) << "level 20 presses far harder than level 2";
+}
+
+// In the later levels the zombies come close enough that a head-shot counts:
+// every kill by a shot to the head is one.
+TEST(ZombieModeScenario, HeadShotsCountInTheLaterLevels) {
+    for (int level : {10, 20}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        testsupport::TempFolder dir;
+        Play play(dir.Path().string(), {"set GameManager.CurrentLevel " + std::to_string(level)});
+        play.Do("frames 2");
+        play.ShootHeadsUntil(level + 2);
+        const nlohmann::json state = play.State();
+        EXPECT_EQ(state["GamePlayManager"]["Totalkills"], level + 2);
+        EXPECT_EQ(state["GamePlayManager"]["HeadShoots"], level + 2);
+    }
 }
 
 TEST(ZombieModeScenario, ShopKeysChooseTheStartingWeaponAndTheGunsCarried) {

@@ -1,7 +1,10 @@
-// The twenty level variants of the zombie mode: what each holds, and that each
-// is won by shooting its zombies in the real GamePlay scene.
+// The twenty level variants of the zombie mode: what each holds, that each is
+// won by shooting its zombies in the real GamePlay scene (by perfect aim, and
+// by a player turning no faster than a person with the gun they start with),
+// and that the player can walk to every health pick-up spot.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,10 +13,15 @@
 #include "combat/LevelManager.h"
 #include "content/GamePlayScene.h"
 #include "content/ZombieMode.h"
+#include "content/Zombies.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/input/Input.h"
+#include "platform/kit/AI.h"
+#include "platform/kit/HealthPickup.h"
 #include "platform/kit/CharacterDamage.h"
 #include "platform/kit/ExplosiveObject.h"
 #include "platform/kit/FPSPlayer.h"
@@ -21,6 +29,7 @@
 #include "platform/kit/WeaponBehavior.h"
 #include "platform/storage/DataFolder.h"
 #include "state/GameManager.h"
+#include "support/ScriptedShooter.h"
 #include "support/TempFolder.h"
 
 using namespace engine;
@@ -115,5 +124,85 @@ TEST_F(ZombieLevels, EveryLevelIsWonByShootingItsZombies) {
         EXPECT_EQ(living, n + 2 + content::HordeFor(n) - GamePlayManager::Totalkills) << "no wave beyond the plan";
     }
 }
+
+// Pressure never eases from one level to the next: the zombies walk no
+// slower, bite no softer and start no farther off.
+TEST(ZombieLevelRows, PressureNeverEasesFromOneLevelToTheNext) {
+    const auto& rows = content::VariantRows();
+    for (size_t k = 1; k < rows.size(); ++k) {
+        SCOPED_TRACE("level " + std::to_string(k + 1));
+        EXPECT_GE(rows[k].pace, rows[k - 1].pace);
+        EXPECT_GE(rows[k].bite, rows[k - 1].bite);
+        EXPECT_LE(rows[k].nearRing, rows[k - 1].nearRing);
+    }
+    EXPECT_GT(rows.back().pace, rows.front().pace);
+    EXPECT_GT(rows.back().bite, rows.front().bite);
+}
+
+class EachZombieLevel : public ZombieLevels, public ::testing::WithParamInterface<int> {};
+
+// A person's turn rate, and aim no better than the crosshair turning red: the
+// gun in hand at the start is enough for every level.
+TEST_P(EachZombieLevel, IsWonByAPersonsAimWithTheStartingGun) {
+    const int n = GetParam();
+    Open(n);
+    kit::FPSPlayer* player = Engine::FindObjectOfType<kit::FPSPlayer>();
+    auto* weapons = player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>();
+    const int startingGun = weapons->currentWeapon;
+    testsupport::ScriptedShooter shooter(200.0f);
+    for (int frame = 0; frame < 60 * 240 && GamePlayManager::Totalkills < n + 2 && !player->dead(); ++frame) {
+        shooter.Drive(*player);
+        Engine::Step();
+        ASSERT_EQ(weapons->currentWeapon, startingGun);
+    }
+    EXPECT_FALSE(player->dead());
+    EXPECT_EQ(GamePlayManager::Totalkills, n + 2);
+    EXPECT_EQ(GameManager::Instance().Objectives, 0);
+}
+
+// Every spot a health pick-up may stand on is open ground inside the walls
+// (straight down from above, the first thing met is the level's ground), and
+// the player walks there from the start and picks the kit up.
+TEST_P(EachZombieLevel, EveryPickupSpotIsWalkedToFromTheStart) {
+    const int n = GetParam();
+    Open(n);
+    for (kit::AI* mind : Engine::FindObjectsOfType<kit::AI>()) mind->SetEnabled(false);
+    GameObject* variant = Engine::Find("ZombieLevel" + std::to_string(n));
+    auto* waves = variant->GetComponent<LevelManager>();
+    kit::FPSPlayer* player = Engine::FindObjectOfType<kit::FPSPlayer>();
+    const auto kits = Engine::FindObjectsOfType<kit::HealthPickup>();
+    ASSERT_EQ(kits.size(), 1u);
+    Engine::Destroy(kits[0]->gameObject());  // the wave's own, so each walk below heals once
+    ASSERT_FALSE(waves->pickupspawnpoints.empty());
+    const Vec3 start = waves->playerspawn->GetPosition();
+    for (const auto& spot : waves->pickupspawnpoints) {
+        SCOPED_TRACE(spot->name);
+        const Vec3 at = spot->GetPosition();
+        auto below = Physics::Raycast(at + Vec3{0, 10, 0}, {0, -1, 0}, 20, nullptr);
+        ASSERT_TRUE(below);
+        EXPECT_EQ(below->gameObject->name, std::string(content::VariantRows()[n - 1].name) + "Ground");
+
+        engine::Ref<kit::HealthPickup> pickup =
+            Engine::Instantiate(content::HealthPickupTemplate(), at, {})->GetComponent<kit::HealthPickup>();
+        const auto taken = [&pickup] { return !pickup || pickup->used(); };
+        player->gameObject()->SetPosition(start);
+        player->hitPoints = 40;
+        for (int frame = 0; frame < 60 * 10 && !taken(); ++frame) {
+            platform::InputFrame& in = platform::Input::Edit();
+            in = {};
+            const Vec3 to = at - player->gameObject()->GetPosition();
+            const Vec3 f = player->CameraForward();
+            in.lookX = std::remainder((std::atan2(to.x, to.z) - std::atan2(f.x, f.z)) * 57.2957795f, 360.0f);
+            in.moveY = 1;
+            Engine::Step();
+        }
+        platform::Input::Edit() = {};
+        EXPECT_TRUE(taken());
+        EXPECT_FLOAT_EQ(player->hitPoints, 90);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ZombieLevels, EachZombieLevel, ::testing::Range(1, 21),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(Unwired, HasNothingUntilItsRegistrationRunsThenEverything) {
     app::RegisterGameContent();
     EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GameTutorial",
                                                         "GamePlayManager", "LevelManager", "CharacterDamage", "FPSPlayer",
-                                                        "PlayerSelection"}));
+                                                        "ZombiePack", "PlayerSelection"}));
     EXPECT_TRUE(engine::Operations::Has("GameController.OnLevelCheck"));
     EXPECT_TRUE(engine::Operations::Has("MainMenu.PlayBtn"));
     EXPECT_TRUE(engine::Operations::Has("GamePlayManager.Retry"));

@@ -1,11 +1,20 @@
 #pragma once
-// A zombie's mind: it walks straight at the player, turning to face it, and
-// when in reach bites for `attackDamage`, then pauses `attackPause` seconds of
-// game time before the next bite. Disabled when the zombie dies. Through it a
-// body part reaches the player controller.
+// A zombie's mind. It hunts the player as one of a pack: it walks to its own
+// place on a ring around the player, `attackRange` × kStandShare from the
+// player's centre, and the pack spreads around that ring so that each zombie
+// keeps at least its own width plus kPackGap from its neighbours and, while
+// the ring has room, an even share of the circle (four close in from four
+// sides). Held up on the way (a crate, a wall, another zombie), it turns
+// aside to get round. Once in reach it bites for `attackDamage`, then pauses
+// `attackPause` seconds of game time before the next bite. Disabled when the
+// zombie dies, which takes it out of the pack. Through it a body part
+// reaches the player controller.
+#include <vector>
+
 #include "platform/engine/Audio.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
 
 namespace kit {
 
@@ -21,16 +30,43 @@ public:
     float probeHeight = 1.0f;  // above the zombie's feet (its origin)
     engine::AudioClip attackSound;
 
+    static constexpr float kStandShare = 0.9f;  // of the reach: where it stops, a little inside reach
+    static constexpr float kPackGap = 0.3f;     // kept between two zombies' bodies on the ring
+    static constexpr float kArrived = 0.05f;    // this near its place it stands still
+    static constexpr float kDetourRest = 0.25f; // seconds a zombie that found no way round waits before feeling again
+
     FPSPlayer* PlayerController() const;
     void SetTarget(FPSPlayer* player);
     int bites() const { return bites_; }
+    float StandDistance() const { return attackRange * kStandShare; }
+    // The living minds hunting now, in the order they joined; valid until the next Step.
+    static const std::vector<engine::Ref<AI>>& Pack();
+    static void ResetForNewProcess();
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
+    // One of the pack as this frame's first placement saw it.
+    struct Hunter {
+        const AI* mind;
+        const FPSPlayer* prey;
+        float bearing;
+        float radius;
+    };
+
 private:
+    static const std::vector<Hunter>& Hunters();
+    // Bearing (radians, around the vertical, 0 along +Z) this zombie should take around the player.
+    float PlaceOnRing(const FPSPlayer& player, float bearing) const;
+    // One step along unit `dir`; blocked, it turns aside (up to three quarters round) to get by.
+    void Walk(engine::Vec3 dir, float step);
     engine::Ref<FPSPlayer> playerObj_;
     float nextBiteAt_ = 0.0f;
+    float detourSide_ = 1.0f;        // the way it last turned to get past something
+    float detourRestUntil_ = -1.0f;  // game time; no way round was found just before
+    float bearing_ = 0.0f;           // round the player, as of its last Update; read by the rest of the pack
     int bites_ = 0;
 };
 

@@ -1,9 +1,13 @@
 #include "platform/kit/RegisterKit.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/LiveState.h"
 #include "platform/engine/ComponentOperations.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/kit/AI.h"
 #include "platform/kit/CameraControl.h"
 #include "platform/kit/CharacterDamage.h"
 #include "platform/kit/FPSPlayer.h"
@@ -18,6 +22,38 @@ using engine::LiveState;
 using engine::Operations;
 
 FPSPlayer* LivePlayer() { return engine::Engine::FindObjectOfType<FPSPlayer>(); }
+
+// The zombies hunting now: alive (mind enabled) and in the scene.
+std::vector<AI*> Hunters() {
+    std::vector<AI*> out;
+    for (AI* mind : engine::Engine::FindObjectsOfType<AI>())
+        if (mind->isActiveAndEnabled()) out.push_back(mind);
+    return out;
+}
+
+float FlatDistance(engine::Vec3 a, engine::Vec3 b) { return engine::Vec3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
+
+// How many hunters stand within their reach of the player: the ones that bite.
+int InReach() {
+    const FPSPlayer* player = LivePlayer();
+    if (!player) return 0;
+    int n = 0;
+    for (const AI* mind : Hunters())
+        if (FlatDistance(mind->gameObject()->GetPosition(), player->gameObject()->GetPosition()) <= mind->attackRange)
+            ++n;
+    return n;
+}
+
+// The narrowest space between two hunters' bodies (below 0: they overlap); 0 with fewer than two.
+float ClosestGap() {
+    const std::vector<AI*> pack = Hunters();
+    float gap = pack.size() < 2 ? 0.0f : 1e9f;
+    for (size_t i = 0; i < pack.size(); ++i)
+        for (size_t j = i + 1; j < pack.size(); ++j)
+            gap = std::min(gap, FlatDistance(pack[i]->gameObject()->GetPosition(), pack[j]->gameObject()->GetPosition()) -
+                                    pack[i]->radius - pack[j]->radius);
+    return gap;
+}
 
 int CurrentWeaponOf(const FPSPlayer& p) {
     const PlayerWeapons* w = p.gameObject()->GetComponentInChildren<PlayerWeapons>();
@@ -59,6 +95,15 @@ void RegisterSections() {
                                     })),
             LiveState::Field<int>("currentWeapon", LiveState::Read(&LivePlayer, &CurrentWeaponOf)),
         }});
+    LiveState::Register(engine::LiveSection{
+        "ZombiePack",
+        75,
+        nullptr,
+        {
+            LiveState::Field<int>("hunting", [] { return static_cast<int>(Hunters().size()); }),
+            LiveState::Field<int>("inReach", &InReach),
+            LiveState::Field<float>("closestGap", &ClosestGap),
+        }});
 }
 
 }  // namespace
@@ -67,6 +112,7 @@ void RegisterKit() {
     RegisterOperations();
     RegisterSections();
     using engine::ProcessState;
+    ProcessState::OnReset("kit::AI", &AI::ResetForNewProcess);
     ProcessState::OnReset("kit::CharacterDamage", &CharacterDamage::ResetForNewProcess);
     ProcessState::OnReset("kit::OneShotSound", &OneShotSound::ResetForNewProcess);
     ProcessState::OnReset("kit::WeaponBehavior", &WeaponBehavior::ResetForNewProcess);

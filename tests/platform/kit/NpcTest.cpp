@@ -1,6 +1,12 @@
-// The zombie's kit parts: walking at the player and biting with a pause, hit
-// points with the kill step inside the killing hit, the ragdoll.
+// The zombie's kit parts: walking at the player and biting with a pause, the
+// pack spreading round the player, hit points with the kill step inside the
+// killing hit, the ragdoll.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -35,15 +41,86 @@ TEST(AI, WalksUpToThePlayerAndBitesWithAPauseBetweenBites) {
     EXPECT_EQ(mind->bites(), 2);
 }
 
-TEST(AI, WalksAroundAWallEndInItsWay) {
+// A wall in the way in: off to one side of the straight line the walk slides
+// along its face; square across it, with nothing sideways to slide along, the
+// zombie has to turn aside to get round.
+struct WallInTheWay {
+    const char* name;
+    float playerX;
+    float wallWidth;
+};
+
+class GetsRound : public ::testing::TestWithParam<WallInTheWay> {};
+
+TEST_P(GetsRound, AWallAndBites) {
     kitfix::Block("Ground", {0, -0.5f, 0}, {100, 1, 100});
-    kit::FPSPlayer* player = kitfix::Player({2, 1, 0});
-    kitfix::Block("Wall", {0, 1, 5}, {2, 3, 0.5f});
+    kit::FPSPlayer* player = kitfix::Player({GetParam().playerX, 1, 0});
+    kitfix::Block("Wall", {0, 1, 5}, {GetParam().wallWidth, 3, 0.5f});
     GameObject* npc = kitfix::Npc({0, 0, 10});
     Engine::RunFrames(900);
-    EXPECT_GT(npc->GetComponent<kit::AI>()->bites(), 0) << "it slid along the wall and got through";
+    EXPECT_GT(npc->GetComponent<kit::AI>()->bites(), 0);
     EXPECT_LT(player->hitPoints, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(AI, GetsRound,
+                         ::testing::Values(WallInTheWay{"AtItsEnd", 2, 2}, WallInTheWay{"SquareAcrossTheWay", 0, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+float Flat(Vec3 a, Vec3 b) { return Vec3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
+
+// Zombies that set off in single file, or bunched on one spot, end up round
+// the player: every one in reach and biting, none overlapping another once
+// under way (from the fifth second), spread over the circle rather than
+// queued on one side.
+struct PackStart {
+    const char* name;
+    std::vector<Vec3> feet;
+};
+
+class PackSurrounds : public ::testing::TestWithParam<PackStart> {};
+
+TEST_P(PackSurrounds, EveryOneBitesFromItsOwnSide) {
+    kitfix::Block("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    kit::FPSPlayer* player = kitfix::Player({0, 1, 0});
+    player->hitPoints = 1e6f;
+    std::vector<kit::AI*> pack;
+    for (Vec3 at : GetParam().feet) pack.push_back(kitfix::Npc(at)->GetComponent<kit::AI>());
+    int mostInReach = 0;
+    float closest = 1e9f;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        Engine::Step();
+        int inReach = 0;
+        for (size_t i = 0; i < pack.size(); ++i) {
+            const Vec3 a = pack[i]->gameObject()->GetPosition();
+            inReach += Flat(a, player->gameObject()->GetPosition()) <= pack[i]->attackRange;
+            for (size_t j = i + 1; frame >= 60 * 5 && j < pack.size(); ++j)
+                closest = std::min(closest, Flat(a, pack[j]->gameObject()->GetPosition()) - pack[i]->radius -
+                                                pack[j]->radius);
+        }
+        mostInReach = std::max(mostInReach, inReach);
+    }
+    EXPECT_EQ(mostInReach, static_cast<int>(pack.size()));
+    EXPECT_GT(closest, 0.0f) << "two bodies overlapped";
+    // Spread: the bearings round the player leave no gap wider than half the circle.
+    std::vector<float> bearings;
+    for (const kit::AI* mind : pack) {
+        const Vec3 at = mind->gameObject()->GetPosition();
+        bearings.push_back(std::atan2(at.x, at.z));
+        EXPECT_GT(mind->bites(), 10) << "it stood in reach and bit all along";
+    }
+    std::sort(bearings.begin(), bearings.end());
+    float widest = bearings.front() + 2 * 3.14159265f - bearings.back();
+    for (size_t i = 1; i < bearings.size(); ++i) widest = std::max(widest, bearings[i] - bearings[i - 1]);
+    EXPECT_LT(widest, 3.1416f + 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AI, PackSurrounds,
+    ::testing::Values(PackStart{"FourInSingleFile", {{0, 0, 10}, {0, 0, 12}, {0, 0, 14}, {0, 0, 16}}},
+                      PackStart{"SixInSingleFile", {{0, 0, 8}, {0, 0, 10}, {0, 0, 12}, {0, 0, 14}, {0, 0, 16}, {0, 0, 18}}},
+                      PackStart{"ThreeFromOneSpot", {{6, 0, 6}, {6.01f, 0, 6}, {6, 0, 6.01f}}},
+                      PackStart{"TwoFacingEachOtherAcrossThePlayer", {{0, 0, 8}, {0, 0, -8}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CharacterDamage, KillingHitSetsExactlyZeroRunsTheKillStepThenDies) {
     kitfix::KillStepRecorder killStep;
