@@ -12,7 +12,7 @@
 
 ZT_DEB_PACKAGES=(
     # toolchain
-    cmake ninja-build g++ clang clang-14 pkg-config
+    cmake ninja-build g++ clang clang-14 libclang-rt-14-dev pkg-config
     # libraries the game and its tests link
     nlohmann-json3-dev libssl-dev libsqlite3-dev libcli11-dev libbullet-dev
     libgtest-dev libgmock-dev libbenchmark-dev
