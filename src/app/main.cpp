@@ -11,12 +11,15 @@
 #include <string>
 
 #include "app/Console.h"
+#include "autoplay/AutoplayRun.h"
+#include "autoplay/Transcript.h"
 #include "platform/engine/Engine.h"
 #include "app/GameSetup.h"
 #include "app/WindowRun.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/DataFolderLock.h"
 #include "platform/storage/LogFile.h"
+#include "platform/storage/ScratchFolder.h"
 
 namespace {
 
@@ -43,6 +46,8 @@ int main(int argc, char** argv) {
     double dt = 1.0 / 60.0;
     std::optional<int64_t> frames;
     std::string screenshot, size = "1280x720";
+    bool autoplay = false, window = false;
+    int levels = 1;
     cli.add_flag("--headless", headless, "run without a window, speaking the console protocol");
     cli.add_option("--data-dir", dataDir, "folder of the player's data");
     cli.add_option("--scene", scene, "first scene");
@@ -55,8 +60,16 @@ int main(int argc, char** argv) {
     cli.add_option("--size", size, "picture size WxH for --screenshot (default 1280x720)");
     bool verbose = false;
     cli.add_flag("--verbose", verbose, "also print the log lines on standard error");
+    cli.add_flag("--autoplay", autoplay, "let the built-in bot play from the first screen");
+    auto* levelsOption = cli.add_option("--levels", levels, "with --autoplay: levels to win (default 1)")
+                             ->check(CLI::Range(1, 1000));
+    cli.add_flag("--window", window, "with --autoplay: play in the window, to watch");
     try {
         cli.parse(argc, argv);
+        if (!autoplay && (levelsOption->count() > 0 || window))
+            throw CLI::ValidationError("--levels and --window", "need --autoplay");
+        if (autoplay && (!script.empty() || frames || !screenshot.empty()))
+            throw CLI::ValidationError("--autoplay", "takes no --script, --frames or --screenshot");
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::CallForVersion& e) {
@@ -64,7 +77,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: zombietown [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--dt SECONDS] "
                      "[--platform desktop|android] [--script FILE|-] [--frames N] [--screenshot FILE [--size WxH]] "
-                     "[--verbose]\n"
+                     "[--verbose] [--autoplay [--levels N] [--window]]\n"
                   << "error: " << e.what() << "\n";
         return 2;
     }
@@ -82,6 +95,16 @@ int main(int argc, char** argv) {
         std::cerr << "error: unknown scene " << scene << "\n";
         return 2;
     }
+    // The bot plays in a folder of its own unless told otherwise: the player's progress stays as it was.
+    std::optional<platform::ScratchFolder> scratch;
+    if (autoplay && !options.dataDir) {
+        scratch.emplace("zombietown-autoplay-");
+        if (!scratch->ok()) {
+            std::cerr << "error: cannot make a scratch data folder for the autoplay run\n";
+            return 2;
+        }
+        options.dataDir = scratch->path().string();
+    }
     // Held until the process ends; a second game on the same folder would undo this one's progress.
     platform::DataFolder::SetOverride(options.dataDir.value_or(""));
     platform::DataFolderLock lock(platform::DataFolder::Get());
@@ -89,6 +112,20 @@ int main(int argc, char** argv) {
         std::cerr << "error: the data folder " << platform::DataFolder::Get().string() << " is in use: "
                   << lock.reason() << "; close that game or pass --data-dir with another folder\n";
         return 3;
+    }
+    if (autoplay) {
+        if (window || !headless) std::cerr << "zombietown: the autoplay bot plays headless for now.\n";
+        if (verbose) platform::LogFile::EchoToStandardError();
+        autoplay::Transcript transcript(std::cout, scratch ? scratch->path().string() : std::string(),
+                                        "<autoplay-data>");
+        std::ostream out(&transcript);
+        autoplay::RunOptions run;
+        run.seed = options.seed;
+        run.levels = levels;
+        run.dt = options.dt;
+        run.dataDir = options.dataDir;
+        run.android = options.android;
+        return autoplay::RunAutoplay(run, out).exitCode;
     }
     if (!screenshot.empty()) {
         app::ScreenshotOptions shot;
