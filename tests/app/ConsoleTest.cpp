@@ -432,10 +432,14 @@ TEST(ConsoleBinary, AMillionCommandsAreEachAnsweredInBoundedMemory) {
     EXPECT_NE(out.find("250000 ! unknown command no"), std::string::npos) << out;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     // The largest of this test's children (the game, the shell, sort); the game itself needs
-    // about 16 MiB, a sanitizer build a few times that: far below the bound, whatever the script length.
+    // about 16 MiB: far below the bound, whatever the script length.
+#if !defined(__SANITIZE_ADDRESS__)
+    // A sanitizer build keeps up to 256 MiB of freed blocks in quarantine, so
+    // the bound means something only in a plain build.
     rusage children{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
     EXPECT_LT(children.ru_maxrss, 256 * 1024) << "peak resident KiB";
+#endif
 }
 
 TEST(Console, LinesAreReadToTheirEndWithinABound) {
