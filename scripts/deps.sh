@@ -12,12 +12,18 @@
 
 ZT_DEB_PACKAGES=(
     # toolchain
-    cmake ninja-build g++ clang clang-14 pkg-config
+    cmake ninja-build g++ clang clang-14 libclang-rt-14-dev pkg-config
     # libraries the game and its tests link
     nlohmann-json3-dev libssl-dev libsqlite3-dev libcli11-dev libbullet-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    # the window front end: window, fonts, sound, and the font it draws with
-    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+    # the window front end: window, fonts, sound, pictures, OpenGL and EGL
+    # headers, and the font it draws with
+    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+    libopengl-dev libegl-dev fonts-dejavu-core
+    # a display and a software OpenGL for the window and picture tests
+    xvfb xauth libgl1-mesa-dri libegl-mesa0
+    # the window tests press keys and buttons through the X server
+    libx11-dev libxtst-dev
 )
 
 # Prints the packages of ZT_DEB_PACKAGES that dpkg does not report installed.

@@ -12,6 +12,7 @@
 #include "platform/RegisterPlatform.h"
 #include "platform/engine/RegisterEngine.h"
 #include "platform/kit/RegisterKit.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/storage/DataFolder.h"
@@ -21,7 +22,11 @@ namespace app {
 
 void OpenPlayerData(const std::optional<std::string>& dataDir) {
     if (dataDir) platform::DataFolder::SetOverride(*dataDir);
-    platform::PlayerPrefs::Use(std::make_unique<platform::SqlitePreferenceStore>(platform::DataFolder::Get()));
+    // No folder, no database: the folder's own error line has told the player.
+    if (!platform::DataFolder::Usable())
+        platform::PlayerPrefs::Use(std::make_unique<platform::MemoryPreferenceStore>());
+    else
+        platform::PlayerPrefs::Use(std::make_unique<platform::SqlitePreferenceStore>(platform::DataFolder::Get()));
 }
 
 void RegisterGameContent() {

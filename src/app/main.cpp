@@ -1,19 +1,25 @@
-// zombietown: the game. Until the window front end exists every run is the
-// headless console (see README: "The console").
+// zombietown: the game. A window where there is a display, else (or with
+// --headless) the console (see README: "The console"); --screenshot draws a
+// console run's last frame into a PNG.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "app/Console.h"
+#include "autoplay/AutoplayRun.h"
+#include "autoplay/Transcript.h"
 #include "platform/engine/Engine.h"
 #include "app/GameSetup.h"
+#include "app/WindowRun.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/DataFolderLock.h"
 #include "platform/storage/LogFile.h"
+#include "platform/storage/ScratchFolder.h"
 
 namespace {
 
@@ -39,6 +45,9 @@ int main(int argc, char** argv) {
     std::optional<uint32_t> seed;
     double dt = 1.0 / 60.0;
     std::optional<int64_t> frames;
+    std::string screenshot, size = "1280x720";
+    bool autoplay = false, window = false;
+    int levels = 1;
     cli.add_flag("--headless", headless, "run without a window, speaking the console protocol");
     cli.add_option("--data-dir", dataDir, "folder of the player's data");
     cli.add_option("--scene", scene, "first scene");
@@ -47,17 +56,28 @@ int main(int argc, char** argv) {
     cli.add_option("--platform", platformName, "platform the game reports")->check(CLI::IsMember({"desktop", "android"}));
     cli.add_option("--script", script, "commands from FILE, - for standard input");
     cli.add_option("--frames", frames, "with no script: run N frames, then end")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", screenshot, "run like the console, then draw the last frame into the PNG FILE");
+    cli.add_option("--size", size, "picture size WxH for --screenshot (default 1280x720)");
     bool verbose = false;
     cli.add_flag("--verbose", verbose, "also print the log lines on standard error");
+    cli.add_flag("--autoplay", autoplay, "let the built-in bot play from the first screen");
+    auto* levelsOption = cli.add_option("--levels", levels, "with --autoplay: levels to win (default 1)")
+                             ->check(CLI::Range(1, 1000));
+    cli.add_flag("--window", window, "with --autoplay: play in the window, to watch");
     try {
         cli.parse(argc, argv);
+        if (!autoplay && (levelsOption->count() > 0 || window))
+            throw CLI::ValidationError("--levels and --window", "need --autoplay");
+        if (autoplay && (!script.empty() || frames || !screenshot.empty()))
+            throw CLI::ValidationError("--autoplay", "takes no --script, --frames or --screenshot");
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::CallForVersion& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: zombietown [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--dt SECONDS] "
-                     "[--platform desktop|android] [--script FILE|-] [--frames N] [--verbose]\n"
+                     "[--platform desktop|android] [--script FILE|-] [--frames N] [--screenshot FILE [--size WxH]] "
+                     "[--verbose] [--autoplay [--levels N] [--window]]\n"
                   << "error: " << e.what() << "\n";
         return 2;
     }
@@ -75,16 +95,15 @@ int main(int argc, char** argv) {
         std::cerr << "error: unknown scene " << scene << "\n";
         return 2;
     }
-    if (!headless) std::cerr << "zombietown: no window front end yet; running headless.\n";
-    if (verbose) platform::LogFile::EchoToStandardError();
-
-    std::ifstream file;
-    if (!script.empty() && script != "-") {
-        file.open(script);
-        if (!file) {
-            std::cerr << "error: cannot read script " << script << "\n";
+    // The bot plays in a folder of its own unless told otherwise: the player's progress stays as it was.
+    std::optional<platform::ScratchFolder> scratch;
+    if (autoplay && !options.dataDir) {
+        scratch.emplace("zombietown-autoplay-");
+        if (!scratch->ok()) {
+            std::cerr << "error: cannot make a scratch data folder for the autoplay run\n";
             return 2;
         }
+        options.dataDir = scratch->path().string();
     }
     // Held until the process ends; a second game on the same folder would undo this one's progress.
     platform::DataFolder::SetOverride(options.dataDir.value_or(""));
@@ -94,11 +113,60 @@ int main(int argc, char** argv) {
                   << lock.reason() << "; close that game or pass --data-dir with another folder\n";
         return 3;
     }
+    if (autoplay) {
+        if (window || !headless) std::cerr << "zombietown: the autoplay bot plays headless for now.\n";
+        if (verbose) platform::LogFile::EchoToStandardError();
+        autoplay::Transcript transcript(std::cout, scratch ? scratch->path().string() : std::string(),
+                                        "<autoplay-data>");
+        std::ostream out(&transcript);
+        autoplay::RunOptions run;
+        run.seed = options.seed;
+        run.levels = levels;
+        run.dt = options.dt;
+        run.dataDir = options.dataDir;
+        run.android = options.android;
+        return autoplay::RunAutoplay(run, out).exitCode;
+    }
+    if (!screenshot.empty()) {
+        app::ScreenshotOptions shot;
+        shot.game = options;
+        shot.file = screenshot;
+        shot.script = script;
+        shot.frames = frames;
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 16 || h < 16 ||
+            w > 8192 || h > 8192) {
+            std::cerr << "error: --size needs WxH, each from 16 to 8192, e.g. 1280x720\n";
+            return 2;
+        }
+        shot.width = w;
+        shot.height = h;
+        return app::RunScreenshot(shot);
+    }
+    if (verbose) platform::LogFile::EchoToStandardError();
     // Opened once the folder is ours, so a second game never moves this one's log aside.
     std::optional<platform::LogFile> logFile;  // the windowed game keeps its log lines in the data folder
     if (!headless) {
         logFile.emplace(platform::DataFolder::Join("zombietown.log"));
         logFile->Attach();
+        app::WindowOptions window;
+        window.game = options;
+        window.frames = frames;
+        std::string why;
+        if (auto code = app::RunWindow(window, why)) return *code;
+        std::cerr << "zombietown: no display (" << why << "); running headless.\n";
+        // Without a display and without console options, show ten seconds of the game.
+        if (script.empty() && !frames) frames = 600;
+    }
+
+    std::ifstream file;
+    if (!script.empty() && script != "-") {
+        file.open(script);
+        if (!file) {
+            std::cerr << "error: cannot read script " << script << "\n";
+            return 2;
+        }
     }
     app::Console console(options, std::cout);
     if (frames) console.RunFrames(*frames);

@@ -14,7 +14,10 @@ AdUnits GameAdUnits() {
 
 engine::GameObject* AddMediation() {
     engine::GameObject* holder = engine::Engine::CreateObject("Mediation");
-    holder->AddComponent<Mediation>(GameAdUnits());
+    auto* mediation = holder->AddComponent<Mediation>(GameAdUnits());
+    // The phone's usual strip along the top: the 336 x 280 box the component
+    // starts with covers the main menu's title and half its PLAY button.
+    mediation->nuvexBannerSize = BannerSize::Width320Height50;
     return holder;
 }
 

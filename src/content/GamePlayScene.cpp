@@ -5,6 +5,7 @@
 #include "ads/OfferWall.h"
 #include "content/AdUnits.h"
 #include "content/Builders.h"
+#include "content/SettingsScreen.h"
 #include "content/GamePlayLevels.h"
 #include "content/Slides.h"
 #include "content/Tutorial.h"
@@ -127,6 +128,8 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     PushButton("HelpButton", pause, {550, 540, 180, 64}, "", {}, "HELP")->setsActive = {{pause, false}, {help, true}};
     SlideIn(pause, kFromLeft);  // shown with the game frozen: the slide counts real time
     ui.PauseMenu = pause;
+    PushButton("SettingsButton", pause, {310, 540, 180, 64}, "", {}, "SETTINGS")->setsActive = {
+        {pause, false}, {BuildSettingsScreen(pause), true}};
 
     // A rewarded video to watch while paused: the button shows once one has
     // loaded, and the rewards seen so far stand beside it.

@@ -2,6 +2,7 @@
 
 #include "content/AdUnits.h"
 #include "content/Builders.h"
+#include "content/SettingsScreen.h"
 #include "menus/MainMenu.h"
 #include "menus/Music.h"
 #include "menus/soudddss.h"
@@ -93,6 +94,8 @@ void BuildMainMenuScene() {
     GameObject* exit = BuildExitDialogue();
     exitButton->setsActive = {{exit, true}};
     menu->ExitDialogue = exit;
+    engine::Button* settingsButton = PushButton("SettingsButton", canvas, {960, 30, 180, 80}, "", {}, "SETTINGS");
+    settingsButton->setsActive = {{BuildSettingsScreen(nullptr), true}};
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ void AddZombieMode(GameController& gc, GameObject* hud) {
     mode->spwanpostion2 = spot;
     mode->Spawnlevels2 = LevelVariantTemplates();
 
-    mode->RemainingCoins = Label("RemainingCoins", hud, {1060, 20, 200, 48}, "0$", Color(1, 0.85f, 0.2f), 36);
+    mode->RemainingCoins = Label("RemainingCoins", hud, {990, 20, 200, 48}, "0$", Color(1, 0.85f, 0.2f), 36);
     engine::Image* crosshair = Picture("Crosshair", hud, {628, 348, 24, 24}, "crosshair", Color::White());
     GameObject* intro = Panel("IntroPanel", hud, Color(0, 0, 0, 0.7f), "KILL EVERY ZOMBIE");
     PushButton("IntroCloseButton", intro, {550, 480, 180, 64}, "GamePlayManager.intro_panel", {false}, "FIGHT");

@@ -8,6 +8,7 @@
 #include "menus/MenuAds.h"
 #include "menus/Music.h"
 #include "menus/PlayerSelection.h"
+#include "menus/SettingsPanel.h"
 #include "menus/soudddss.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LiveState.h"
@@ -99,4 +100,5 @@ void RegisterMenus() {
     RegisterLevelSelection();
     RegisterPlayerSelection();
     RegisterMainMenuCompanions();
+    RegisterSettingsOperations();
 }

@@ -6,6 +6,8 @@
 #include "platform/input/Input.h"
 #include "platform/notify/Notifications.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/present/UiPointer.h"
+#include "platform/settings/Settings.h"
 #include "platform/storage/DataFolder.h"
 
 namespace platform {
@@ -18,6 +20,8 @@ void RegisterPlatform() {
     ProcessState::OnReset("PlayerPrefs", &PlayerPrefs::ResetForNewProcess);
     ProcessState::OnReset("Notifications", &Notifications::ResetForNewProcess);
     ProcessState::OnReset("AdSdk", &AdSdk::ResetForNewProcess);
+    ProcessState::OnReset("Settings", &Settings::ResetForNewProcess);
+    ProcessState::OnReset("UiPointer", &present::UiPointer::ResetForNewProcess);
 }
 
 }  // namespace platform

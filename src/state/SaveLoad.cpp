@@ -135,6 +135,8 @@ std::string Overlay(const std::string& text, SaveData& record) {
 // Digests Instance and writes it; false (with the error logged) when the file
 // was not written.
 bool WriteInstance(const std::string& path) {
+    // Without a data folder nothing can be stored, and its error line said so once.
+    if (!platform::DataFolder::Usable()) return false;
     if (unreadableAtLoad) {
         engine::Debug::LogError("Not writing the save file " + path +
                                 ": it could not be read when the game loaded, and writing would replace it");
@@ -195,6 +197,7 @@ void SaveLoad::LoadProgress() {
     }
     try {
         const std::string path = GetSavePath();
+        if (!platform::DataFolder::Usable()) return;  // a new game in memory; see WriteInstance
         if (!sweptTemporaries) {
             sweptTemporaries = true;
             if (int removed = platform::RemoveStaleTemporaries(path); removed > 0)

@@ -1,5 +1,7 @@
 // The console protocol, driven in-process a command at a time, and the
 // zombietown binary itself for what only a process shows (options, exit codes).
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -410,6 +412,34 @@ TEST(ConsoleBinary, ALineOverOneMebibyteIsRefusedAndTheNextStillRuns) {
         if (line[0] == '=' || line[0] == '!') answers.push_back(line.substr(0, 1));
     EXPECT_EQ(answers, (std::vector<std::string>{"=", "!", "=", "!"})) << out.substr(0, 2000);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(ConsoleBinary, AMillionCommandsAreEachAnsweredInBoundedMemory) {
+    testsupport::TempFolder dir;
+    int status = 0;
+    // Answers, refusals and the largest step counts the console accepts as zero-cost: the
+    // run must stream the script, not hold it or its answers.
+    const std::string script = dir.File("million.txt");
+    {
+        std::string text;
+        for (int i = 0; i < 250000; ++i) text += "scene\nno such command\nframes 0\nwait 0\n";
+        testsupport::WriteText(script, text);
+    }
+    std::string out = Shell(kGame + " --headless --data-dir " + dir.Path().string() + " --script " + script +
+                                " 2>/dev/null | sort | uniq -c",
+                            status);
+    EXPECT_NE(out.find("250000 = SplashScreen"), std::string::npos) << out;
+    EXPECT_NE(out.find("250000 ! unknown command no"), std::string::npos) << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The largest of this test's children (the game, the shell, sort); the game itself needs
+    // about 16 MiB: far below the bound, whatever the script length.
+#if !defined(__SANITIZE_ADDRESS__)
+    // A sanitizer build keeps up to 256 MiB of freed blocks in quarantine, so
+    // the bound means something only in a plain build.
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss, 256 * 1024) << "peak resident KiB";
+#endif
 }
 
 TEST(Console, LinesAreReadToTheirEndWithinABound) {

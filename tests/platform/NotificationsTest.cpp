@@ -111,7 +111,10 @@ TEST_F(NotificationPlugin, DamagedScheduleIsMovedAsideAndAFreshOneStarted) {
     const std::string path = data.File("notifications.json");
     for (const std::string& text :
          {std::string("{not json"), std::string("[]"), std::string(R"({"nextId":1,"notifications":[{"id":1}]})"),
-          std::string(R"({"nextId":-4,"notifications":[]})"), std::string("\xff\xfe\x00", 3)}) {
+          std::string(R"({"nextId":-4,"notifications":[]})"), std::string("\xff\xfe\x00", 3),
+          // A colour no float holds would be written back as null: a schedule the next start rejects.
+          std::string(R"({"nextId":2,"notifications":[{"id":1,"due":5,"title":"t","text":"x",)"
+                      R"("color":[1e300,0,0,1],"smallIcon":0}]})")}) {
         SCOPED_TRACE(text);
         testsupport::WriteText(path, text);
         Fresh();

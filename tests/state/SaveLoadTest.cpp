@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <nlohmann/json.hpp>
@@ -14,6 +18,7 @@
 #include "platform/crypto/Sha256.h"
 #include "platform/engine/Debug.h"
 #include "platform/storage/DataFolder.h"
+#include "support/SaveRecordCheck.h"
 #include "support/TempFolder.h"
 #include "support/TestData.h"
 
@@ -26,29 +31,8 @@ using testsupport::ReadText;
 using testsupport::WriteText;
 
 constexpr const char* kWarning = "Save file modification detected, Resetting your progress !";
-const std::vector<std::string> kMembers = {"Level",  "Level2", "level3",         "level4",  "level5",
-                                           "Coins",  "Modes",  "hashOfSaveData", "Notified"};
-
-// Checks a save file the way an outside reader would: exactly the record's
-// members in order, the fixed 4-space layout, and a digest that covers the
-// values (SHA-256 of the same layout with the digest blanked).
-::testing::AssertionResult IsSealedRecord(const std::string& text) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (!doc.is_object()) return ::testing::AssertionFailure() << "not a JSON object:\n" << text;
-    std::vector<std::string> names;
-    for (const auto& item : doc.items()) names.push_back(item.key());
-    if (names != kMembers) return ::testing::AssertionFailure() << "members out of order:\n" << text;
-    if (text != doc.dump(4)) return ::testing::AssertionFailure() << "not the fixed layout:\n" << text;
-    if (!doc["hashOfSaveData"].is_string()) return ::testing::AssertionFailure() << "digest is not a string";
-    const std::string hash = doc["hashOfSaveData"].get<std::string>();
-    if (hash.size() != 64 || hash.find_first_not_of("0123456789abcdef") != std::string::npos)
-        return ::testing::AssertionFailure() << "digest is not 64 lower-case hex digits: " << hash;
-    Json blank = doc;
-    blank["hashOfSaveData"] = "";
-    if (platform::Sha256Hex(blank.dump(4)) != hash)
-        return ::testing::AssertionFailure() << "digest does not match the values:\n" << text;
-    return ::testing::AssertionSuccess();
-}
+using testsupport::IsSealedRecord;
+const std::vector<std::string>& kMembers = testsupport::SaveRecordMembers();
 
 // Every value distinct, so a field copied into the wrong place shows.
 SaveData DistinctValues() { return SaveData(3, 8, 4, 5, 6, 7, 9, true); }
@@ -379,24 +363,47 @@ TEST_F(SaveLoadTest, NoParserCorpusFileCrashesTheLoad) {
 TEST_F(SaveLoadTest, ASaveFileThatCannotBeReadIsLeftAlone) {
     struct Case {
         const char* name;
-        void (*plant)(const std::string& path);
+        bool (*plant)(const std::string& path);  // false: this machine cannot make one
         bool (*stillThere)(const std::string& path);
     };
+    // A sealed record of a game far ahead, as another folder's save.
+    static std::string elsewhere, elsewhereText;
+    elsewhere = (folder.Path().parent_path() / ("elsewhere-" + std::to_string(::getpid()) + ".json")).string();
+    elsewhereText = SaveFileWith(DistinctValues());
+    WriteText(elsewhere, elsewhereText);
+    std::filesystem::remove(path);
     const Case cases[] = {
         {"a folder",
          [](const std::string& p) {
              std::filesystem::create_directory(p);
              WriteText(p + "/keep", "player data");
+             return true;
          },
          [](const std::string& p) { return ReadText(p + "/keep") == "player data"; }},
         // A pipe could be replaced by a rename, so this shows the later save holds back too.
-        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+        {"a pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
          [](const std::string& p) { return std::filesystem::is_fifo(p); }},
+        // The null device: reads would find nothing, a write through it would vanish.
+        {"a device", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; },
+         [](const std::string& p) { return std::filesystem::is_character_file(p); }},
+        // Even a link to a sound save is not followed: the link and its target stay as they are.
+        {"a link to another save",
+         [](const std::string& p) {
+             std::filesystem::create_symlink(elsewhere, p);
+             return true;
+         },
+         [](const std::string& p) {
+             return std::filesystem::is_symlink(p) && std::filesystem::read_symlink(p) == elsewhere &&
+                    ReadText(elsewhere) == elsewhereText;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(path);
-        c.plant(path);
+        if (!c.plant(path)) {
+            std::printf("skipped %s: cannot make one here (%s)\n", c.name, std::strerror(errno));
+            continue;
+        }
         log.Clear();
         StartGame();
         ASSERT_EQ(log.Lines().size(), 1u);
@@ -411,6 +418,7 @@ TEST_F(SaveLoadTest, ASaveFileThatCannotBeReadIsLeftAlone) {
         EXPECT_TRUE(c.stillThere(path));
         EXPECT_EQ(testsupport::FolderEntries(folder.Path()), std::vector<std::string>{"SavedGame.json"});
     }
+    std::filesystem::remove(elsewhere);
 }
 
 TEST_F(SaveLoadTest, AFailedWriteKeepsTheOldFile) {
@@ -435,15 +443,22 @@ TEST_F(SaveLoadTest, AFailedWriteKeepsTheOldFile) {
 TEST_F(SaveLoadTest, ADataFolderThatCannotBeCreatedStillLetsTheGameStart) {
     WriteText(folder.File("blocker"), "a file where a folder should be");
     platform::DataFolder::SetOverride(folder.Path() / "blocker" / "data");
-    const std::string unreachable = SaveLoad::GetSavePath();
     log.Clear();
+    const std::string unreachable = SaveLoad::GetSavePath();
     StartGame();
-    // The new game was never written, so it must not be reported as created.
-    EXPECT_FALSE(log.Contains(LogLevel::Info, "New Game Creation Successful --> " + unreachable));
-    EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(), [&](const LogLine& l) {
-        return l.level == LogLevel::Error && l.text.find(unreachable) != std::string::npos;
-    })) << "the failed write names the file";
+    // One line names the folder and says nothing is stored; no new game is
+    // reported as created, and the saves of the run add no line each.
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find((folder.Path() / "blocker" / "data").string()), std::string::npos)
+        << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find("nothing of this run will be stored"), std::string::npos);
     EXPECT_EQ(ValuesOf(*SaveData::Instance), SaveData());
+    SaveData::Instance->Coins = 99;
+    SaveLoad::SaveProgress();
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(unreachable));
+    EXPECT_EQ(ReadText(folder.File("blocker")), "a file where a folder should be");
 }
 
 TEST_F(SaveLoadTest, WithoutAnInstanceNothingIsReadOrWritten) {
@@ -489,6 +504,18 @@ TEST_F(SaveLoadTest, TemporariesOfAKilledSaveNeverBlockASaveAndGoAtTheNextStart)
     ExpectDefaultsEverywhere();
     EXPECT_EQ(testsupport::FolderEntries(folder.Path()),
               (std::vector<std::string>{"Other.json.tmp-1-0", "SavedGame.json", "SavedGame.json.tmp-folder"}));
+
+    // A temporary name planted as a link to a file elsewhere: the sweep takes
+    // the link, never the file, and no save writes through it.
+    const std::string outside = (folder.Path().parent_path() / ("outside-" + std::to_string(::getpid()))).string();
+    WriteText(outside, "not the game's");
+    std::filesystem::create_symlink(outside, path + ".tmp-" + std::to_string(::getpid()) + "-linked-0");
+    SaveLoad::ResetForNewProcess();
+    log.Clear();
+    StartGame();
+    EXPECT_NE(log.Lines().at(0).text.find("Removed 1 temporary save files"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_EQ(ReadText(outside), "not the game's");
+    std::filesystem::remove(outside);
 
     // Planted again mid-run: every later save still goes through.
     for (const std::string& name : planted) WriteText(name, "{");

@@ -17,4 +17,15 @@ InputFrame& Input::Edit() { return current; }
 bool Input::pointerVisible() { return pointer; }
 void Input::SetPointerVisible(bool visible) { pointer = visible; }
 
+void Input::EndFrame() {
+    current.backKey = false;
+    current.lookX = current.lookY = 0;
+    current.weaponStep = 0;
+    current.reload = false;
+    current.weaponNumber = 0;
+    current.pause = false;
+    current.autoFireToggle = false;
+    current.pointer.pressed = current.pointer.released = false;
+}
+
 }  // namespace platform

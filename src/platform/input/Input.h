@@ -1,10 +1,20 @@
 #pragma once
 // What the player does, as the game reads it: the back key (read only on
-// Android), move and look axes, fire. The window front end, the console and
-// the autoplay bot fill it in; the game and the kit only read it.
+// Android), move and look axes, fire, and the pointer over the canvas. The
+// window front end, the console and the autoplay bot fill it in; the game and
+// the kit only read it. Fields marked "this frame" are edges: whoever feeds
+// the input clears them after the frame that saw them.
 #include "platform/engine/Math.h"
 
 namespace platform {
+
+struct PointerState {
+    bool present = false;  // the pointer is over the canvas (never for a touch-less gamepad run)
+    float x = 0, y = 0;    // canvas units, top-left origin
+    bool down = false;     // the primary button or a finger is held
+    bool pressed = false;  // went down this frame
+    bool released = false; // came up this frame
+};
 
 struct InputFrame {
     bool backKey = false;
@@ -13,6 +23,12 @@ struct InputFrame {
     bool fire = false;             // held
     int weaponStep = 0;            // +1 next carried weapon, -1 the previous one, this frame
     bool reload = false;           // this frame
+    bool aim = false;              // held: the sights are up (the view narrows)
+    int weaponNumber = 0;          // 1-9: that weapon slot chosen this frame; 0 none
+    bool pause = false;            // this frame: the pause key (Escape, a pad's start)
+    bool autoFireToggle = false;   // this frame: switch automatic fire
+    bool touchSeen = false;        // a finger has touched the screen since the run began
+    PointerState pointer;
 };
 
 class Input {
@@ -23,6 +39,8 @@ public:
     static bool GetBackKeyDown() { return Current().backKey; }
     static bool pointerVisible();
     static void SetPointerVisible(bool visible);
+    // Clears this frame's edges (and the look deltas) once a frame has read them.
+    static void EndFrame();
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/notify/Notifications.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -47,8 +48,10 @@ bool ReadEntry(const json& j, LocalNotification& n) {
     };
     if (!num("id") || !num("due") || !str("title") || !str("text") || !num("smallIcon")) return false;
     if (!j.contains("color") || !j["color"].is_array() || j["color"].size() != 4) return false;
+    // A float must hold it: 1e300 would come back as infinity, which JSON
+    // cannot write, and the next read would find the schedule damaged.
     for (const json& c : j["color"])
-        if (!c.is_number()) return false;
+        if (!c.is_number() || !(std::fabs(c.get<double>()) <= std::numeric_limits<float>::max())) return false;
     const int64_t id = j["id"].get<int64_t>();
     const int64_t kind = j["smallIcon"].get<int64_t>();
     if (id < 1 || id >= std::numeric_limits<int>::max() || kind < 0 || kind > 1000) return false;

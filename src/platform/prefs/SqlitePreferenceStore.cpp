@@ -270,6 +270,10 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Check(bool writable) {
         }
         if (rc != SQLITE_DONE) return sqlFailure(rc);
     }
+    // SQLite quietly opens a file it may not write (a read-only file system,
+    // file or folder) read-only; say so once here rather than at every set.
+    if (writable && sqlite3_db_readonly(db_, "main") == 1)
+        return {Outcome::Failed, "it can only be opened read-only (the file, its folder or the disk takes no writes)"};
     if (!writable) {
         cache_ = std::move(loaded);
         return result;

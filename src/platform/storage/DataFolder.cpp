@@ -14,6 +14,7 @@ namespace {
 
 std::filesystem::path overridePath;
 std::optional<std::filesystem::path> resolved;
+bool usable = true;
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -58,9 +59,18 @@ const std::filesystem::path& DataFolder::Get() {
         resolved = Resolve();
         std::error_code ec;
         std::filesystem::create_directories(*resolved, ec);
-        if (ec) engine::Debug::LogError("Could not create the data folder " + resolved->string() + ": " + ec.message());
+        usable = !ec;
+        if (ec)
+            engine::Debug::LogError("Could not create the data folder " + resolved->string() + ": " + ec.message() +
+                                    "; playing on with progress and preferences in memory, nothing of this run "
+                                    "will be stored");
     }
     return *resolved;
+}
+
+bool DataFolder::Usable() {
+    Get();
+    return usable;
 }
 
 std::string DataFolder::Join(std::string_view name) { return (Get() / name).string(); }

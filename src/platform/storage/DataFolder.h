@@ -15,9 +15,13 @@ public:
     static void SetOverride(const std::filesystem::path& path);
 
     // The resolved folder; the first call after a (re)resolution creates it and
-    // logs an error line when that fails (the path is returned all the same, so
-    // the reads and writes that follow report their own errors).
+    // logs one error line when that fails. The path is returned all the same.
     static const std::filesystem::path& Get();
+
+    // False when the folder could not be created (a file or an unreadable
+    // folder in the way): that error line has said this run stores nothing, so
+    // the save and the preferences stay in memory without an error line each.
+    static bool Usable();
 
     // A file name inside the folder, joined with the platform's path rule.
     static std::string Join(std::string_view name);

@@ -84,11 +84,13 @@ std::string TempNameFor(const std::string& path) {
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     ReadResult result;
     // O_NONBLOCK: a FIFO planted at the path must not hang the game on open.
-    int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // O_NOFOLLOW: a link is not our file, whatever it points at; the next save
+    // would replace the link with a file, so it is reported and left alone.
+    int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (raw < 0) {
         int error = errno;
         result.status = (error == ENOENT || error == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
-        result.reason = ErrnoText(error);
+        result.reason = error == ELOOP ? "is a symbolic link, not a file" : ErrnoText(error);
         return result;
     }
     Fd fd(raw);

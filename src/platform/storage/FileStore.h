@@ -23,7 +23,8 @@ struct FileResult {
 };
 
 // Missing: nothing at the path (or a parent is not a folder). Unreadable: there
-// is something but it is not a regular file we may read. TooLarge: over maxBytes.
+// is something but it is not a regular file we may read (a folder, a pipe, a
+// device, a symbolic link: links are never followed). TooLarge: over maxBytes.
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
 // Readers see the old file or the new one, never a torn one, and a crash right

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (the fuzz preset) and runs each of them.
+#   scripts/fuzz.sh                 2000 inputs a target (what .ci/run does)
+#   scripts/fuzz.sh --runs N        N inputs a target
+#   scripts/fuzz.sh --seconds S     S seconds a target (a long run: 3600)
+#   scripts/fuzz.sh ... TARGET...   only the named targets
+# New inputs go to build/fuzz/found/TARGET, crashes to build/fuzz/found/ as
+# crash-*; the seeds in fuzz/corpus are read, never written. Exits non-zero
+# at the first target that finds a crash.
+set -euo pipefail
+
+ZT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$ZT_ROOT/scripts/deps.sh"
+source "$ZT_ROOT/scripts/build.sh"
+
+limit=(-runs=2000)
+targets=()
+while (($# > 0)); do
+    case "$1" in
+        --runs) limit=("-runs=${2:?--runs needs a number}"); shift ;;
+        --seconds) limit=("-max_total_time=${2:?--seconds needs a number}"); shift ;;
+        -h|--help) sed -n '2,9p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -*) echo "scripts/fuzz.sh: unknown option: $1" >&2; exit 2 ;;
+        *) targets+=("$1") ;;
+    esac
+    shift
+done
+((${#targets[@]} > 0)) || targets=(SaveLoaderFuzz PreferenceOpenFuzz ConsoleScriptFuzz NotifyScheduleFuzz)
+
+zt_ensure_deps
+zt_configure fuzz "${ZT_WERROR:-}"
+zt_build fuzz
+
+found="$ZT_ROOT/build/fuzz/found"
+for target in "${targets[@]}"; do
+    seeds=("$ZT_ROOT/fuzz/corpus/$target")
+    dict=()
+    case "$target" in
+        SaveLoaderFuzz)
+            seeds+=("$ZT_ROOT/tests/data/json-test-suite/test_parsing")
+            dict=(-dict="$ZT_ROOT/fuzz/dict/save.dict") ;;
+        ConsoleScriptFuzz) dict=(-dict="$ZT_ROOT/fuzz/dict/console.dict") ;;
+        NotifyScheduleFuzz) dict=(-dict="$ZT_ROOT/fuzz/dict/schedule.dict") ;;
+        PreferenceOpenFuzz) ;;
+        *) echo "scripts/fuzz.sh: no such target: $target" >&2; exit 2 ;;
+    esac
+    mkdir -p "$found/$target"
+    echo "zombietown: fuzzing $target (${limit[*]})" >&2
+    # The game's log lines go to standard output and libFuzzer's progress to
+    # standard error: both are kept in a log, and the final figures shown.
+    log="$found/$target.log"
+    if ! "$ZT_ROOT/build/fuzz/fuzz/$target" "${limit[@]}" "${dict[@]}" -max_len=65536 -timeout=30 \
+        -artifact_prefix="$found/" -print_final_stats=1 "$found/$target" "${seeds[@]}" >"$log" 2>&1; then
+        tail -n 60 "$log" >&2
+        echo "zombietown: $target failed; the whole log is $log" >&2
+        exit 1
+    fi
+    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' "$log" >&2
+done

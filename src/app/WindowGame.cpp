@@ -1,0 +1,203 @@
+#include "app/WindowGame.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <ostream>
+#include <streambuf>
+
+#include "app/WindowActions.h"
+#include "frontend/InputMapper.h"
+#include "frontend/Renderer.h"
+#include "frontend/Window.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/present/DrawView.h"
+#include "platform/present/UiPointer.h"
+#include "platform/settings/Settings.h"
+
+#if __has_include("frontend/audio/AudioOutput.h")
+#include "frontend/audio/AudioOutput.h"
+#define ZT_HAVE_AUDIO_OUTPUT 1
+#endif
+
+namespace app {
+namespace {
+
+using platform::Settings;
+
+// Console lines of a windowed game go nowhere: the window is the output.
+class NullBuffer : public std::streambuf {
+    int overflow(int c) override { return c; }
+};
+
+constexpr double kMaxCatchUpSeconds = 0.25;  // after a stall, real time beyond this is let go
+
+}  // namespace
+
+present::ViewCollector::Options ViewOptions(const platform::InputFrame& in) {
+    present::ViewCollector::Options o;
+    o.fieldOfView = static_cast<float>(Settings::Get(Settings::FieldOfView));
+    o.showTouchControls = in.touchSeen;
+    return o;
+}
+
+void StepWithInput(frontend::InputMapper* mapper, bool captured) {
+    platform::InputFrame& in = platform::Input::Edit();
+    if (mapper) mapper->Hold(in, static_cast<float>(engine::Engine::FixedStep()), captured);
+    present::UiPointer::Step(in.pointer);
+    ApplyWindowActions(in);
+    engine::Engine::Step();
+    platform::Input::EndFrame();
+}
+
+// In the order they are made and the reverse they go: the console's set-up
+// first (data, content, the scene), the window and its context before the renderer.
+struct WindowGame::Parts {
+    NullBuffer nothing;
+    std::ostream quiet{&nothing};
+    std::unique_ptr<Console> game;
+    frontend::Window window;
+    std::unique_ptr<frontend::Renderer> renderer;
+#ifdef ZT_HAVE_AUDIO_OUTPUT
+    frontend::AudioOutput audio;
+#endif
+    frontend::InputMapper mapper;
+    present::ViewCollector collector;
+    present::DrawView view;
+    frontend::InputMapper::Place place;
+    int64_t steps = 0;
+    bool captured = false;
+    Uint64 frequency = 1, last = 0, frameStart = 0, frameCounts = 0;
+    double owed = 0;
+};
+
+WindowGame::WindowGame(const ConsoleOptions& game) : options_(game) {}
+
+WindowGame::~WindowGame() {
+    if (!parts_) return;
+    parts_->window.CaptureMouse(false);
+    parts_.reset();
+    SDL_Quit();
+}
+
+bool WindowGame::Open(std::string& why) {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        why = "DISPLAY is not set";
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        why = SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+        why = "SDL found no display";
+        SDL_Quit();
+        return false;
+    }
+    auto parts = std::make_unique<Parts>();
+    if (!parts->window.Open("Zombie Town", 1280, 720, Settings::Get(Settings::Fullscreen) != 0, why)) {
+        parts.reset();
+        SDL_Quit();
+        return false;
+    }
+    parts->game = std::make_unique<Console>(options_, parts->quiet);  // data, content, first scene
+    parts->renderer = std::make_unique<frontend::Renderer>();
+#ifdef ZT_HAVE_AUDIO_OUTPUT
+    parts->audio.Open();
+#endif
+    parts->frequency = SDL_GetPerformanceFrequency();
+    SDL_DisplayMode mode{};
+    const int refresh = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    parts->frameCounts = parts->frequency / static_cast<Uint64>(std::clamp(refresh, 30, 240));
+    parts_ = std::move(parts);
+    // The first scene is built by the first step; draw it at once.
+    Frame(1);
+    parts_->last = parts_->frameStart = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void WindowGame::Frame(std::optional<int> steps) {
+    Parts& p = *parts_;
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    p.window.DrawableSize(dw, dh);
+    p.window.WindowSize(ww, wh);
+    p.place.viewport = frontend::FitCanvas(dw, dh);
+    p.place.pixelsPerWindowUnit = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+    p.place.windowWidth = ww;
+    p.place.windowHeight = wh;
+    p.place.captured = p.captured;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) p.mapper.Handle(event, p.place, platform::Input::Edit());
+    if (p.mapper.toggleFullscreen) {
+        p.mapper.toggleFullscreen = false;
+        p.window.SetFullscreen(!p.window.fullscreen());
+        Settings::Set(Settings::Fullscreen, p.window.fullscreen() ? 1 : 0);
+    }
+    if (p.window.fullscreen() != (Settings::Get(Settings::Fullscreen) != 0))
+        p.window.SetFullscreen(Settings::Get(Settings::Fullscreen) != 0);
+    if (p.mapper.focusLost) {
+        p.mapper.focusLost = false;
+        PauseForFocusLoss();
+    }
+
+    // Fixed steps of real time: as many as the clock owes, none when it owes less than one.
+    int due = steps.value_or(0);
+    if (!steps) {
+        const double tick = engine::Engine::FixedStep();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        p.owed = std::min(p.owed + static_cast<double>(now - p.last) / static_cast<double>(p.frequency),
+                          kMaxCatchUpSeconds);
+        p.last = now;
+        while (p.owed >= tick) {
+            p.owed -= tick;
+            ++due;
+        }
+    }
+    for (int i = 0; i < due && !p.mapper.quit; ++i) {
+        StepWithInput(&p.mapper, p.captured);
+        ++p.steps;
+    }
+
+    p.collector.Collect(p.view, ViewOptions(platform::Input::Current()));
+    p.captured = p.view.playerInControl && (SDL_GetWindowFlags(p.window.handle()) & SDL_WINDOW_INPUT_FOCUS) &&
+                 !Settings::Rebinding();
+    p.window.CaptureMouse(p.captured);
+    // Outside play the pointer shows as the game's pointer calls say; in play relative mode hides it.
+    if (!p.captured) SDL_ShowCursor(platform::Input::pointerVisible() ? SDL_ENABLE : SDL_DISABLE);
+    p.renderer->Draw(p.view, dw, dh);
+#ifdef ZT_HAVE_AUDIO_OUTPUT
+    p.audio.SetVolumes(Settings::Get(Settings::MasterVolume), Settings::Get(Settings::MusicVolume),
+                       Settings::Get(Settings::EffectsVolume));
+    if (p.view.camera.present)
+        p.audio.Frame(p.view.camera.position, p.view.camera.rotation.Forward());
+    else
+        p.audio.Frame({}, engine::Vec3::Forward());
+#endif
+    p.window.Swap();
+    if (!steps) {
+        // Where vsync does not wait (a virtual display), wait here: no frame faster than the display shows.
+        const Uint64 spent = SDL_GetPerformanceCounter() - p.frameStart;
+        if (spent + p.frequency / 1000 < p.frameCounts)
+            SDL_Delay(static_cast<Uint32>((p.frameCounts - spent) * 1000 / p.frequency));
+        p.frameStart = SDL_GetPerformanceCounter();
+    }
+}
+
+bool WindowGame::quit() const { return parts_ && parts_->mapper.quit; }
+int64_t WindowGame::steps() const { return parts_ ? parts_->steps : 0; }
+bool WindowGame::mouseCaptured() const { return parts_ && parts_->captured; }
+
+void WindowGame::CanvasToWindow(float canvasX, float canvasY, int& windowX, int& windowY) const {
+    const frontend::InputMapper::Place& place = parts_->place;
+    const float px = static_cast<float>(place.viewport.x) + canvasX * place.viewport.scale;
+    const float py = static_cast<float>(place.viewport.y) + canvasY * place.viewport.scale;
+    windowX = static_cast<int>(px / place.pixelsPerWindowUnit);
+    windowY = static_cast<int>(py / place.pixelsPerWindowUnit);
+}
+
+}  // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+// The windowed game, one drawn frame at a time: SDL's events into the input
+// frame, the engine at its fixed step as real time owes it, the scene drawn
+// and presented. RunWindow loops over it; tests drive it frame by frame with
+// events of their own.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Console.h"
+#include "platform/present/DrawView.h"
+
+namespace frontend {
+class InputMapper;
+}
+namespace platform {
+struct InputFrame;
+}
+
+namespace app {
+
+// What the view shows for this input: the field of view from the settings, the touch controls once a touch is seen.
+present::ViewCollector::Options ViewOptions(const platform::InputFrame& in);
+// One engine step with the input gathered so far (held keys from `mapper` where there is one); this step's edges are then used up.
+void StepWithInput(frontend::InputMapper* mapper, bool captured);
+
+class WindowGame {
+public:
+    explicit WindowGame(const ConsoleOptions& game);
+    ~WindowGame();  // closes the window and SDL
+    WindowGame(const WindowGame&) = delete;
+    WindowGame& operator=(const WindowGame&) = delete;
+
+    // SDL, the window, and the first scene built and drawn. False with the
+    // reason where there is no display (SDL's offscreen and dummy drivers count as none).
+    bool Open(std::string& why);
+    // One drawn frame: the events waiting, then the engine steps real time owes
+    // (or exactly `steps`, for a test), then the view drawn and presented. With
+    // no `steps` it also waits out the rest of the display's frame where vsync does not.
+    void Frame(std::optional<int> steps = std::nullopt);
+    bool quit() const;
+    int64_t steps() const;
+    bool mouseCaptured() const;
+    // A canvas point in window coordinates, where a click lands on it.
+    void CanvasToWindow(float canvasX, float canvasY, int& windowX, int& windowY) const;
+
+private:
+    struct Parts;
+    ConsoleOptions options_;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace app

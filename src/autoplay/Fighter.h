@@ -1,0 +1,56 @@
+#pragma once
+// The bot in a level: from what is on the screen (zombie heads in view, the
+// crosshair's colour, the health bar, a health pack) it decides the player's
+// input for the coming frames: turn toward the nearest standing zombie's head
+// at a person's turn rate, fire while the crosshair shows flesh, back off and
+// sidestep when one comes close, fetch a health pack when hurt and the way is
+// clear, look around when nothing is in sight, reload in a lull.
+#include "autoplay/BotRandom.h"
+#include "autoplay/ScreenView.h"
+#include "platform/input/Input.h"
+
+namespace autoplay {
+
+class Fighter {
+public:
+    static constexpr float kTurnRate = 240.0f;   // degrees a second at most, as a thumb on a screen turns
+    static constexpr float kScanRate = 100.0f;   // degrees a second while looking around
+    static constexpr float kCloseRange = 4.5f;   // a zombie nearer than this is backed away from
+    static constexpr float kPackHealth = 0.6f;   // below this share of the bar a seen pack is fetched
+    static constexpr float kReactLeast = 0.2f;   // seconds from a zombie coming into view to the thumb moving
+    static constexpr float kReactMost = 0.35f;
+
+    explicit Fighter(BotRandom& dice) : dice_(dice) {}
+
+    // A fresh level: forget the last one's targets and turning.
+    void Reset();
+    // What the eye attends to in a level: spheres (heads) and small white boxes (health packs).
+    static bool Attend(const engine::Shape& shape);
+    // A new look at the screen; `seconds` of real time have passed since the last one.
+    void See(const Screen& screen, float seconds);
+    // This frame's input, spreading the planned turn over the frames until the next look.
+    void Drive(platform::InputFrame& in, float frameSeconds);
+
+    float health() const { return health_; }  // the bar's share, 0..1; 1 before the bar is seen
+    float lowest() const { return lowest_; }  // since the last Reset
+
+private:
+    BotRandom& dice_;
+    float yawLeft_ = 0, pitchLeft_ = 0;  // degrees still to turn toward the target
+    float pitch_ = 0;                    // where the bot believes it looks, degrees upward
+    bool fire_ = false, reload_ = false;
+    float moveX_ = 0, moveY_ = 0;
+    float health_ = 1;
+    float lowest_ = 1;
+    float unseenFor_ = 0;   // seconds with no zombie in view
+    float sidestepFor_ = 0; // seconds until the sidestep changes side
+    float sidestep_ = 1;
+    float aimJitterX_ = 0, aimJitterY_ = 0;  // where on the head the hand lands, in head radii
+    float reactIn_ = 0;
+    int shotsSinceReload_ = 0;
+    bool scanning_ = false;
+    float scanRate_ = kScanRate;  // faster when bitten by something out of sight
+    void Jitter();
+};
+
+}  // namespace autoplay

@@ -1,0 +1,174 @@
+#include "frontend/InputMapper.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/settings/Settings.h"
+
+namespace frontend {
+namespace {
+
+using platform::KeyAction;
+using platform::Settings;
+
+constexpr float kDegreesPerCount = 0.15f;   // at 100 % sensitivity
+constexpr float kStickDegreesPerSecond = 160.0f;
+constexpr float kStickDeadZone = 0.18f;
+
+float Axis(Sint16 raw) {
+    const float v = static_cast<float>(raw) / 32767.0f;
+    if (std::fabs(v) < kStickDeadZone) return 0;
+    return std::clamp((v - std::copysign(kStickDeadZone, v)) / (1 - kStickDeadZone), -1.0f, 1.0f);
+}
+
+float LookScale() { return kDegreesPerCount * static_cast<float>(Settings::Get(Settings::MouseSensitivity)) / 100.0f; }
+float PitchSign() { return Settings::Get(Settings::InvertLook) ? 1.0f : -1.0f; }
+
+}  // namespace
+
+InputMapper::~InputMapper() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+}
+
+bool InputMapper::KeyHeld(int scancode) const {
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    return scancode > 0 && scancode < count && keys[scancode];
+}
+
+void InputMapper::Hold(platform::InputFrame& in, float seconds, bool captured) const {
+    auto held = [this](KeyAction a) { return KeyHeld(Settings::Key(a)); };
+    float x = 0, y = 0;
+    if (held(KeyAction::Right) || KeyHeld(SDL_SCANCODE_RIGHT)) x += 1;
+    if (held(KeyAction::Left) || KeyHeld(SDL_SCANCODE_LEFT)) x -= 1;
+    if (held(KeyAction::Forward) || KeyHeld(SDL_SCANCODE_UP)) y += 1;
+    if (held(KeyAction::Back) || KeyHeld(SDL_SCANCODE_DOWN)) y -= 1;
+    in.moveX = std::clamp(x + padMoveX_, -1.0f, 1.0f);
+    in.moveY = std::clamp(y - padMoveY_, -1.0f, 1.0f);
+    in.fire = (captured && leftHeld_) || padFire_;
+    in.aim = (captured && rightHeld_) || padAim_;
+    const float turn = kStickDegreesPerSecond * seconds * static_cast<float>(Settings::Get(Settings::MouseSensitivity)) / 100.0f;
+    in.lookX += padLookX_ * turn;
+    in.lookY += padLookY_ * turn * PitchSign();
+}
+
+void InputMapper::PointerAt(float canvasX, float canvasY, bool inside, platform::InputFrame& in) {
+    in.pointer.present = inside;
+    in.pointer.x = canvasX;
+    in.pointer.y = canvasY;
+}
+
+void InputMapper::OnKey(int scancode, bool down, bool repeat, bool alt, platform::InputFrame& in) {
+    if (!down || repeat) return;
+    if (Settings::Rebinding()) return Settings::FinishRebind(scancode);
+    if (scancode == SDL_SCANCODE_F11 || (alt && scancode == SDL_SCANCODE_RETURN)) {
+        toggleFullscreen = true;
+        return;
+    }
+    if (scancode == SDL_SCANCODE_ESCAPE || scancode == SDL_SCANCODE_AC_BACK) in.pause = true;
+    if (scancode == Settings::Key(KeyAction::Reload)) in.reload = true;
+    if (scancode == Settings::Key(KeyAction::AutoFire)) in.autoFireToggle = true;
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) in.weaponNumber = scancode - SDL_SCANCODE_1 + 1;
+}
+
+void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::InputFrame& in) {
+    auto toCanvas = [&](float windowX, float windowY) {
+        float cx = 0, cy = 0;
+        const bool inside = ToCanvas(place.viewport, windowX * place.pixelsPerWindowUnit,
+                                     windowY * place.pixelsPerWindowUnit, cx, cy);
+        PointerAt(cx, cy, inside, in);
+    };
+    switch (e.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                focusLost = true;
+                leftHeld_ = rightHeld_ = false;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            OnKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0, (e.key.keysym.mod & KMOD_ALT) != 0, in);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (place.captured) {
+                in.lookX += static_cast<float>(e.motion.xrel) * LookScale();
+                in.lookY += static_cast<float>(e.motion.yrel) * LookScale() * PitchSign();
+            } else {
+                toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (e.button.button == SDL_BUTTON_RIGHT) rightHeld_ = down;
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            leftHeld_ = down;
+            if (place.captured) break;
+            toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            in.pointer.down = down;
+            (down ? in.pointer.pressed : in.pointer.released) = true;
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.y != 0) in.weaponStep = e.wheel.y > 0 ? -1 : 1;
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            in.touchSeen = true;
+            const float wx = e.tfinger.x * static_cast<float>(place.windowWidth);
+            const float wy = e.tfinger.y * static_cast<float>(place.windowHeight);
+            toCanvas(wx, wy);
+            if (e.type == SDL_FINGERMOTION) break;
+            const bool down = e.type == SDL_FINGERDOWN;
+            in.pointer.down = down;
+            (down ? in.pointer.pressed : in.pointer.released) = true;
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+                padMoveX_ = padMoveY_ = padLookX_ = padLookY_ = 0;
+                padFire_ = padAim_ = false;
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const float v = Axis(e.caxis.value);
+            switch (e.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX: padMoveX_ = v; break;
+                case SDL_CONTROLLER_AXIS_LEFTY: padMoveY_ = v; break;
+                case SDL_CONTROLLER_AXIS_RIGHTX: padLookX_ = v; break;
+                case SDL_CONTROLLER_AXIS_RIGHTY: padLookY_ = v; break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: padFire_ = v > 0.3f; break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT: padAim_ = v > 0.3f; break;
+                default: break;
+            }
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_X: in.reload = true; break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: in.weaponStep = 1; break;
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: in.weaponStep = -1; break;
+                case SDL_CONTROLLER_BUTTON_START:
+                case SDL_CONTROLLER_BUTTON_B: in.pause = true; break;
+                case SDL_CONTROLLER_BUTTON_BACK: in.autoFireToggle = true; break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+}  // namespace frontend

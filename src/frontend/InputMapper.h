@@ -1,0 +1,49 @@
+#pragma once
+// Turns SDL's events (keyboard, mouse, wheel, game controllers, touch) into the
+// game's input frame: the actions through the player's key bindings and look
+// settings. Held things (move keys, a stick, the fire button) are read at each
+// engine step; edges (a key press, a click, mouse motion) add up until the
+// next step reads them.
+#include <map>
+
+#include "frontend/Renderer.h"
+#include "platform/input/Input.h"
+
+union SDL_Event;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace frontend {
+
+class InputMapper {
+public:
+    InputMapper() = default;
+    ~InputMapper();
+    InputMapper(const InputMapper&) = delete;
+    InputMapper& operator=(const InputMapper&) = delete;
+
+    struct Place {
+        CanvasViewport viewport;      // where the canvas is, in drawable pixels
+        float pixelsPerWindowUnit = 1;  // high-DPI: drawable pixels per window coordinate
+        int windowWidth = 1, windowHeight = 1;
+        bool captured = false;        // relative mouse: motion turns the view
+    };
+    // One SDL event into `in` (edges) and this mapper's held state.
+    void Handle(const SDL_Event& event, const Place& place, platform::InputFrame& in);
+    // Held state into `in`, before an engine step of `seconds`.
+    void Hold(platform::InputFrame& in, float seconds, bool captured) const;
+
+    bool quit = false;
+    bool focusLost = false;         // edge, cleared by whoever acts on it
+    bool toggleFullscreen = false;  // edge
+
+private:
+    bool KeyHeld(int scancode) const;
+    void OnKey(int scancode, bool down, bool repeat, bool alt, platform::InputFrame& in);
+    void PointerAt(float canvasX, float canvasY, bool inside, platform::InputFrame& in);
+    std::map<int, SDL_GameController*> pads_;
+    bool leftHeld_ = false, rightHeld_ = false;
+    float padMoveX_ = 0, padMoveY_ = 0, padLookX_ = 0, padLookY_ = 0;
+    bool padFire_ = false, padAim_ = false;
+};
+
+}  // namespace frontend

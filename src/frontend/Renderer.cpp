@@ -1,0 +1,376 @@
+#include "frontend/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+#include "frontend/Shaders.h"
+#include "frontend/TextCache.h"
+
+namespace frontend {
+namespace {
+
+using present::Color;
+using present::DrawShape;
+using present::ShapeKind;
+using present::Quat;
+using present::Vec3;
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kNear = 0.05f, kFar = 220.0f;
+constexpr Vec3 kSunDirection{0.35f, 0.8f, -0.45f};  // toward the sun
+constexpr Vec3 kSunColor{0.85f, 0.8f, 0.7f};
+constexpr Vec3 kAmbient{0.38f, 0.4f, 0.46f};
+constexpr Vec3 kHorizon{0.62f, 0.64f, 0.6f};  // the fog too: far things melt into the haze
+constexpr Vec3 kZenith{0.2f, 0.3f, 0.45f};
+constexpr Vec3 kBelow{0.25f, 0.25f, 0.22f};
+constexpr float kFogStart = 25.0f, kFogEnd = 110.0f;
+constexpr float kShadeHeight = 0.06f;  // just over the levels' ground
+
+struct Matrix {
+    float m[16] = {};  // column-major
+    float& at(int row, int col) { return m[col * 4 + row]; }
+};
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+    Matrix r;
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[col * 4 + k];
+            r.m[col * 4 + row] = sum;
+        }
+    return r;
+}
+
+// The game's space has +Z ahead and +X to the right; OpenGL's eye space looks down -Z.
+Matrix ViewMatrix(Vec3 eye, Quat rotation) {
+    const Vec3 r = rotation.Rotate(Vec3::Right()), u = rotation.Rotate(Vec3::Up()), f = rotation.Rotate(Vec3::Forward());
+    Matrix v;
+    const Vec3 rows[3] = {r, u, -f};
+    for (int i = 0; i < 3; ++i) {
+        v.at(i, 0) = rows[i].x;
+        v.at(i, 1) = rows[i].y;
+        v.at(i, 2) = rows[i].z;
+        v.at(i, 3) = -Vec3::Dot(rows[i], eye);
+    }
+    v.at(3, 3) = 1;
+    return v;
+}
+
+Matrix Perspective(float fovyDegrees, float aspect) {
+    const float t = 1.0f / std::tan(fovyDegrees * kPi / 360.0f);
+    Matrix p;
+    p.at(0, 0) = t / aspect;
+    p.at(1, 1) = t;
+    p.at(2, 2) = (kFar + kNear) / (kNear - kFar);
+    p.at(2, 3) = 2 * kFar * kNear / (kNear - kFar);
+    p.at(3, 2) = -1;
+    return p;
+}
+
+void Uniform(GLuint program, const char* name, Vec3 v) { glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z); }
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+}  // namespace
+
+CanvasViewport FitCanvas(int framebufferWidth, int framebufferHeight) {
+    CanvasViewport v;
+    if (framebufferWidth <= 0 || framebufferHeight <= 0) return v;
+    v.scale = std::min(static_cast<float>(framebufferWidth) / engine::kCanvasWidth,
+                       static_cast<float>(framebufferHeight) / engine::kCanvasHeight);
+    v.width = static_cast<int>(std::lround(engine::kCanvasWidth * v.scale));
+    v.height = static_cast<int>(std::lround(engine::kCanvasHeight * v.scale));
+    v.x = (framebufferWidth - v.width) / 2;
+    v.y = (framebufferHeight - v.height) / 2;
+    return v;
+}
+
+bool ToCanvas(const CanvasViewport& viewport, float pixelX, float pixelY, float& canvasX, float& canvasY) {
+    if (viewport.scale <= 0) return false;
+    canvasX = (pixelX - static_cast<float>(viewport.x)) / viewport.scale;
+    canvasY = (pixelY - static_cast<float>(viewport.y)) / viewport.scale;
+    return canvasX >= 0 && canvasY >= 0 && canvasX < engine::kCanvasWidth && canvasY < engine::kCanvasHeight;
+}
+
+Renderer::Renderer() {
+    lit_ = BuildProgram("lit", kLitVertex, kLitFragment);
+    shadow_ = BuildProgram("shade", kShadowVertex, kShadowFragment);
+    sky_ = BuildProgram("sky", kSkyVertex, kSkyFragment);
+    ui_ = BuildProgram("ui", kUiVertex, kUiFragment);
+    uiFlat_ = BuildProgram("ui flat", kUiVertex, kUiFlatFragment);
+    uiGlyphs_ = BuildProgram("ui glyphs", kUiVertex, kUiGlyphFragment);
+    ready_ = lit_ && shadow_ && sky_ && ui_ && uiFlat_ && uiGlyphs_;
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    box_ = Upload(BoxData());
+    sphere_ = Upload(SphereData(12, 18));
+    cylinder_ = Upload(CylinderData(18));
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &uiBuffer_);
+    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenBuffers(1, &quadBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    texts_ = std::make_unique<TextCache>();
+}
+
+Renderer::~Renderer() {
+    texts_.reset();
+    Release(box_);
+    Release(sphere_);
+    Release(cylinder_);
+    const GLuint buffers[] = {instanceBuffer_, uiBuffer_, quadBuffer_};
+    glDeleteBuffers(3, buffers);
+    for (GLuint p : {lit_, shadow_, sky_, ui_, uiFlat_, uiGlyphs_})
+        if (p) glDeleteProgram(p);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void Renderer::Draw(const present::DrawView& view, int framebufferWidth, int framebufferHeight) {
+    glBindVertexArray(vao_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!ready_) return;
+    const CanvasViewport viewport = FitCanvas(framebufferWidth, framebufferHeight);
+    if (viewport.width <= 0 || viewport.height <= 0) return;
+    // The canvas area in OpenGL's bottom-left pixel origin.
+    glViewport(viewport.x, framebufferHeight - viewport.y - viewport.height, viewport.width, viewport.height);
+    if (view.camera.present) DrawWorld(view, viewport);
+    textScale_ = viewport.scale;
+    DrawUi(view);
+    texts_->EndFrame();
+}
+
+void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& viewport) {
+    const present::DrawCamera& cam = view.camera;
+    const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+    const float fov = std::clamp(cam.fieldOfView, 20.0f, 150.0f);
+    const Matrix viewProjection = Multiply(Perspective(fov, aspect), ViewMatrix(cam.position, cam.rotation));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // the game's left-handed space mirrors the winding
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(lit_);
+    glUniformMatrix4fv(glGetUniformLocation(lit_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
+    Uniform(lit_, "uSunDirection", kSunDirection.Normalized());
+    Uniform(lit_, "uSunColor", kSunColor);
+    Uniform(lit_, "uAmbient", kAmbient);
+    Uniform(lit_, "uCamera", cam.position);
+    Uniform(lit_, "uFogColor", kHorizon);
+    glUniform2f(glGetUniformLocation(lit_, "uFog"), kFogStart, kFogEnd);
+    // Solid shapes first, with no blending (cheaper, and they hide the sky); see-through ones after the sky.
+    solid_.clear();
+    seeThrough_.clear();
+    for (const DrawShape& shape : view.shapes) (shape.color.a >= 0.999f ? solid_ : seeThrough_).push_back(shape);
+    glDisable(GL_BLEND);
+    DrawShapes(solid_, viewProjection.m, 0);
+    glEnable(GL_BLEND);
+
+    // Sky where nothing stands: at the far plane, after the solid shapes, so the ground hides most of it.
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_);
+    const float halfHeight = std::tan(fov * kPi / 360.0f);
+    Uniform(sky_, "uForward", cam.rotation.Rotate(Vec3::Forward()));
+    Uniform(sky_, "uRight", cam.rotation.Rotate(Vec3::Right()) * (halfHeight * aspect));
+    Uniform(sky_, "uUp", cam.rotation.Rotate(Vec3::Up()) * halfHeight);
+    Uniform(sky_, "uHorizon", kHorizon);
+    Uniform(sky_, "uZenith", kZenith);
+    Uniform(sky_, "uGround", kBelow);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);
+
+    if (!seeThrough_.empty()) DrawShapes(seeThrough_, viewProjection.m, 0);
+
+    // Blob shades on the ground, over it but never hiding what stands on it.
+    shades_.clear();
+    for (const DrawShape& s : view.shapes) {
+        if (!s.castsShadow) continue;
+        const float bottom = s.position.y - s.size.y / 2;
+        const float strength = 0.5f * Clamp01(1 - (bottom - kShadeHeight) / 3.0f);
+        if (strength <= 0.01f) continue;
+        const float rx = s.size.x * 0.6f + 0.1f, rz = s.size.z * 0.6f + 0.1f;
+        shades_.insert(shades_.end(), {s.position.x, kShadeHeight, s.position.z, rx, rz, strength});
+    }
+    if (!shades_.empty()) {
+        glUseProgram(shadow_);
+        glUniformMatrix4fv(glGetUniformLocation(shadow_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
+        glDepthMask(GL_FALSE);
+        glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shades_.size() * sizeof(float)), shades_.data(),
+                     GL_STREAM_DRAW);
+        const GLsizei stride = 6 * sizeof(float);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glVertexAttribDivisor(2, 1);
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glVertexAttribDivisor(3, 1);
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+        glVertexAttribDivisor(4, 1);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(shades_.size() / 6));
+        for (GLuint a : {2u, 3u, 4u}) {
+            glVertexAttribDivisor(a, 0);
+            glDisableVertexAttribArray(a);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    // Blasts: a fireball that swells and fades, drawn glowing and see-through.
+    if (!view.blasts.empty()) {
+        std::vector<DrawShape> fire;
+        for (const present::Blast& b : view.blasts) {
+            DrawShape ball;
+            ball.kind = ShapeKind::Sphere;
+            ball.position = b.position + Vec3{0, 0.5f + b.age, 0};
+            const float d = 2 * b.radius * (0.25f + 0.75f * std::sqrt(b.age));
+            ball.size = {d, d * 0.8f, d};
+            ball.color = {1.0f, 0.55f - 0.3f * b.age, 0.1f, 0.85f * (1 - b.age)};
+            fire.push_back(ball);
+            // A white-hot core that burns out first.
+            ball.size = ball.size * (0.55f * (1 - b.age));
+            ball.color = {1.0f, 0.95f, 0.7f, std::max(0.0f, 0.9f - 1.5f * b.age)};
+            fire.push_back(ball);
+        }
+        glUseProgram(lit_);
+        glDepthMask(GL_FALSE);
+        DrawShapes(fire, viewProjection.m, 1);
+        glDepthMask(GL_TRUE);
+    }
+
+    if (view.gun.present) {
+        glClear(GL_DEPTH_BUFFER_BIT);  // the gun is never inside a wall
+        DrawGun(view, viewProjection.m);
+    }
+    glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::DrawShapes(const std::vector<DrawShape>& shapes, const float* viewProjection, float emissive) {
+    glUseProgram(lit_);
+    glUniformMatrix4fv(glGetUniformLocation(lit_, "uViewProjection"), 1, GL_FALSE, viewProjection);
+    glUniform1f(glGetUniformLocation(lit_, "uEmissive"), emissive);
+    boxes_.clear();
+    spheres_.clear();
+    cylinders_.clear();
+    auto put = [](std::vector<Instance>& into, Vec3 p, Quat q, Vec3 size, const DrawShape& s) {
+        into.push_back({{p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {size.x, size.y, size.z},
+                        {s.color.r, s.color.g, s.color.b, s.color.a}, s.flash});
+    };
+    for (const DrawShape& s : shapes) {
+        if (s.color.a <= 0.001f) continue;
+        switch (s.kind) {
+            case ShapeKind::Box: put(boxes_, s.position, s.rotation, s.size, s); break;
+            case ShapeKind::Plane:
+                put(boxes_, s.position, s.rotation, {s.size.x, std::max(s.size.y, 0.02f), s.size.z}, s);
+                break;
+            case ShapeKind::Sphere: put(spheres_, s.position, s.rotation, s.size, s); break;
+            case ShapeKind::Cylinder: put(cylinders_, s.position, s.rotation, s.size, s); break;
+            case ShapeKind::Capsule: {
+                const float middle = std::max(s.size.y - s.size.x, 0.0f);
+                const Vec3 up = s.rotation.Rotate(Vec3::Up()) * (middle / 2);
+                put(cylinders_, s.position, s.rotation, {s.size.x, middle, s.size.z}, s);
+                put(spheres_, s.position + up, s.rotation, {s.size.x, s.size.x, s.size.z}, s);
+                put(spheres_, s.position - up, s.rotation, {s.size.x, s.size.x, s.size.z}, s);
+                break;
+            }
+        }
+    }
+    DrawInstances(box_, boxes_);
+    DrawInstances(sphere_, spheres_);
+    DrawInstances(cylinder_, cylinders_);
+}
+
+void Renderer::DrawInstances(const Mesh& mesh, const std::vector<Instance>& instances) {
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                 GL_STREAM_DRAW);
+    struct Attribute {
+        GLuint index;
+        GLint count;
+        size_t offset;
+    };
+    const Attribute attributes[] = {{2, 3, offsetof(Instance, position)}, {3, 4, offsetof(Instance, rotation)},
+                                    {4, 3, offsetof(Instance, size)},     {5, 4, offsetof(Instance, color)},
+                                    {6, 1, offsetof(Instance, flash)}};
+    for (const Attribute& a : attributes) {
+        glEnableVertexAttribArray(a.index);
+        glVertexAttribPointer(a.index, a.count, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(a.offset));
+        glVertexAttribDivisor(a.index, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances.size()));
+    for (const Attribute& a : attributes) {
+        glVertexAttribDivisor(a.index, 0);
+        glDisableVertexAttribArray(a.index);
+    }
+}
+
+void Renderer::DrawGun(const present::DrawView& view, const float* viewProjection) {
+    const present::HeldGun& gun = view.gun;
+    const std::string_view name = gun.name;
+    // Barrel length by the kind of gun its name tells; anything else is a rifle.
+    float barrel = 0.42f;
+    if (name == "Sidearm" || name == "Gun0") barrel = 0.16f;
+    else if (name == "Sawn-off" || name == "Gun3") barrel = 0.3f;
+    else if (name == "Gun5") barrel = 0.7f;
+    else if (name == "Gun6" || name == "Gun7") barrel = 0.5f;
+    const bool pistol = barrel < 0.2f;
+
+    const Quat camera = view.camera.rotation;
+    const Vec3 eye = view.camera.position;
+    const Quat kick = Quat::AngleAxis(-7.0f * gun.recoil + 35.0f * gun.lowered, Vec3::Right());
+    const Vec3 hold{0.17f, -0.15f - 0.15f * gun.lowered, 0.36f - 0.05f * gun.recoil};
+    constexpr float kScale = 0.55f;  // the gun's parts below are given at life size
+    gunShapes_.clear();
+    auto part = [&](ShapeKind kind, Vec3 local, Quat localRotation, Vec3 size, Color color) {
+        DrawShape s;
+        s.kind = kind;
+        s.position = eye + camera.Rotate(hold + kick.Rotate(local * kScale));
+        s.rotation = camera * kick * localRotation;
+        s.size = size * kScale;
+        s.color = color;
+        gunShapes_.push_back(s);
+    };
+    const Color metal{0.16f, 0.17f, 0.19f}, wood{0.36f, 0.22f, 0.12f};
+    const Quat alongZ = Quat::AngleAxis(90, Vec3::Right());
+    part(ShapeKind::Box, {0, 0, 0}, {}, {0.075f, 0.1f, pistol ? 0.2f : 0.32f}, metal);
+    part(ShapeKind::Cylinder, {0, 0.02f, (pistol ? 0.1f : 0.16f) + barrel / 2}, alongZ, {0.035f, barrel, 0.035f}, metal);
+    part(ShapeKind::Box, {0, -0.1f, -0.04f}, Quat::AngleAxis(-15, Vec3::Right()), {0.06f, 0.14f, 0.07f},
+         pistol ? metal : wood);
+    if (!pistol) part(ShapeKind::Box, {0, -0.03f, -0.2f}, {}, {0.065f, 0.09f, 0.14f}, wood);
+    DrawShapes(gunShapes_, viewProjection, 0);
+    if (gun.flash > 0) {
+        gunShapes_.clear();
+        // A short bright tongue at the muzzle, with a white-hot core.
+        const float d = 0.05f + 0.07f * gun.flash;
+        const float muzzle = (pistol ? 0.1f : 0.16f) + barrel;
+        part(ShapeKind::Sphere, {0, 0.02f, muzzle + d * 0.8f}, {}, {d, d, d * 2.2f}, {1.0f, 0.7f, 0.2f, 0.75f});
+        part(ShapeKind::Sphere, {0, 0.02f, muzzle + d * 0.5f}, {}, {d * 0.45f, d * 0.45f, d}, {1.0f, 0.97f, 0.85f, 1.0f});
+        DrawShapes(gunShapes_, viewProjection, 1);
+    }
+}
+
+}  // namespace frontend

@@ -1,0 +1,78 @@
+#pragma once
+// Draws a view of the scene into the current OpenGL context's framebuffer:
+// the 3D world (sky, lit shapes in fog, blob shades, blasts), the gun in hand,
+// then the widgets over it. The 1280 x 720 canvas keeps its aspect inside the
+// framebuffer, with black bars on the sides or at the top and bottom.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/Gl.h"
+#include "frontend/Meshes.h"
+#include "platform/present/DrawView.h"
+
+namespace frontend {
+
+class TextCache;
+
+// Where the canvas lands in a framebuffer of the given size, in pixels.
+struct CanvasViewport {
+    int x = 0, y = 0, width = 0, height = 0;
+    float scale = 1;  // pixels per canvas unit
+};
+CanvasViewport FitCanvas(int framebufferWidth, int framebufferHeight);
+// A framebuffer pixel (top-left origin) as a canvas point; false outside the canvas.
+bool ToCanvas(const CanvasViewport& viewport, float pixelX, float pixelY, float& canvasX, float& canvasY);
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // False (with an error line) when a shader failed; drawing is then skipped.
+    bool ready() const { return ready_; }
+    void Draw(const present::DrawView& view, int framebufferWidth, int framebufferHeight);
+
+private:
+    struct Instance {
+        float position[3];
+        float rotation[4];
+        float size[3];
+        float color[4];
+        float flash;
+    };
+    struct UiVertex {
+        float x, y, u, v;
+        float r, g, b, a;
+        float mode;
+    };
+    void DrawWorld(const present::DrawView& view, const CanvasViewport& viewport);
+    void DrawShapes(const std::vector<present::DrawShape>& shapes, const float* viewProjection, float emissive);
+    void DrawInstances(const Mesh& mesh, const std::vector<Instance>& instances);
+    void DrawGun(const present::DrawView& view, const float* viewProjection);
+    void DrawUi(const present::DrawView& view);
+    void Quad(float x, float y, float w, float h, present::Color color, float mode, float u0 = 0, float v0 = 0,
+              float u1 = 1, float v1 = 1);
+    void FlushUi(GLuint texture);
+    void DrawText(const present::DrawWidget& w, const CanvasViewport& viewport);
+    void DrawMinimap(const present::DrawView& view, const present::DrawWidget& frame);
+    void DrawAmmo(const present::HeldGun& gun);
+    bool DrawIcon(const present::DrawWidget& w);
+
+    bool ready_ = false;
+    float textScale_ = 1;  // framebuffer pixels per canvas unit this frame
+    GLuint vao_ = 0;
+    GLuint lit_ = 0, shadow_ = 0, sky_ = 0, ui_ = 0, uiFlat_ = 0, uiGlyphs_ = 0;
+    Mesh box_, sphere_, cylinder_;
+    GLuint instanceBuffer_ = 0, quadBuffer_ = 0, uiBuffer_ = 0;
+    std::vector<Instance> boxes_, spheres_, cylinders_;
+    std::vector<float> shades_;
+    std::vector<UiVertex> uiVertices_;
+    std::vector<present::DrawShape> gunShapes_, solid_, seeThrough_;
+    std::unique_ptr<TextCache> texts_;
+    std::string ammoText_;
+};
+
+}  // namespace frontend

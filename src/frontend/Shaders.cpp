@@ -1,0 +1,237 @@
+#include "frontend/Shaders.h"
+
+#include <string>
+
+#include "platform/engine/Debug.h"
+
+namespace frontend {
+namespace {
+
+constexpr const char* kVersion = "#version 330 core\n";
+constexpr const char* kPrecision = "precision highp float;\n";
+
+GLuint Compile(const char* name, GLenum stage, const char* body) {
+    const std::string source = std::string(kVersion) + kPrecision + body;
+    const char* text = source.c_str();
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        engine::Debug::LogError(std::string("shader ") + name + " does not compile: " + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody) {
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexBody);
+    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentBody);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        engine::Debug::LogError(std::string("shader ") + name + " does not link: " + log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// Shapes: a unit mesh placed per instance by position, rotation (a unit
+// quaternion) and size, lit by one sun and the sky, fading into the fog.
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 iPosition;
+layout(location = 3) in vec4 iRotation;
+layout(location = 4) in vec3 iSize;
+layout(location = 5) in vec4 iColor;
+layout(location = 6) in float iFlash;
+uniform mat4 uViewProjection;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform float uEmissive;
+out vec3 vWorld;
+out vec3 vColor;
+out float vAlpha;
+vec3 rotate(vec4 q, vec3 v) {
+    vec3 t = 2.0 * cross(q.xyz, v);
+    return v + q.w * t + cross(q.xyz, t);
+}
+void main() {
+    vec3 world = iPosition + rotate(iRotation, aPosition * iSize);
+    vWorld = world;
+    // Lit at the corners: the shapes are flat-faced or small, so the light barely varies across a face.
+    vec3 n = normalize(rotate(iRotation, aNormal / max(iSize, vec3(0.001))));
+    float sun = max(dot(n, uSunDirection), 0.0);
+    float sky = 0.6 + 0.4 * n.y;
+    vec3 lit = iColor.rgb * (uAmbient * sky + uSunColor * sun);
+    lit = mix(lit, iColor.rgb, uEmissive);
+    vColor = mix(lit, vec3(1.0, 0.92, 0.85), iFlash * 0.75);
+    vAlpha = iColor.a;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+// Per pixel only what changes across a face: a grain of broad tiles, and the fog.
+const char* const kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vColor;
+in float vAlpha;
+uniform vec3 uCamera;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+// A cheap scramble of a cell number into 0..1 (no sine: software renderers pay dearly for it).
+float hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+void main() {
+    // Grain: broad tiles, so flat ground shows it moves past.
+    vec2 cell = floor(vWorld.xz * 0.5) + floor(vWorld.y * 0.5);
+    vec3 lit = vColor * (0.92 + 0.1 * hash(cell));
+    vec3 d = vWorld - uCamera;
+    float fog = clamp((sqrt(dot(d, d)) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog * fog), vAlpha);
+}
+)";
+
+// Soft round shade on the ground under an object.
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 2) in vec3 iCentre;
+layout(location = 3) in vec2 iRadius;
+layout(location = 4) in float iStrength;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out float vStrength;
+void main() {
+    vCorner = aCorner;
+    vStrength = iStrength;
+    gl_Position = uViewProjection * vec4(iCentre + vec3(aCorner.x * iRadius.x, 0.0, aCorner.y * iRadius.y), 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+in vec2 vCorner;
+in float vStrength;
+out vec4 fragColor;
+void main() {
+    float r = dot(vCorner, vCorner);
+    if (r > 1.0) discard;
+    fragColor = vec4(0.0, 0.0, 0.0, vStrength * (1.0 - r));
+}
+)";
+
+// The sky behind everything, drawn where nothing else is: darker overhead, hazy at the horizon.
+const char* const kSkyVertex = R"(
+layout(location = 0) in vec2 aCorner;
+out vec2 vNdc;
+void main() {
+    vNdc = aCorner;
+    gl_Position = vec4(aCorner, 1.0, 1.0);  // at the far plane: drawn last, only where nothing stands
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform vec3 uForward;  // the camera's axes, right and up scaled to the view's half-extent
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6)) : mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// Widgets in one flat colour: most of the canvas, so kept to the least work a pixel can take.
+const char* const kUiFlatFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// Text: the glyphs' coverage in the colour asked for.
+const char* const kUiGlyphFragment = R"(
+uniform sampler2D uTexture;
+in vec4 vColor;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
+}
+)";
+
+// Widgets: quads in canvas units. Modes: 0 flat colour, 1 a glyph texture's
+// coverage, 2 a disc, 3 the red edge of a bite (strength in the colour's alpha).
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uCanvas;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = vec4(aPosition.x / uCanvas.x * 2.0 - 1.0, 1.0 - aPosition.y / uCanvas.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    if (vMode < 0.5) {
+        fragColor = vColor;
+    } else if (vMode < 1.5) {
+        fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
+    } else if (vMode < 2.5) {
+        vec2 d = vUv * 2.0 - 1.0;
+        float r = length(d);
+        float edge = 1.0 - smoothstep(0.92, 1.0, r);
+        fragColor = vec4(vColor.rgb, vColor.a * edge);
+    } else {
+        vec2 d = vUv * 2.0 - 1.0;
+        float r = length(d * vec2(1.0, 0.8));
+        fragColor = vec4(0.75, 0.0, 0.0, 0.8 * vColor.a * smoothstep(0.7, 1.3, r));
+    }
+}
+)";
+
+}  // namespace frontend

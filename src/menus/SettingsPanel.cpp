@@ -1,0 +1,43 @@
+#include "menus/SettingsPanel.h"
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/Operations.h"
+
+using platform::KeyAction;
+using platform::Settings;
+
+std::string SettingsPanel::Shown(Settings::Id id, int value) {
+    switch (id) {
+        case Settings::InvertLook:
+        case Settings::Fullscreen: return value ? "ON" : "OFF";
+        case Settings::FieldOfView: return std::to_string(value) + "\u00b0";
+        default: return std::to_string(value) + "%";
+    }
+}
+
+void SettingsPanel::Update() {
+    for (const ValueRow& row : values)
+        if (engine::Text* t = row.value.Get()) t->text = Shown(row.id, Settings::Get(row.id));
+    const std::optional<KeyAction> awaited = Settings::Rebinding();
+    for (const KeyRow& row : keys)
+        if (engine::Text* t = row.key.Get())
+            t->text = awaited == row.action ? "PRESS KEY" : std::string(Settings::KeyName(Settings::Key(row.action)));
+}
+
+void RegisterSettingsOperations() {
+    using engine::OpResult;
+    using engine::Operations;
+    Operations::BindStatic("Settings.Change", std::function<OpResult(int, int)>([](int id, int steps) {
+        if (id < 0 || id >= Settings::IdCount) return OpResult::Fail("no setting " + std::to_string(id));
+        Settings::Change(static_cast<Settings::Id>(id), steps);
+        return OpResult::Ok();
+    }));
+    Operations::BindStatic("Settings.Rebind", std::function<OpResult(int)>([](int action) {
+        if (action < 0 || action >= static_cast<int>(KeyAction::Count))
+            return OpResult::Fail("no action " + std::to_string(action));
+        Settings::BeginRebind(static_cast<KeyAction>(action));
+        return OpResult::Ok();
+    }));
+}

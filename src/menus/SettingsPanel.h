@@ -1,0 +1,31 @@
+#pragma once
+// The settings panel: each setting's value and each action's key shown on the
+// panel's texts while it is open, and the word the panel shows while a key is
+// awaited. The buttons beside them change the settings through the operations
+// "Settings.Change" (setting, steps) and "Settings.Rebind" (action).
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Widgets.h"
+#include "platform/settings/Settings.h"
+
+class SettingsPanel : public engine::Component {
+public:
+    struct ValueRow {
+        platform::Settings::Id id;
+        engine::Ref<engine::Text> value;
+    };
+    struct KeyRow {
+        platform::KeyAction action;
+        engine::Ref<engine::Text> key;
+    };
+    std::vector<ValueRow> values;
+    std::vector<KeyRow> keys;
+
+    void Update() override;
+    // What a setting's value reads as: "ON"/"OFF", degrees or percent.
+    static std::string Shown(platform::Settings::Id id, int value);
+};
+
+void RegisterSettingsOperations();

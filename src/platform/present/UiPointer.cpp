@@ -1,0 +1,71 @@
+#include "platform/present/UiPointer.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
+
+namespace present {
+namespace {
+
+engine::Ref<engine::Button> hovered;
+engine::Ref<engine::Button> held;
+
+bool Inside(const engine::CanvasRect& r, float x, float y) {
+    return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
+}
+
+}  // namespace
+
+void UiPointer::ResetForNewProcess() {
+    hovered = nullptr;
+    held = nullptr;
+}
+
+GroupState GroupStateOf(const engine::GameObject* object) {
+    GroupState state;
+    for (const engine::GameObject* o = object; o; o = o->parent()) {
+        if (auto* g = o->GetComponent<engine::CanvasGroup>(); g && g->enabled()) {
+            state.alpha *= g->alpha;
+            state.interactable = state.interactable && g->interactable;
+            state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+        }
+    }
+    return state;
+}
+
+engine::Button* UiPointer::ButtonAt(float x, float y) {
+    const auto& objects = engine::Engine::Objects();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        engine::GameObject* o = *it;
+        if (!o->activeInHierarchy() || o->destroyed()) continue;
+        engine::Button* button = o->GetComponent<engine::Button>();
+        engine::Image* image = o->GetComponent<engine::Image>();
+        const bool overButton = button && button->enabled() && Inside(button->rect, x, y);
+        const bool overImage = image && image->enabled() && Inside(image->rect, x, y);
+        if (!overButton && !overImage) continue;
+        const GroupState group = GroupStateOf(o);
+        if (!group.blocksRaycasts || group.alpha <= 0.0f) continue;
+        // An image the player cannot see (a cleared fade) does not catch the pointer.
+        if (!overButton && image->color.a <= 0.01f) continue;
+        if (!overButton) return nullptr;
+        return group.interactable ? button : nullptr;
+    }
+    return nullptr;
+}
+
+void UiPointer::Step(const platform::PointerState& pointer) {
+    engine::Button* under = pointer.present ? ButtonAt(pointer.x, pointer.y) : nullptr;
+    if (under && !under->interactable) under = nullptr;
+    hovered = under;
+    if (pointer.pressed) held = under;
+    if (pointer.released) {
+        engine::Button* was = held.Get();
+        held = nullptr;
+        if (was && was == under) was->Press();
+    }
+    if (!pointer.down && !pointer.released) held = nullptr;
+}
+
+engine::Button* UiPointer::Hovered() { return hovered.Get(); }
+engine::Button* UiPointer::Held() { return held.Get(); }
+
+}  // namespace present

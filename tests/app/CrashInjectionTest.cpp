@@ -1,0 +1,139 @@
+// The game killed with SIGKILL at random moments while it wins levels (each
+// win writes the save) and stores preferences. After every kill the folder is
+// inspected as the next start would find it: the save is a whole, sealed
+// record that never went backwards, every preference the game had confirmed
+// before the kill reads back, and no temporary file outlives the next start.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/prefs/SqlitePreferenceStore.h"
+#include "support/GameProcess.h"
+#include "support/SaveRecordCheck.h"
+#include "support/TempFolder.h"
+#include "support/TestData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kProbeKey = "CrashProbe";
+constexpr int kLastLevel = 20;
+// The test runs as eight cases in parallel; 1000 kills in all.
+constexpr int kKillsPerCase = 125;
+
+// Wins the levels from `level` on and sets the probe to fresh values between
+// them, asking for each value back so the game confirms it was stored.
+std::string WinningScript(int level, int64_t& probe) {
+    std::string script;
+    for (int l = level; l <= kLastLevel; ++l) {
+        script += "set GameManager.CurrentLevel " + std::to_string(l) + "\nload GamePlay\nframes 1\n";
+        for (int task = 0; task < l + 2; ++task) script += "call GameManager.TaskComplete\n";
+        for (int i = 0; i < 3; ++i) {
+            ++probe;
+            script += "setpref " + std::string(kProbeKey) + " " + std::to_string(probe) + "\npref " + kProbeKey + "\n";
+        }
+        script += "setpref coins " + std::to_string(probe) + "\nwait 0.05\n";
+    }
+    return script;
+}
+
+// The last probe value the game confirmed in this output (0 when none).
+int64_t LastConfirmed(const std::string& output) {
+    int64_t last = 0;
+    size_t at = 0;
+    while ((at = output.find("\n= ", at)) != std::string::npos) {
+        at += 3;
+        last = std::stoll(output.substr(at, output.find('\n', at) - at));
+    }
+    return last;
+}
+
+int SavedLevel(const fs::path& folder) {
+    const fs::path save = folder / "SavedGame.json";
+    if (!fs::exists(save)) return 0;
+    const std::string text = testsupport::ReadText(save.string());
+    EXPECT_TRUE(testsupport::IsSealedRecord(text));
+    auto record = nlohmann::json::parse(text, nullptr, false);
+    return record.is_object() && record["Level2"].is_number_integer() ? record["Level2"].get<int>() : -1;
+}
+
+std::vector<std::string> Temporaries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".tmp-") != std::string::npos) names.push_back(name);
+    }
+    return names;
+}
+
+class CrashInjection : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrashInjection, EveryKillLeavesTheOldOrTheNewFilesAndEveryConfirmedPreference) {
+    testsupport::TempFolder dir;
+    const fs::path folder = dir.Path() / "data";
+    const fs::path script = dir.Path() / "script.txt";
+    fs::create_directories(folder);
+    std::mt19937 random(static_cast<uint32_t>(GetParam()));
+
+    // How long a whole run takes on this build: kills fall anywhere in it.
+    int64_t probe = 0;
+    testsupport::WriteText(script.string(), WinningScript(1, probe));
+    const auto started = Clock::now();
+    testsupport::RunGame(folder, script, std::chrono::microseconds(-1));
+    const auto fullRun = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    probe = 0;
+
+    int kills = 0, filesChecked = 0, level = 0;
+    int64_t confirmed = 0;
+    for (int attempt = 0; kills < kKillsPerCase && attempt < 4 * kKillsPerCase; ++attempt) {
+        if (level >= kLastLevel) {  // all won: start a new player so saves keep coming
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            level = 0;
+            confirmed = 0;
+        }
+        testsupport::WriteText(script.string(), WinningScript(std::max(level, 1), probe));
+        std::uniform_int_distribution<int64_t> when(0, fullRun.count());
+        const testsupport::GameRun run = testsupport::RunGame(folder, script, std::chrono::microseconds(when(random)));
+        kills += run.killed;
+        confirmed = std::max(confirmed, LastConfirmed(run.output));
+
+        const int saved = SavedLevel(folder);
+        ASSERT_GE(saved, level) << "the save went back after kill " << kills;
+        level = std::max(level, saved);
+        filesChecked += fs::exists(folder / "SavedGame.json");
+        if (fs::exists(folder / "prefs.sqlite3")) {
+            platform::SqlitePreferenceStore prefs(folder);
+            ASSERT_GE(prefs.GetInt(kProbeKey, 0), confirmed) << "a confirmed preference was lost at kill " << kills;
+            ASSERT_LE(prefs.GetInt(kProbeKey, 0), probe);
+            ++filesChecked;
+        } else {
+            ASSERT_EQ(confirmed, 0) << "the preferences vanished after kill " << kills;
+        }
+    }
+    std::printf("kills %d, files checked %d, level %d, confirmed %lld, probe %lld, full run %lld us\n", kills, filesChecked, level, (long long)confirmed, (long long)probe, (long long)fullRun.count());
+    EXPECT_EQ(kills, kKillsPerCase);
+    EXPECT_GT(filesChecked, kKillsPerCase);
+
+    // A clean start sweeps whatever temporary a kill left.
+    testsupport::WriteText(script.string(), "frames 1\n");
+    testsupport::RunGame(folder, script, std::chrono::microseconds(-1));
+    EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EightShares, CrashInjection, ::testing::Range(1, 9));
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The bot's fight, in a small arena: it acts only through the player's
+// input, so the zombie dies of shots fired from a turned camera.
+#include <gtest/gtest.h>
+
+#include "autoplay/BotRandom.h"
+#include "autoplay/Fighter.h"
+#include "autoplay/ScreenView.h"
+#include "content/Builders.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/kit/CharacterDamage.h"
+#include "support/CombatArena.h"
+
+namespace {
+
+struct Arena {
+    kit::FPSPlayer* player = nullptr;
+    autoplay::BotRandom dice{3};
+    autoplay::Fighter fighter{dice};
+    autoplay::Screen screen;
+    int shots = 0;
+
+    Arena() {
+        arena::Floor();
+        player = arena::Player({0, 1, 0});
+        engine::BuildScope scope;
+        player->crosshair = content::Picture("Crosshair", nullptr, {628, 348, 24, 24}, "crosshair");
+        player->healthSlider = content::Bar("Health", nullptr, {20, 20, 300, 24}, 0, 100, 100);
+    }
+    // Seconds of play with the fighter at the controls, looking every third frame.
+    void Play(float seconds) {
+        const float dt = static_cast<float>(engine::Engine::FixedStep());
+        for (int f = 0; f < static_cast<int>(seconds / dt); ++f) {
+            if (f % 3 == 0) {
+                autoplay::ScreenView::Look(screen, autoplay::Fighter::Attend);
+                fighter.See(screen, 3 * dt);
+            }
+            platform::InputFrame& in = platform::Input::Edit();
+            fighter.Drive(in, dt);
+            shots += in.fire ? 1 : 0;
+            engine::Engine::RunFrames(1);
+        }
+        platform::Input::Edit() = platform::InputFrame{};
+    }
+};
+
+TEST(Fighter, TurnsRoundToAZombieThatBitesFromBehindAndShootsItDead) {
+    Arena a;
+    auto* zombie = arena::Zombie({0, 0, -1.8f})->GetComponent<kit::CharacterDamage>();
+    a.Play(12);
+    EXPECT_TRUE(zombie->dead()) << "the zombie behind the player is found and killed";
+    EXPECT_LT(a.fighter.lowest(), 1.0f) << "it bit before it was seen";
+    EXPECT_GT(a.fighter.lowest(), 0.0f);
+}
+
+TEST(Fighter, HoldsItsFireWhileNoZombieIsInTheCrosshair) {
+    Arena a;
+    arena::Crate("Crate", {0, 1, 6}, {2, 2, 2});
+    a.Play(5);
+    EXPECT_EQ(a.shots, 0) << "a crate, the floor and the sky are no target";
+}
+
+}  // namespace

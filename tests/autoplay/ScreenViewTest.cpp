@@ -1,0 +1,98 @@
+// The bot's eyes and finger: what a player would see of a frame, and a tap
+// that goes to what is drawn on top.
+#include <gtest/gtest.h>
+
+#include "autoplay/Finger.h"
+#include "autoplay/ScreenView.h"
+#include "content/Builders.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Operations.h"
+#include "support/CombatArena.h"
+
+namespace {
+
+using autoplay::Finger;
+using autoplay::Screen;
+using autoplay::ScreenView;
+
+bool Heads(const engine::Shape& s) { return s.kind == engine::Shape::Kind::Sphere; }
+
+Screen Look() {
+    Screen screen;
+    ScreenView::Look(screen, Heads);
+    return screen;
+}
+
+TEST(ScreenView, SeesAHeadInFrontOfTheEyeAndNotOneBehindItOrBehindCover) {
+    arena::Floor();
+    kit::FPSPlayer* player = arena::Player({0, 1, 0});
+    arena::Zombie({0.0f, 0, 10});   // straight ahead
+    arena::Zombie({0.0f, 0, -10});  // behind the player
+    arena::Zombie({8.0f, 0, 10});   // ahead to the right, behind a wall
+    arena::Crate("Wall", {6.5f, 1.5f, 8}, {0.5f, 3, 6});
+    engine::Engine::RunFrames(1);
+    Screen screen = Look();
+    ASSERT_TRUE(screen.camera);
+    ASSERT_EQ(screen.shapes.size(), 1u) << "only the head straight ahead is in sight";
+    const autoplay::SeenShape& head = screen.shapes[0];
+    EXPECT_NEAR(head.x, engine::kCanvasWidth / 2, 1.0f);
+    EXPECT_LT(head.y, engine::kCanvasHeight / 2) << "a little above the eye line: drawn above the middle";
+    EXPECT_NEAR(head.distance, 10.0f, 0.2f);
+
+    // Turned to the right, the one behind cover is still hidden and the first one leaves the view.
+    player->LookAt({30, 1.6f, 10});
+    EXPECT_TRUE(Look().shapes.empty());
+}
+
+TEST(Finger, ATapGoesToWhatIsDrawnOnTopThere) {
+    static int presses;
+    presses = 0;
+    engine::Operations::BindStatic<void>("Test.Press", std::function<void()>([] { ++presses; }));
+    engine::GameObject* dialog = nullptr;
+    engine::GameObject* overlay = nullptr;
+    {
+        // Made first, but it survives scene loads: drawn over the scene, as an ad is.
+        engine::BuildScope scope;
+        overlay = content::Panel("Overlay", nullptr, engine::Color(0, 0, 0, 0.5f), "ADVERTISEMENT");
+        engine::Engine::DontDestroyOnLoad(overlay);
+        overlay->SetActive(false);
+    }
+    {
+        engine::BuildScope scope;
+        engine::Button* button = content::PushButton("Button", nullptr, {100, 100, 200, 80}, "Test.Press", {}, "GO");
+        content::Picture("Lock", button->gameObject(), {260, 150, 40, 30}, "lock");
+        dialog = content::Panel("Dialog", nullptr, engine::Color(0, 0, 0, 0.8f), "A DIALOG");
+    }
+    engine::Engine::RunFrames(1);
+    EXPECT_EQ(Finger::Tap(Look(), 150, 120), Finger::Result::Covered) << "the dialog's backdrop takes the tap";
+    EXPECT_EQ(presses, 0);
+
+    dialog->SetActive(false);
+    EXPECT_EQ(Finger::Tap(Look(), 150, 120), Finger::Result::Pressed);
+    EXPECT_EQ(Finger::Tap(Look(), 280, 160), Finger::Result::Pressed) << "a picture on a button is part of it";
+    EXPECT_EQ(Finger::Tap(Look(), 600, 600), Finger::Result::Nothing);
+    EXPECT_EQ(presses, 2);
+    overlay->SetActive(true);
+    EXPECT_EQ(Finger::Tap(Look(), 150, 120), Finger::Result::Covered) << "the overlay is on top of the scene";
+    overlay->SetActive(false);
+    {
+        // A banner over the button's middle: the finger finds the part that shows.
+        engine::BuildScope scope;
+        content::Picture("Banner", nullptr, {120, 90, 140, 70}, "banner");
+    }
+    engine::Engine::RunFrames(1);
+    Screen bannered = Look();
+    EXPECT_EQ(Finger::Tap(bannered, 200, 140), Finger::Result::Covered);
+    EXPECT_EQ(Finger::TapOn(bannered, *bannered.Button("GO")), Finger::Result::Pressed);
+    EXPECT_EQ(presses, 3);
+    engine::Engine::Find("Banner")->SetActive(false);
+
+    engine::Engine::Find("Button")->GetComponent<engine::Button>()->interactable = false;
+    Screen greyed = Look();
+    ASSERT_NE(greyed.Button("GO"), nullptr);
+    EXPECT_FALSE(greyed.Button("GO")->interactable) << "a greyed button looks greyed";
+    EXPECT_EQ(Finger::TapOn(greyed, *greyed.Button("GO")), Finger::Result::Greyed);
+    EXPECT_EQ(presses, 3);
+}
+
+}  // namespace

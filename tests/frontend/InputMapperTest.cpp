@@ -1,0 +1,162 @@
+// SDL events as the game's input: look with the player's sensitivity and
+// inversion, the pointer on the canvas, clicks, wheel, number keys, the pause
+// key, touch, and a key taken by a rebind instead of acting.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "frontend/InputMapper.h"
+#include "platform/settings/Settings.h"
+
+namespace {
+
+using frontend::InputMapper;
+using platform::Settings;
+
+SDL_Event Key(SDL_Scancode code, bool down = true) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    return e;
+}
+
+SDL_Event Motion(int x, int y, int dx, int dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return e;
+}
+
+SDL_Event Button(Uint8 button, bool down, int x = 0, int y = 0) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+InputMapper::Place Windowed(int width, int height, bool captured) {
+    InputMapper::Place p;
+    p.viewport = frontend::FitCanvas(width, height);
+    p.windowWidth = width;
+    p.windowHeight = height;
+    p.captured = captured;
+    return p;
+}
+
+TEST(InputMapper, CapturedMouseTurnsTheViewBySensitivityAndInversion) {
+    struct Case {
+        int sensitivity, invert;
+        float lookX, lookY;  // for 100 counts right and 100 counts down
+    };
+    const Case cases[] = {{100, 0, 15, -15}, {200, 0, 30, -30}, {100, 1, 15, 15}, {10, 0, 1.5f, -1.5f}};
+    for (const Case& c : cases) {
+        Settings::Set(Settings::MouseSensitivity, c.sensitivity);
+        Settings::Set(Settings::InvertLook, c.invert);
+        InputMapper mapper;
+        platform::InputFrame in;
+        mapper.Handle(Motion(0, 0, 60, 60), Windowed(1280, 720, true), in);
+        mapper.Handle(Motion(0, 0, 40, 40), Windowed(1280, 720, true), in);
+        EXPECT_FLOAT_EQ(in.lookX, c.lookX) << c.sensitivity << " " << c.invert;
+        EXPECT_FLOAT_EQ(in.lookY, c.lookY) << c.sensitivity << " " << c.invert;
+        EXPECT_FALSE(in.pointer.present);
+    }
+}
+
+TEST(InputMapper, FreePointerClicksOnTheCanvasAndCapturedButtonsFireAndAim) {
+    InputMapper mapper;
+    platform::InputFrame in;
+    const auto free = Windowed(1920, 720, false);  // bars of 320 at the sides
+    mapper.Handle(Motion(960, 360, 5, 5), free, in);
+    EXPECT_TRUE(in.pointer.present);
+    EXPECT_FLOAT_EQ(in.pointer.x, 640);
+    EXPECT_EQ(in.lookX, 0);
+    mapper.Handle(Button(SDL_BUTTON_LEFT, true, 330, 10), free, in);
+    EXPECT_TRUE(in.pointer.down && in.pointer.pressed);
+    EXPECT_FLOAT_EQ(in.pointer.x, 10);
+    mapper.Handle(Button(SDL_BUTTON_LEFT, false, 330, 10), free, in);
+    EXPECT_TRUE(in.pointer.released);
+    EXPECT_FALSE(in.pointer.down);
+    mapper.Hold(in, 1.0f / 60, false);
+    EXPECT_FALSE(in.fire);  // a click on the menus is not a shot
+
+    platform::InputFrame play;
+    const auto captured = Windowed(1280, 720, true);
+    mapper.Handle(Button(SDL_BUTTON_LEFT, true), captured, play);
+    mapper.Handle(Button(SDL_BUTTON_RIGHT, true), captured, play);
+    mapper.Hold(play, 1.0f / 60, true);
+    EXPECT_TRUE(play.fire);
+    EXPECT_TRUE(play.aim);
+    EXPECT_FALSE(play.pointer.pressed);
+    mapper.Handle(Button(SDL_BUTTON_LEFT, false), captured, play);
+    mapper.Hold(play, 1.0f / 60, true);
+    EXPECT_FALSE(play.fire);
+    EXPECT_TRUE(play.aim);
+}
+
+TEST(InputMapper, KeysWheelAndTouch) {
+    InputMapper mapper;
+    platform::InputFrame in;
+    const auto place = Windowed(1280, 720, true);
+    mapper.Handle(Key(SDL_SCANCODE_ESCAPE), place, in);
+    mapper.Handle(Key(SDL_SCANCODE_R), place, in);
+    mapper.Handle(Key(SDL_SCANCODE_TAB), place, in);
+    mapper.Handle(Key(SDL_SCANCODE_7), place, in);
+    EXPECT_TRUE(in.pause);
+    EXPECT_TRUE(in.reload);
+    EXPECT_TRUE(in.autoFireToggle);
+    EXPECT_EQ(in.weaponNumber, 7);
+    platform::Input::Edit() = in;
+    platform::Input::EndFrame();
+    const platform::InputFrame& after = platform::Input::Current();
+    EXPECT_FALSE(after.pause || after.reload || after.autoFireToggle || after.weaponNumber);
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    mapper.Handle(wheel, place, in);
+    EXPECT_EQ(in.weaponStep, 1);
+    wheel.wheel.y = 1;
+    mapper.Handle(wheel, place, in);
+    EXPECT_EQ(in.weaponStep, -1);
+
+    mapper.Handle(Key(SDL_SCANCODE_F11), place, in);
+    EXPECT_TRUE(mapper.toggleFullscreen);
+
+    EXPECT_FALSE(in.touchSeen);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    mapper.Handle(finger, place, in);
+    EXPECT_TRUE(in.touchSeen);
+    EXPECT_TRUE(in.pointer.pressed);
+    EXPECT_FLOAT_EQ(in.pointer.x, 640);
+    EXPECT_FLOAT_EQ(in.pointer.y, 180);
+}
+
+TEST(InputMapper, ARebindTakesTheKeyInsteadOfItsAction) {
+    InputMapper mapper;
+    platform::InputFrame in;
+    Settings::BeginRebind(platform::KeyAction::Reload);
+    mapper.Handle(Key(SDL_SCANCODE_T), Windowed(1280, 720, false), in);
+    EXPECT_FALSE(in.reload);
+    EXPECT_EQ(Settings::Key(platform::KeyAction::Reload), SDL_SCANCODE_T);
+    mapper.Handle(Key(SDL_SCANCODE_R), Windowed(1280, 720, false), in);
+    EXPECT_FALSE(in.reload);  // R is no longer the reload key
+    mapper.Handle(Key(SDL_SCANCODE_T), Windowed(1280, 720, false), in);
+    EXPECT_TRUE(in.reload);
+
+    // Escape during a rebind cancels it and does not pause.
+    platform::InputFrame second;
+    Settings::BeginRebind(platform::KeyAction::Forward);
+    mapper.Handle(Key(SDL_SCANCODE_ESCAPE), Windowed(1280, 720, false), second);
+    EXPECT_FALSE(second.pause);
+    EXPECT_FALSE(Settings::Rebinding());
+    EXPECT_EQ(Settings::Key(platform::KeyAction::Forward), SDL_SCANCODE_W);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// Pictures of the game drawn offscreen, read back region by region: the splash
+// logo, the main menu's play button, the level map's locks and a HUD button
+// where their rectangles say (with bars when the picture's aspect differs), a
+// level's sky and ground, the crosshair in the colour it is given, a zombie
+// standing in front of the camera and a drum's blast.
+// Skipped, with the reason, where no offscreen OpenGL context can be made.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Console.h"
+#include "app/WindowRun.h"
+#include "frontend/Offscreen.h"
+#include "frontend/Renderer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Widgets.h"
+#include "platform/kit/AI.h"
+#include "platform/kit/ExplosiveObject.h"
+#include "platform/kit/FPSPlayer.h"
+#include "platform/present/DrawView.h"
+#include "app/WindowGame.h"
+#include "platform/input/Input.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+class Picture {
+public:
+    Picture(int width, int height, std::vector<uint8_t> rgba) : width_(width), height_(height), rgba_(std::move(rgba)) {}
+    // The mean colour of a rectangle in picture pixels.
+    Rgb Mean(int x, int y, int w, int h) const {
+        Rgb sum;
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col) {
+                const uint8_t* p = &rgba_[(static_cast<size_t>(row) * width_ + col) * 4];
+                sum.r += p[0];
+                sum.g += p[1];
+                sum.b += p[2];
+            }
+        const double n = static_cast<double>(w) * h;
+        return {sum.r / n, sum.g / n, sum.b / n};
+    }
+    Rgb At(int x, int y) const { return Mean(x, y, 1, 1); }
+    // The mean of a canvas rectangle, wherever the canvas lands in this picture.
+    Rgb CanvasMean(float x, float y, float w, float h) const {
+        const frontend::CanvasViewport v = frontend::FitCanvas(width_, height_);
+        return Mean(v.x + static_cast<int>(x * v.scale), v.y + static_cast<int>(y * v.scale),
+                    std::max(1, static_cast<int>(w * v.scale)), std::max(1, static_cast<int>(h * v.scale)));
+    }
+
+private:
+    int width_, height_;
+    std::vector<uint8_t> rgba_;
+};
+
+double Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+Rgb Bytes(engine::Color c) { return {c.r * 255.0, c.g * 255.0, c.b * 255.0}; }
+
+class PictureTest : public ::testing::Test {
+protected:
+    void Start(const std::string& scene, int width = 1280, int height = 720) {
+        console_.reset();
+        context_ = std::make_unique<frontend::OffscreenContext>();
+        std::string why;
+        if (!context_->Open(width, height, why)) GTEST_SKIP() << "no offscreen OpenGL context: " << why;
+        app::ConsoleOptions options;
+        options.dataDir = folder_.Path().string();
+        options.scene = scene;
+        options.seed = 11;
+        console_ = std::make_unique<app::Console>(options, out_);
+    }
+    // A level that opens with nothing over the view (the first one has its tutorial).
+    void StartLevel(int level) {
+        Start("GamePlay");
+        if (IsSkipped()) return;
+        Do("set GameManager.CurrentLevel " + std::to_string(level));
+        Do("load GamePlay");
+        Do("frames 1");
+    }
+    void Do(const std::string& line) { ASSERT_TRUE(console_->Execute(line)) << line; }
+    Picture Take() { return Picture(context_->width(), context_->height(), app::PictureOfScene(*context_)); }
+
+    testsupport::TempFolder folder_;
+    std::unique_ptr<frontend::OffscreenContext> context_;
+    std::ostringstream out_;
+    std::unique_ptr<app::Console> console_;
+};
+
+TEST_F(PictureTest, TheSplashLogoIsDrawnInItsRectangleInItsColour) {
+    Start("SplashScreen");
+    if (IsSkipped()) return;
+    Do("frames 2");
+    const engine::Image* logo = engine::Engine::Find("Logo")->GetComponent<engine::Image>();
+    ASSERT_NE(logo, nullptr);
+    const engine::CanvasRect r = logo->rect;
+    const Picture picture = Take();
+    // The face in the logo's colour, on the cheek between an eye and the mouth.
+    EXPECT_LT(Distance(picture.CanvasMean(r.x + 0.22f * r.width, r.y + 0.52f * r.height, 8, 8), Bytes(logo->color)), 12);
+    // Just outside it: the background, not the logo.
+    EXPECT_GT(Distance(picture.CanvasMean(r.x - 12, r.y + 20, 6, 6), Bytes(logo->color)), 150);
+}
+
+TEST_F(PictureTest, ButtonsSitAtTheirRectanglesInsideTheBars) {
+    struct Case {
+        const char* scene;
+        const char* button;
+        int width, height;
+        bool sideBars, topBars;
+    };
+    for (const Case c : {Case{"MainMenu", "PlayButton", 1280, 720, false, false},
+                         Case{"MainMenu", "PlayButton", 1600, 720, true, false},
+                         Case{"GamePlay", "PauseButton", 1280, 960, false, true}}) {
+        SCOPED_TRACE(std::string(c.button) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        Start(c.scene, c.width, c.height);
+        if (IsSkipped()) return;
+        Do("wait 1");
+        engine::GameObject* holder = engine::Engine::Find(c.button);
+        ASSERT_NE(holder, nullptr);
+        const engine::CanvasRect r = holder->GetComponent<engine::Button>()->rect;
+        const Picture picture = Take();
+        // A light rim round a dark plate at both ends; a few units outside either end is what lies behind.
+        for (const float edge : {r.x, r.x + r.width - 2}) {
+            const Rgb rim = picture.CanvasMean(edge, r.y + r.height / 2 - 2, 2, 4);
+            const Rgb plate = picture.CanvasMean(edge == r.x ? r.x + 6 : r.x + r.width - 14, r.y + 6, 8, 6);
+            const Rgb outside = picture.CanvasMean(edge == r.x ? r.x - 10 : r.x + r.width + 6, r.y + r.height / 2, 4, 4);
+            EXPECT_GT(rim.r + rim.g + rim.b, 360);
+            EXPECT_GT(Distance(rim, plate), 150);
+            EXPECT_GT(Distance(plate, outside), 60);
+        }
+        // The bars are black; the canvas starts where they end.
+        const frontend::CanvasViewport v = frontend::FitCanvas(c.width, c.height);
+        EXPECT_EQ(v.x > 0, c.sideBars);
+        EXPECT_EQ(v.y > 0, c.topBars);
+        if (c.sideBars) {
+            EXPECT_LT(Distance(picture.Mean(0, 0, v.x, c.height), {}), 1);
+        }
+        if (c.topBars) {
+            EXPECT_LT(Distance(picture.Mean(0, 0, c.width, v.y), {}), 1);
+        }
+    }
+}
+
+TEST_F(PictureTest, TheLevelMapShowsALockOnLockedLevelsOnly) {
+    Start("LevelSelection");
+    if (IsSkipped()) return;
+    Do("frames 2");
+    const Picture picture = Take();
+    // A fresh game: level 1 open, level 2 locked. The same corner of each button.
+    const engine::Image* lock = engine::Engine::Find("Lock2")->GetComponent<engine::Image>();
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(engine::Engine::Find("Lock1"), nullptr);
+    const engine::CanvasRect onTwo = lock->rect;
+    const engine::CanvasRect one = engine::Engine::Find("Level1")->GetComponent<engine::Button>()->rect;
+    const engine::CanvasRect two = engine::Engine::Find("Level2")->GetComponent<engine::Button>()->rect;
+    const float dx = onTwo.x - two.x, dy = onTwo.y - two.y;
+    auto body = [&](float x, float y) { return picture.CanvasMean(x + 0.2f * 48, y + 0.76f * 48, 6, 6); };
+    EXPECT_LT(Distance(body(onTwo.x, onTwo.y), Bytes(lock->color)), 30);
+    EXPECT_GT(Distance(body(one.x + dx, one.y + dy), Bytes(lock->color)), 150);
+}
+
+TEST_F(PictureTest, ALevelShowsSkyAboveGroundAndTheCrosshairInItsColour) {
+    StartLevel(2);
+    if (IsSkipped()) return;
+    Do("wait 1");
+    engine::Image* crosshair = engine::Engine::Find("Crosshair")->GetComponent<engine::Image>();
+    ASSERT_NE(crosshair, nullptr);
+    const engine::CanvasRect r = crosshair->rect;
+    const float armX = r.x + r.width / 2 - 1, armY = r.y + 3;  // inside the upper arm
+    for (const engine::Color colour : {engine::Color(1, 0, 1), engine::Color(0, 1, 1)}) {
+        crosshair->color = colour;
+        const Picture picture = Take();
+        EXPECT_LT(Distance(picture.CanvasMean(armX, armY, 2, 3), Bytes(colour)), 30);
+        // Sky: bluish and light at the top; ground: earthy at the bottom left, below the HUD.
+        const Rgb sky = picture.CanvasMean(300, 120, 40, 40);
+        const Rgb ground = picture.CanvasMean(60, 560, 80, 40);
+        EXPECT_GT(sky.b, sky.r + 20);
+        EXPECT_GT(sky.b, 100);
+        EXPECT_GT(ground.r, ground.b + 20);
+        EXPECT_GT(Distance(sky, ground), 80);
+    }
+}
+
+TEST_F(PictureTest, AZombieInFrontOfTheCameraIsDrawnWhereItStands) {
+    StartLevel(2);
+    if (IsSkipped()) return;
+    Do("wait 4");  // the wave walks up
+    Do("aim Torso");
+    Do("frames 1");
+    // Just right of and below the crosshair's arms, on the torso the camera looks at.
+    const Picture with = Take();
+    const Rgb torso = with.CanvasMean(645, 366, 6, 6);
+    for (engine::GameObject* o : engine::Engine::Objects())
+        if (o->GetComponent<kit::AI>()) o->SetActive(false);
+    const Picture without = Take();
+    const Rgb behind = without.CanvasMean(645, 366, 6, 6);
+    EXPECT_GT(Distance(torso, behind), 30);
+    EXPECT_GT(torso.g, torso.r);  // the walkers' green skin
+    EXPECT_GT(torso.g, torso.b);
+}
+
+TEST_F(PictureTest, ADrumsBlastIsAFireballInFrontOfItThatFades) {
+    StartLevel(2);
+    if (IsSkipped()) return;
+    Do("wait 1");
+    kit::ExplosiveObject* drum = engine::Engine::FindObjectOfType<kit::ExplosiveObject>();
+    engine::GameObject* eye = engine::Engine::FindObjectOfType<kit::FPSPlayer>()->Camera();
+    ASSERT_NE(drum, nullptr);
+    ASSERT_NE(eye, nullptr);
+    // The drum a few steps ahead of the camera, at the height of its eyes.
+    drum->gameObject()->SetPosition(eye->GetPosition() + eye->Forward() * 7.0f);
+    frontend::Renderer renderer;
+    present::ViewCollector collector;
+    present::DrawView view;
+    auto picture = [&] {
+        collector.Collect(view, app::ViewOptions(platform::Input::Current()));
+        renderer.Draw(view, context_->width(), context_->height());
+        glFinish();
+        return Picture(context_->width(), context_->height(), context_->ReadPixels());
+    };
+    const Rgb before = picture().CanvasMean(580, 270, 40, 40);  // just above the drum: sky
+    drum->Detonate();
+    Do("frames 6");
+    const Rgb fire = picture().CanvasMean(580, 270, 40, 40);
+    EXPECT_EQ(view.blasts.size(), 1u);
+    EXPECT_GT(fire.r, before.r + 60);  // orange where the sky was
+    EXPECT_GT(fire.r, fire.b + 80);
+    Do("wait 1.5");
+    const Rgb after = picture().CanvasMean(580, 270, 40, 40);
+    EXPECT_TRUE(view.blasts.empty());
+    EXPECT_LT(Distance(after, before), 30);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The game in a real window on an X server, driven through the server itself
+// (XTest) as a person would: a click on a button's rectangle presses it, mouse
+// motion turns the camera, W walks, a number key takes up that weapon, and
+// closing the window ends the game cleanly. CTest runs this under xvfb-run;
+// without a display the tests are skipped with the reason.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/WindowGame.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Operations.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Widgets.h"
+#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerWeapons.h"
+#include "support/TempFolder.h"
+#include "window/XDriver.h"
+
+namespace {
+
+constexpr int kPatienceFrames = 120;
+
+class WindowTest : public ::testing::Test {
+protected:
+    void Open(const std::string& scene) {
+        std::string why;
+        x_ = testsupport::XDriver::Connect(why);
+        if (!x_) GTEST_SKIP() << why;
+        app::ConsoleOptions options;
+        options.dataDir = folder_.Path().string();
+        options.scene = scene;
+        options.seed = 3;
+        game_ = std::make_unique<app::WindowGame>(options);
+        if (!game_->Open(why)) GTEST_SKIP() << "no window: " << why;
+        window_ = SDL_GL_GetCurrentWindow();
+        ASSERT_NE(window_, nullptr);
+        // The pointer into the window, so that it has the keyboard too (no window manager on Xvfb).
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(window_, &wx, &wy);
+        x_->MoveTo(wx + 20, wy + 20);
+        Frames(5);
+    }
+    void TearDown() override { game_.reset(); }
+    void Frames(int n) {
+        for (int i = 0; i < n && !game_->quit(); ++i) {
+            game_->Frame(1);
+            SDL_Delay(2);
+        }
+    }
+    // Frames until `done` holds; false if it never does.
+    bool FramesUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < kPatienceFrames && !game_->quit(); ++i) {
+            if (done()) return true;
+            game_->Frame(1);
+            SDL_Delay(5);
+        }
+        return done();
+    }
+    void ClickCanvas(float canvasX, float canvasY) {
+        int x = 0, y = 0, wx = 0, wy = 0;
+        game_->CanvasToWindow(canvasX, canvasY, x, y);
+        SDL_GetWindowPosition(window_, &wx, &wy);
+        x_->MoveTo(wx + x, wy + y);
+        Frames(3);
+        x_->Button(1, true);
+        Frames(3);
+        x_->Button(1, false);
+    }
+    kit::FPSPlayer* Player() { return engine::Engine::FindObjectOfType<kit::FPSPlayer>(); }
+
+    testsupport::TempFolder folder_;
+    std::unique_ptr<testsupport::XDriver> x_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<app::WindowGame> game_;
+};
+
+TEST_F(WindowTest, AClickOnAButtonsRectanglePressesItAndOnlyThere) {
+    Open("SplashScreen");
+    if (IsSkipped()) return;
+    int presses = 0;
+    engine::Operations::Register("WindowTest.Pressed", [&presses](const std::vector<engine::OpValue>&) {
+        ++presses;
+        return engine::OpResult::Ok();
+    });
+    auto* button = engine::Engine::CreateObject("TestButton")->AddComponent<engine::Button>();
+    button->rect = {540, 300, 200, 80};
+    button->operation = "WindowTest.Pressed";
+    ClickCanvas(500, 340);  // beside it
+    Frames(5);
+    EXPECT_EQ(presses, 0);
+    ClickCanvas(640, 340);
+    EXPECT_TRUE(FramesUntil([&] { return presses == 1; })) << "presses: " << presses;
+    Frames(5);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(WindowTest, MouseTurnsTheCameraWWalksANumberKeyTakesUpThatWeaponAndEscapePauses) {
+    Open("GamePlay");
+    if (IsSkipped()) return;
+    ASSERT_TRUE(FramesUntil([&] { return game_->mouseCaptured(); })) << "the level never took the pointer";
+    kit::FPSPlayer* player = Player();
+    ASSERT_NE(player, nullptr);
+    engine::GameObject* body = player->gameObject();
+
+    const engine::Vec3 facing = body->Forward();
+    x_->MoveBy(120, 0);
+    EXPECT_TRUE(FramesUntil([&] { return engine::Vec3::Dot(body->Forward(), facing) < 0.99f; }))
+        << "the camera did not turn";
+
+    const engine::Vec3 start = body->GetPosition();
+    x_->Key("w", true);
+    const bool walked = FramesUntil([&] {
+        const engine::Vec3 d = body->GetPosition() - start;
+        return std::hypot(d.x, d.z) > 0.5f;
+    });
+    x_->Key("w", false);
+    EXPECT_TRUE(walked) << "W did not move the player";
+
+    auto* weapons = body->GetComponentInChildren<kit::PlayerWeapons>();
+    ASSERT_NE(weapons, nullptr);
+    const int before = weapons->currentWeapon;
+    const std::string other = before == 0 ? "2" : "1";
+    x_->Key(other, true);
+    x_->Key(other, false);
+    EXPECT_TRUE(FramesUntil([&] { return weapons->currentWeapon == (before == 0 ? 1 : 0); }))
+        << "weapon " << weapons->currentWeapon << " after the key, " << before << " before";
+
+    // Escape pauses with the pause dialog shown and lets the pointer go; again, and play goes on.
+    auto tap = [&](const char* key) {
+        x_->Key(key, true);
+        Frames(2);
+        x_->Key(key, false);
+    };
+    tap("Escape");
+    EXPECT_TRUE(FramesUntil([] {
+        engine::GameObject* dialog = engine::Engine::Find("PauseMenu");
+        return engine::Time::timeScale() == 0 && dialog && dialog->activeInHierarchy();
+    })) << "Escape did not pause with the dialog up";
+    EXPECT_TRUE(FramesUntil([&] { return !game_->mouseCaptured(); }));
+    Frames(30);  // the dialog slides in
+    tap("Escape");
+    EXPECT_TRUE(FramesUntil([] { return engine::Time::timeScale() > 0 && !engine::Engine::Find("PauseMenu"); }))
+        << "Escape did not resume";
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheGameAndAnotherOpensAfter) {
+    Open("SplashScreen");
+    if (IsSkipped()) return;
+    ASSERT_TRUE(x_->AskToClose(window_));
+    EXPECT_TRUE(FramesUntil([&] { return game_->quit(); }));
+    game_.reset();
+    // Everything let go: a new game opens its window again.
+    app::ConsoleOptions options;
+    options.dataDir = folder_.Path().string();
+    app::WindowGame again(options);
+    std::string why;
+    EXPECT_TRUE(again.Open(why)) << why;
+}
+
+}  // namespace
