@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include "platform/engine/Engine.h"
@@ -25,10 +27,17 @@ std::vector<engine::Ref<AI>>& Members() {
 }
 
 // The pack as the frame's first placement found it, in the order they joined: plain values, so
-// every zombie's placement reads its neighbours without resolving a reference per pair.
+// every zombie's placement reads its neighbours without resolving a reference per pair. Beside
+// them, the bearings and radii side by side and whether each hunts the player `ringOf`, so a
+// placement's pass over the pack is a straight run of arithmetic.
 struct PackFrame {
     int frame = -1;
     std::vector<AI::Hunter> hunters;
+    std::vector<float> bearings, radii;
+    const FPSPlayer* ringOf = nullptr;  // whose ring `onRing` marks; marked again for another player
+    std::vector<float> onRing;          // 1 for a hunter of ringOf, else 0
+    int ringCount = 0;
+    std::vector<float> push;  // a placement's push from each of the pack, reused
 };
 
 PackFrame& Snapshot() {
@@ -38,12 +47,19 @@ PackFrame& Snapshot() {
 
 float Bearing(Vec3 from, Vec3 to) { return std::atan2(to.x - from.x, to.z - from.z); }
 
-// a − b folded into (−π, π], for two bearings each within (−π, π].
-float AngleBetween(float a, float b) {
-    float d = a - b;
-    if (d > kPi) d -= 2 * kPi;
-    if (d <= -kPi) d += 2 * kPi;
-    return d;
+// Four floats side by side and a mask of four lanes (all bits set where a comparison holds).
+using Lanes = float __attribute__((vector_size(16)));
+using Mask = std::int32_t __attribute__((vector_size(16)));
+
+Lanes Splat(float v) { return Lanes{v, v, v, v}; }
+Lanes Load(const float* from) {
+    Lanes v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+void Store(float* to, Lanes v) { std::memcpy(to, &v, sizeof v); }
+Lanes Select(Mask where, Lanes yes, Lanes no) {
+    return reinterpret_cast<Lanes>((reinterpret_cast<Mask>(yes) & where) | (reinterpret_cast<Mask>(no) & ~where));
 }
 
 // `dir` turned by `radians` around the vertical, the way bearings grow.
@@ -81,33 +97,76 @@ const std::vector<AI::Hunter>& AI::Hunters() {
     if (snap.frame == engine::Time::frameCount()) return snap.hunters;
     snap.frame = engine::Time::frameCount();
     snap.hunters.clear();
+    snap.bearings.clear();
+    snap.radii.clear();
+    snap.ringOf = nullptr;
     for (const engine::Ref<AI>& r : Members())
-        if (const AI* m = r.Get()) snap.hunters.push_back({m, m->playerObj_.Get(), m->bearing_, m->radius});
+        if (AI* m = r.Get()) {
+            m->packFrame_ = snap.frame;
+            m->packIndex_ = static_cast<int>(snap.hunters.size());
+            snap.hunters.push_back({m, m->playerObj_.Get(), m->bearing_, m->radius});
+            snap.bearings.push_back(m->bearing_);
+            snap.radii.push_back(m->radius);
+        }
+    // Room for whole groups of four: the extra lanes hunt nobody and push nothing.
+    const size_t lanes = (snap.hunters.size() + 3) / 4 * 4;
+    snap.bearings.resize(lanes, 0.0f);
+    snap.radii.resize(lanes, 0.0f);
+    snap.push.resize(lanes);
     return snap.hunters;
 }
 
 float AI::PlaceOnRing(const FPSPlayer& player, float bearing) const {
-    const auto sharesRing = [&player](const Hunter& other) { return other.prey == &player; };
     const std::vector<Hunter>& pack = Hunters();
-    int hunters = 0;
-    for (const Hunter& other : pack) hunters += sharesRing(other) || other.mind == this;
+    PackFrame& snap = Snapshot();
+    const int n = static_cast<int>(pack.size());
+    if (snap.ringOf != &player) {
+        snap.ringOf = &player;
+        snap.onRing.assign(snap.push.size(), 0.0f);
+        snap.ringCount = 0;
+        for (int i = 0; i < n; ++i) {
+            const bool on = pack[static_cast<size_t>(i)].prey == &player;
+            snap.onRing[static_cast<size_t>(i)] = on ? 1.0f : 0.0f;
+            snap.ringCount += on;
+        }
+    }
+    // This zombie's own seat in the snapshot, if it was in the pack when the frame began.
+    int self = packFrame_ == snap.frame ? packIndex_ : -1;
+    if (self >= n || (self >= 0 && pack[static_cast<size_t>(self)].mind != this)) self = -1;
+    const bool selfElsewhere = self >= 0 && snap.onRing[static_cast<size_t>(self)] == 0.0f;
+    const int hunters = snap.ringCount + (selfElsewhere ? 1 : 0);
     const float ring = std::max(StandDistance(), radius);
     const float share = 2 * kPi / static_cast<float>(std::max(hunters, 1));
-    float shift = 0;
-    bool earlier = true;  // the other joined before this one: breaks a tie of two on one bearing
-    for (const Hunter& other : pack) {
-        if (other.mind == this) {
-            earlier = false;
-            continue;
-        }
-        if (!sharesRing(other)) continue;
+
+    // Each of the pack's push first, side by side (nothing from itself, from another player's
+    // hunters or from one far enough round the ring), then added up in the order they joined.
+    const float* bearings = snap.bearings.data();
+    const float* radii = snap.radii.data();
+    const float* onRing = snap.onRing.data();
+    float* push = snap.push.data();
+    const int earlierBefore = self < 0 ? n : self;  // the other joined before this one: breaks a tie of two on one bearing
+    // Four of the pack at a time, each lane the plain arithmetic and comparisons a lone pair
+    // would take, the four answers kept apart until they are added up in order below.
+    const Lanes pi = Splat(kPi), turn = Splat(2 * kPi), zero = Splat(0), one = Splat(1), minusOne = Splat(-1);
+    for (int i = 0; i < n; i += 4) {
+        const Lanes radii4 = Load(radii + i), bearings4 = Load(bearings + i), onRing4 = Load(onRing + i);
+        const Mask at = Mask{i, i + 1, i + 2, i + 3};
         // The angle two bodies side by side take on this ring, or an even share of it, whichever is wider.
-        const float apart = std::max((radius + other.radius + kPackGap) / ring, share);
-        const float d = AngleBetween(bearing, other.bearing);
-        if (std::abs(d) >= apart) continue;
-        const float away = d > 0 ? 1.0f : d < 0 ? -1.0f : (earlier ? -1.0f : 1.0f);
-        shift += away * (apart - std::abs(d)) * 0.5f;
+        const Lanes wide = (radius + radii4 + kPackGap) / ring;
+        const Lanes apart = Select(wide < Splat(share), Splat(share), wide);  // std::max(wide, share)
+        Lanes d = bearing - bearings4;  // folded into (−π, π]
+        d = Select(d > pi, d - turn, d);
+        d = Select(d <= -pi, d + turn, d);
+        const Lanes size = Select(d < zero, -d, d);
+        const Lanes tie = Select(at < earlierBefore, minusOne, one);
+        const Lanes away = Select(d > zero, one, Select(d < zero, minusOne, tie));
+        const Lanes amount = away * (apart - size) * 0.5f;
+        const Mask pushes = (onRing4 != zero) & (at != self) & ~(size >= apart);
+        Store(push + i, Select(pushes, amount, zero));
     }
+    // A push is never zero, so the sum never reaches −0 and adding a zero leaves it as it was.
+    float shift = 0;
+    for (int i = 0; i < n; ++i) shift += push[i];  // in the order they joined
     return bearing + std::clamp(shift, -kPi / 2, kPi / 2);
 }
 

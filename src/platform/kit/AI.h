@@ -68,6 +68,8 @@ private:
     float detourRestUntil_ = -1.0f;  // game time; no way round was found just before
     float bearing_ = 0.0f;           // round the player, as of its last Update; read by the rest of the pack
     int bites_ = 0;
+    int packFrame_ = -1;  // the frame whose pack snapshot holds this zombie at packIndex_
+    int packIndex_ = -1;
 };
 
 }  // namespace kit

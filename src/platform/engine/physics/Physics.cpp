@@ -161,13 +161,18 @@ bool IsSelfOrBelow(const GameObject* object, const GameObject* root) {
     return false;
 }
 
-std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const GameObject* ignore) {
+namespace {
+
+// The nearest collider along the ray that is not `ignore` or below it; `cast`
+// asks the world for one ray.
+template <class Cast>
+std::optional<RaycastHit> FirstNotIgnored(Vec3 origin, Vec3 direction, float maxDistance, const GameObject* ignore,
+                                          Cast cast) {
     const Vec3 dir = direction.Normalized();
     if (dir.Length() < 0.5f || !Finite(origin) || !(maxDistance >= 0)) return std::nullopt;
-    PhysicsRegistry& r = PhysicsRegistry::Get();
     float from = 0.0f;
     for (int attempt = 0; attempt <= kMaxRestarts; ++attempt) {
-        std::optional<engine::RayHit> hit = r.world->RayCast(origin + dir * from, dir, maxDistance - from);
+        std::optional<engine::RayHit> hit = cast(origin + dir * from, dir, maxDistance - from);
         if (!hit) return std::nullopt;
         auto* c = static_cast<Collider*>(HandleTable::Resolve(PhysicsRegistry::Unpack(hit->userValue)));
         const float distance = from + hit->distance;
@@ -177,6 +182,14 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
         if (from > maxDistance) return std::nullopt;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const GameObject* ignore) {
+    const PhysicsWorld& world = *PhysicsRegistry::Get().world;
+    return FirstNotIgnored(origin, direction, maxDistance, ignore,
+                           [&world](Vec3 o, Vec3 d, float range) { return world.RayCast(o, d, range); });
 }
 
 void Physics::RaycastBundle(const Vec3* origins, int count, Vec3 direction, float maxDistance,
@@ -194,7 +207,11 @@ void Physics::RaycastBundle(const Vec3* origins, int count, Vec3 direction, floa
         if (c && !(ignore && IsSelfOrBelow(c->gameObject(), ignore)))
             out[i] = RaycastHit{c, c->gameObject(), hits[i]->point, hits[i]->normal, hits[i]->distance};
         else
-            out[i] = Raycast(origins[i], dir, maxDistance, ignore);  // rare: through the caster's own body
+            // Through the caster's own body: the ray again from past each part of it, among the
+            // leaves the bundle met, as a lone ray would find it.
+            out[i] = FirstNotIgnored(origins[i], dir, maxDistance, ignore, [&r](Vec3 o, Vec3 d, float range) {
+                return r.world->RayCastWithinBundle(o, d, range);
+            });
     }
 }
 

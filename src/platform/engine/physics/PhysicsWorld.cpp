@@ -241,6 +241,7 @@ struct PhysicsWorld::Impl {
     struct BundleCollector : btDbvt::ICollide {
         RayCollector* rays = nullptr;
         int count = 0;
+        std::vector<const btDbvtNode*>* leaves = nullptr;  // every leaf tried, for RayCastWithinBundle
         // The rays share their direction, their range and their filters, so
         // the leaf is looked up, filtered and turned into its frame once.
         void Process(const btDbvtNode* leaf) override {
@@ -251,6 +252,7 @@ struct PhysicsWorld::Impl {
             const Slot& s = first.impl->slots[index];
             if (s.isTrigger && !first.hitTriggers) return;
             if (first.skipGroup != kNoGroup && s.group == first.skipGroup) return;
+            leaves->push_back(leaf);
             const btTransform& xf = obj->getWorldTransform();
             const btVector3 localDir = first.dir * xf.getBasis();
             for (int i = 0; i < count; ++i) rays[i].TryShape(index, s, xf, localDir);
@@ -319,6 +321,7 @@ struct PhysicsWorld::Impl {
     mutable RayCollector ray;
     mutable RayCollector bundleRays[PhysicsWorld::kMaxBundle];
     mutable BundleCollector bundle;
+    mutable std::vector<const btDbvtNode*> bundleLeaves;
     mutable OverlapCollector overlap;
 
     explicit Impl(const PhysicsSettings& s) : settings(s) {
@@ -336,6 +339,8 @@ struct PhysicsWorld::Impl {
         ray.impl = this;
         for (RayCollector& r : bundleRays) r.impl = this;
         bundle.rays = bundleRays;
+        bundle.leaves = &bundleLeaves;
+        bundleLeaves.reserve(256);
         overlap.impl = this;
     }
 
@@ -707,6 +712,17 @@ bool PhysicsWorld::IsCollisionIgnored(ColliderId a, ColliderId b) const {
 
 std::optional<RayHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance, int skipGroup,
                                             QueryTriggers triggers) const {
+    return CastOne(origin, direction, maxDistance, skipGroup, triggers, false);
+}
+
+std::optional<RayHit> PhysicsWorld::RayCastWithinBundle(Vec3 origin, Vec3 direction, float maxDistance) const {
+    const Impl::RayCollector& first = impl_->bundleRays[0];
+    return CastOne(origin, direction, maxDistance, first.skipGroup,
+                   first.hitTriggers ? QueryTriggers::Collide : QueryTriggers::Ignore, true);
+}
+
+std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float maxDistance, int skipGroup,
+                                            QueryTriggers triggers, bool withinBundle) const {
     Impl& w = *impl_;
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) return std::nullopt;
     float len = direction.Length();
@@ -732,8 +748,13 @@ std::optional<RayHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float m
     // still inside the walk.
     btVector3 to = ray.origin + dir * maxDistance;
     btVector3 zero(0, 0, 0);
-    for (const btDbvt& set : w.broadphase.m_sets)
-        set.rayTestInternal(set.m_root, ray.origin, to, inverse, signs, maxDistance, zero, zero, w.stack, ray);
+    if (withinBundle) {
+        // The tree walk would find no leaf the bundle's walk did not: the same tests, fewer leaves.
+        for (const btDbvtNode* leaf : w.bundleLeaves) ray.Process(leaf);
+    } else {
+        for (const btDbvt& set : w.broadphase.m_sets)
+            set.rayTestInternal(set.m_root, ray.origin, to, inverse, signs, maxDistance, zero, zero, w.stack, ray);
+    }
     if (!ray.hit) return std::nullopt;
     const Impl::Slot& s = w.slots[static_cast<std::size_t>(ray.bestSlot)];
     return RayHit{w.IdOf(ray.bestSlot), s.userValue, FromBt(ray.origin + dir * ray.bestT),
@@ -752,7 +773,7 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
     const btVector3 dir = ToBt(direction) / len;
     int rays = 0;
     int of[kMaxBundle];  // which origin each collector serves: bad origins get no ray
-    btVector3 lo, hi;
+    btVector3 lo(0, 0, 0), hi(0, 0, 0);
     for (int i = 0; i < count; ++i) {
         if (!Finite(origins[i])) continue;
         Impl::RayCollector& r = w.bundleRays[rays];
@@ -772,11 +793,15 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
         hi.setMax(end);
         of[rays++] = i;
     }
+    w.bundleLeaves.clear();
     if (rays == 0) return;
     w.bundle.count = rays;
     // Every leaf a lone ray would reach lies in this box, so each ray's answer
-    // is the one RayCast gives it.
-    const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+    // is the one RayCast gives it. The box is a little wider than the rays, so
+    // a ray along one of them from a little farther on (rounded apart from it)
+    // meets no leaf outside it either.
+    const btVector3 slack(kBundleSlack, kBundleSlack, kBundleSlack);
+    const btDbvtVolume volume = btDbvtVolume::FromMM(lo - slack, hi + slack);
     for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, w.bundle);
     for (int k = 0; k < rays; ++k) {
         const Impl::RayCollector& r = w.bundleRays[k];

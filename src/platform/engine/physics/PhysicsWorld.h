@@ -152,6 +152,12 @@ public:
     static constexpr int kMaxBundle = 8;
     void RayCastBundle(const Vec3* origins, int count, Vec3 direction, float maxDistance, std::optional<RayHit>* out,
                        int skipGroup = kNoGroup, QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // RayCast with the last bundle's filters, for a ray that runs within
+    // kBundleSlack of one of its rays (one of them started again farther on,
+    // past a surface the caller passes through), answered from the leaves
+    // that bundle's walk met. Valid until the world changes.
+    static constexpr float kBundleSlack = 1e-3f;
+    std::optional<RayHit> RayCastWithinBundle(Vec3 origin, Vec3 direction, float maxDistance) const;
     // Colliders whose shape meets the ball (touching counts), sorted by id.
     // Triggers are included by default: pick-ups are triggers.
     std::vector<ColliderId> OverlapSphere(Vec3 center, float radius,
@@ -168,6 +174,8 @@ public:
     const std::vector<ContactPair>& BeginContacts() const;
 
 private:
+    std::optional<RayHit> CastOne(Vec3 origin, Vec3 direction, float maxDistance, int skipGroup,
+                                  QueryTriggers triggers, bool withinBundle) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
