@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <streambuf>
 
@@ -42,9 +43,13 @@ present::ViewCollector::Options ViewOptions(const platform::InputFrame& in) {
     return o;
 }
 
-void StepWithInput(frontend::InputMapper* mapper, bool captured) {
+void StepWithInput(frontend::InputMapper* mapper, bool captured,
+                   const std::function<void(platform::InputFrame&)>& driver) {
     platform::InputFrame& in = platform::Input::Edit();
-    if (mapper) mapper->Hold(in, static_cast<float>(engine::Engine::FixedStep()), captured);
+    if (driver)
+        driver(in);
+    else if (mapper)
+        mapper->Hold(in, static_cast<float>(engine::Engine::FixedStep()), captured);
     present::UiPointer::Step(in.pointer);
     ApplyWindowActions(in);
     engine::Engine::Step();
@@ -68,6 +73,7 @@ struct WindowGame::Parts {
     frontend::InputMapper::Place place;
     int64_t steps = 0;
     bool captured = false;
+    std::function<void(platform::InputFrame&)> driver;  // set: not the player at the controls
     Uint64 frequency = 1, last = 0, frameStart = 0, frameCounts = 0;
     double owed = 0;
 };
@@ -132,7 +138,10 @@ void WindowGame::Frame(std::optional<int> steps) {
     p.place.windowHeight = wh;
     p.place.captured = p.captured;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) p.mapper.Handle(event, p.place, platform::Input::Edit());
+    // With a driver the player's events go to a frame of their own: only the
+    // quit and fullscreen they ask for are heard.
+    platform::InputFrame ignored;
+    while (SDL_PollEvent(&event)) p.mapper.Handle(event, p.place, p.driver ? ignored : platform::Input::Edit());
     if (p.mapper.toggleFullscreen) {
         p.mapper.toggleFullscreen = false;
         p.window.SetFullscreen(!p.window.fullscreen());
@@ -142,7 +151,7 @@ void WindowGame::Frame(std::optional<int> steps) {
         p.window.SetFullscreen(Settings::Get(Settings::Fullscreen) != 0);
     if (p.mapper.focusLost) {
         p.mapper.focusLost = false;
-        PauseForFocusLoss();
+        if (!p.driver) PauseForFocusLoss();
     }
 
     // Fixed steps of real time: as many as the clock owes, none when it owes less than one.
@@ -159,12 +168,12 @@ void WindowGame::Frame(std::optional<int> steps) {
         }
     }
     for (int i = 0; i < due && !p.mapper.quit; ++i) {
-        StepWithInput(&p.mapper, p.captured);
+        StepWithInput(&p.mapper, p.captured, p.driver);
         ++p.steps;
     }
 
     p.collector.Collect(p.view, ViewOptions(platform::Input::Current()));
-    p.captured = p.view.playerInControl && (SDL_GetWindowFlags(p.window.handle()) & SDL_WINDOW_INPUT_FOCUS) &&
+    p.captured = !p.driver && p.view.playerInControl && (SDL_GetWindowFlags(p.window.handle()) & SDL_WINDOW_INPUT_FOCUS) &&
                  !Settings::Rebinding();
     p.window.CaptureMouse(p.captured);
     // Outside play the pointer shows as the game's pointer calls say; in play relative mode hides it.
@@ -186,6 +195,10 @@ void WindowGame::Frame(std::optional<int> steps) {
             SDL_Delay(static_cast<Uint32>((p.frameCounts - spent) * 1000 / p.frequency));
         p.frameStart = SDL_GetPerformanceCounter();
     }
+}
+
+void WindowGame::SetDriver(std::function<void(platform::InputFrame&)> beforeStep) {
+    if (parts_) parts_->driver = std::move(beforeStep);
 }
 
 bool WindowGame::quit() const { return parts_ && parts_->mapper.quit; }

@@ -4,6 +4,7 @@
 // and presented. RunWindow loops over it; tests drive it frame by frame with
 // events of their own.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +23,10 @@ namespace app {
 
 // What the view shows for this input: the field of view from the settings, the touch controls once a touch is seen.
 present::ViewCollector::Options ViewOptions(const platform::InputFrame& in);
-// One engine step with the input gathered so far (held keys from `mapper` where there is one); this step's edges are then used up.
-void StepWithInput(frontend::InputMapper* mapper, bool captured);
+// One engine step with the input gathered so far (held keys from `mapper` where there is one, or what
+// `driver` writes in their place); this step's edges are then used up.
+void StepWithInput(frontend::InputMapper* mapper, bool captured,
+                   const std::function<void(platform::InputFrame&)>& driver = {});
 
 class WindowGame {
 public:
@@ -40,6 +43,11 @@ public:
     // no `steps` it also waits out the rest of the display's frame where vsync does not.
     void Frame(std::optional<int> steps = std::nullopt);
     bool quit() const;
+    // Something other than the player at the controls (the autoplay bot): run
+    // before every engine step to write that step's input. While it is set the
+    // mouse, keys and pads do not steer the game (closing the window and the
+    // fullscreen keys still work) and losing focus does not pause it.
+    void SetDriver(std::function<void(platform::InputFrame&)> beforeStep);
     int64_t steps() const;
     bool mouseCaptured() const;
     // A canvas point in window coordinates, where a click lands on it.

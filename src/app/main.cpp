@@ -114,7 +114,6 @@ int main(int argc, char** argv) {
         return 3;
     }
     if (autoplay) {
-        if (window || !headless) std::cerr << "zombietown: the autoplay bot plays headless for now.\n";
         if (verbose) platform::LogFile::EchoToStandardError();
         autoplay::Transcript transcript(std::cout, scratch ? scratch->path().string() : std::string(),
                                         "<autoplay-data>");
@@ -125,6 +124,11 @@ int main(int argc, char** argv) {
         run.dt = options.dt;
         run.dataDir = options.dataDir;
         run.android = options.android;
+        if (window) {
+            std::string why;
+            if (auto watched = autoplay::RunAutoplayInWindow(run, out, why)) return watched->exitCode;
+            std::cerr << "zombietown: no display (" << why << "); the autoplay bot plays headless.\n";
+        }
         return autoplay::RunAutoplay(run, out).exitCode;
     }
     if (!screenshot.empty()) {

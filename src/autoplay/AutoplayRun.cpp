@@ -1,8 +1,12 @@
 #include "autoplay/AutoplayRun.h"
 
+#include <functional>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "app/Console.h"
+#include "app/WindowGame.h"
 #include "autoplay/Bot.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Time.h"
@@ -14,15 +18,53 @@ namespace {
 // Game time a run may take at most, per level asked for: far beyond what a
 // level with its retries needs, so a bot that is stuck still ends.
 constexpr double kSecondsPerLevel = 3600;
-}  // namespace
 
-RunResult RunAutoplay(const RunOptions& options, std::ostream& out) {
+app::ConsoleOptions GameOptions(const RunOptions& options) {
     app::ConsoleOptions console;
     console.dataDir = options.dataDir;
     console.seed = options.seed;
     console.dt = options.dt;
     console.android = options.android;
-    app::Console game(console, out);
+    return console;
+}
+
+// The bot's table and verdict after a run, and the run's result.
+RunResult Finish(const Bot& bot, const std::function<void(const std::string&)>& emit, int64_t frames) {
+    platform::Input::Edit() = platform::InputFrame{};
+    if (!bot.finished()) emit("autoplay end: out of time");
+    for (const std::string& line : bot.board().Table()) emit(line);
+    const bool won = bot.allWon();
+    emit(std::string("autoplay ") + (won ? "every level asked for was won" : "not every level was won"));
+    RunResult result;
+    result.frames = frames;
+    result.exitCode = won ? 0 : 1;
+    result.levelsWon = bot.board().Won();
+    result.gameSeconds = engine::Time::time();
+    return result;
+}
+
+}  // namespace
+
+std::optional<RunResult> RunAutoplayInWindow(const RunOptions& options, std::ostream& out, std::string& why) {
+    app::WindowGame window(GameOptions(options));
+    if (!window.Open(why)) return std::nullopt;
+    const auto emit = [&out](const std::string& line) { out << line << '\n' << std::flush; };
+    emit("autoplay levels " + std::to_string(options.levels));
+    Bot::Options botOptions;
+    botOptions.levels = options.levels;
+    Bot bot(botOptions, options.seed, emit);
+    const auto step = static_cast<float>(options.dt);
+    window.SetDriver([&bot, step](platform::InputFrame& in) { bot.BeforeFrame(in, step); });
+    const auto frames = static_cast<int64_t>(kSecondsPerLevel * options.levels / options.dt);
+    while (window.steps() < frames && !bot.finished() && !window.quit() && !platform::Device::QuitRequested())
+        window.Frame();
+    if (window.quit() && !bot.finished()) emit("autoplay end: the window was closed");
+    window.SetDriver(nullptr);
+    return Finish(bot, emit, window.steps());
+}
+
+RunResult RunAutoplay(const RunOptions& options, std::ostream& out) {
+    app::Console game(GameOptions(options), out);
     game.Emit("autoplay levels " + std::to_string(options.levels));
 
     Bot::Options botOptions;
@@ -30,20 +72,12 @@ RunResult RunAutoplay(const RunOptions& options, std::ostream& out) {
     Bot bot(botOptions, options.seed, [&game](const std::string& line) { game.Emit(line); });
     const auto frames = static_cast<int64_t>(kSecondsPerLevel * options.levels / options.dt);
     const auto step = static_cast<float>(options.dt);
-    RunResult result;
-    for (; result.frames < frames && !bot.finished() && !platform::Device::QuitRequested(); ++result.frames) {
+    int64_t stepped = 0;
+    for (; stepped < frames && !bot.finished() && !platform::Device::QuitRequested(); ++stepped) {
         bot.BeforeFrame(platform::Input::Edit(), step);
         game.RunFrames(1);
     }
-    platform::Input::Edit() = platform::InputFrame{};
-    if (!bot.finished()) game.Emit("autoplay end: out of time");
-    for (const std::string& line : bot.board().Table()) game.Emit(line);
-    const bool won = bot.allWon();
-    game.Emit(std::string("autoplay ") + (won ? "every level asked for was won" : "not every level was won"));
-    result.exitCode = won ? 0 : 1;
-    result.levelsWon = bot.board().Won();
-    result.gameSeconds = engine::Time::time();
-    return result;
+    return Finish(bot, [&game](const std::string& line) { game.Emit(line); }, stepped);
 }
 
 }  // namespace autoplay

@@ -30,4 +30,10 @@ struct RunResult {
 // Runs to the end.
 RunResult RunAutoplay(const RunOptions& options, std::ostream& out);
 
+// The same in the window, in real time, for a person to watch; nothing when
+// there is no display (`why` says so), and the run ends early if the window is
+// closed. The bot's own lines and its table go to `out`; the game's console
+// lines are not printed, the window being the game's output.
+std::optional<RunResult> RunAutoplayInWindow(const RunOptions& options, std::ostream& out, std::string& why);
+
 }  // namespace autoplay

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/WindowGame.h"
+#include "autoplay/AutoplayRun.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Operations.h"
@@ -161,6 +164,37 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheGameAndAnotherOpensAfter) {
     app::WindowGame again(options);
     std::string why;
     EXPECT_TRUE(again.Open(why)) << why;
+}
+
+// The bot at the controls of a real window: the player's mouse, parked in the
+// window, steers nothing, and level 1 is won as in the headless run.
+TEST(WindowAutoplay, TheBotWinsLevelOneInTheWindowWithTheHeadlessResult) {
+    std::string why;
+    auto x = testsupport::XDriver::Connect(why);
+    if (!x) GTEST_SKIP() << why;
+    testsupport::TempFolder folder;
+    autoplay::RunOptions run;
+    run.seed = 1;
+    run.levels = 1;
+    run.dataDir = folder.Path().string();
+    std::ostringstream out;
+    std::optional<autoplay::RunResult> watched = autoplay::RunAutoplayInWindow(run, out, why);
+    if (!watched) GTEST_SKIP() << "no window: " << why;
+    EXPECT_EQ(watched->exitCode, 0) << out.str();
+    EXPECT_NE(out.str().find("autoplay level 1 won"), std::string::npos) << out.str();
+    // The same table row as the headless game's run with that seed.
+    std::string headless;
+    const std::string command = std::string(ZT_BINARY_DIR) + "/src/zombietown --headless --autoplay --levels 1 --seed 1 --data-dir " +
+                                (folder.Path() / "headless").string() + " 2>/dev/null";
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) headless.append(buffer, n);
+        ::pclose(pipe);
+    }
+    const size_t row = headless.find("autoplay     1  ");
+    ASSERT_NE(row, std::string::npos) << headless.substr(0, 2000);
+    const std::string line = headless.substr(row, headless.find('\n', row) - row);
+    EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
 }
 
 }  // namespace
