@@ -33,7 +33,7 @@ struct Slid {
     engine::Ref<CurveSlide> slide;
 };
 
-struct SlideSpec {
+struct SlideCase {
     Kind kind = Kind::Move;
     AnimationCurve curve = AnimationCurve::EaseInOut(0, 0, 1, 1);
     float speed = kSpeed;
@@ -42,20 +42,20 @@ struct SlideSpec {
     engine::Quat rotation{};
 };
 
-Slid Build(const SlideSpec& spec) {
+Slid Build(const SlideCase& slide) {
     engine::BuildScope scope;
     GameObject* o = Engine::CreateObject("Slid");
     o->localPosition = kRest;
-    o->localRotation = spec.rotation;
-    if (spec.ui)
+    o->localRotation = slide.rotation;
+    if (slide.ui)
         o->AddComponent<engine::Image>()->rect = {0, 0, 100, 100};
     else
         o->AddComponent<engine::Shape>();
-    CurveSlide* s = spec.kind == Kind::Move ? static_cast<CurveSlide*>(o->AddComponent<curveMove>())
+    CurveSlide* s = slide.kind == Kind::Move ? static_cast<CurveSlide*>(o->AddComponent<curveMove>())
                                             : static_cast<CurveSlide*>(o->AddComponent<offcurve>());
-    s->curve = spec.curve;
-    s->speed = spec.speed;
-    s->QuickSlideOnEnable = spec.quick;
+    s->curve = slide.curve;
+    s->speed = slide.speed;
+    s->QuickSlideOnEnable = slide.quick;
     return {o, s};
 }
 
