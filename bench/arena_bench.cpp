@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "BenchLevel.h"
 
 #include <chrono>
 #include <filesystem>
@@ -60,13 +61,8 @@ void AddMarkers(LevelManager& waves, int count) {
 // wave size) and no more; nobody can die, the clock is stopped and the magazine never runs
 // dry of reserve ammunition, so every frame measured is the same fight.
 Arena OpenArena(int zombies) {
-    app::RegisterGameContent();
-    engine::ProcessState::ResetAll();
-    content::RegisterGamePlayScene();
-    SaveData::Instance = std::make_unique<SaveData>();
+    bench::PrepareLevel(20);
     GameManager& gm = GameManager::Instance();
-    gm.Initialized = true;
-    gm.CurrentLevel = 20;
     Engine::LoadScene("GamePlay");
     Engine::RunFrames(3);
     gm.PauseTimer();
@@ -154,10 +150,7 @@ void BM_Level20AllocationsWithReloads(benchmark::State& state) {
 }
 BENCHMARK(BM_Level20AllocationsWithReloads)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-class Discard : public std::streambuf {
-    int overflow(int c) override { return c; }
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
+using bench::Discard;
 
 // The headless game as the console runs it: level 20 in play, the player kept
 // alive while the first wave bites. The figure is game seconds per wall second.

@@ -5,6 +5,8 @@
 // of levels asked for; levels_won says how far the run got.
 #include <benchmark/benchmark.h>
 
+#include "BenchLevel.h"
+
 #include <ostream>
 #include <streambuf>
 
@@ -15,10 +17,7 @@
 
 namespace {
 
-class Discard : public std::streambuf {
-protected:
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-};
+using bench::Discard;
 
 void BM_AutoplayRun(benchmark::State& state) {
     app::RegisterGameContent();

@@ -6,6 +6,7 @@
 
 #include "app/GameSetup.h"
 #include "AllocationCounter.h"
+#include "BenchLevel.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -39,13 +40,8 @@ struct Fight {
 // Level 20 opened as the menus open it, its first wave out; nobody can die and
 // the clock is stopped, so every frame measured is the same fight.
 Fight OpenLevel20() {
-    app::RegisterGameContent();
-    engine::ProcessState::ResetAll();
-    content::RegisterGamePlayScene();
-    SaveData::Instance = std::make_unique<SaveData>();
+    bench::PrepareLevel(20);
     GameManager& gm = GameManager::Instance();
-    gm.Initialized = true;
-    gm.CurrentLevel = 20;
     Engine::LoadScene("GamePlay");
     Engine::RunFrames(3);
     gm.PauseTimer();

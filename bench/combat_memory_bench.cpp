@@ -3,6 +3,8 @@
 // the level is won. The figure is the process's peak resident size, so this
 // file is a program of its own, with nothing else run before it.
 #include <benchmark/benchmark.h>
+
+#include "BenchLevel.h"
 #include <sys/resource.h>
 
 #include <filesystem>
@@ -16,11 +18,7 @@
 
 namespace {
 
-// The transcript goes nowhere: kept, it would be counted as the game's memory.
-class Discard : public std::streambuf {
-    int overflow(int c) override { return c; }
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
+using bench::Discard;
 
 void BM_HeadlessRunThroughLevel20(benchmark::State& state) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zt_combat_memory_bench";

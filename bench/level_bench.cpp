@@ -5,6 +5,7 @@
 
 #include "app/GameSetup.h"
 #include "AllocationCounter.h"
+#include "BenchLevel.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -26,14 +27,8 @@ using engine::Engine;
 // A run that came through the menus: the save record is loaded already, so
 // the opening step touches no file.
 void Prepare(int level) {
-    app::RegisterGameContent();
-    engine::ProcessState::ResetAll();
-    content::RegisterGamePlayScene();
+    bench::PrepareLevel(level);
     Engine::RegisterScene("Empty", [] {});
-    SaveData::Instance = std::make_unique<SaveData>();
-    GameManager& gm = GameManager::Instance();
-    gm.Initialized = true;
-    gm.CurrentLevel = level;
 }
 
 void BM_GamePlayOpeningStep(benchmark::State& state) {
