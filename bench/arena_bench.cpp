@@ -21,36 +21,36 @@
 #include "combat/LevelManager.h"
 #include "content/GamePlayScene.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/physics/Collider.h"
-#include "platform/kit/CharacterDamage.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/PlayerWeapons.h"
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/NpcHealth.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/WeaponRack.h"
+#include "platform/kit/Weapon.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
 
 namespace {
 
 using engine::Engine;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 
 struct Arena {
-    kit::FPSPlayer* player = nullptr;
-    kit::WeaponBehavior* gun = nullptr;
-    std::vector<kit::CharacterDamage*> zombies;
+    kit::PlayerController* player = nullptr;
+    kit::Weapon* gun = nullptr;
+    std::vector<kit::NpcHealth*> zombies;
 };
 
 // Markers on a grid over the far half of the arena, nearest rows first, so
 // every extra zombie has somewhere to appear and a walk towards the player.
 void AddMarkers(LevelManager& waves, int count) {
-    GameObject* root = waves.gameObject();
+    SceneObject* root = waves.sceneObject();
     for (int k = 0; k < count; ++k) {
         const float x = -26.0f + 2.0f * static_cast<float>(k % 27);
         const float z = -6.0f + 2.5f * static_cast<float>(k / 27);
-        GameObject* marker = Engine::CreateObject("BenchSpawn" + std::to_string(k), root);
+        SceneObject* marker = Engine::CreateObject("BenchSpawn" + std::to_string(k), root);
         marker->SetPosition({x, 0, z});
         marker->SetRotation(engine::Quat::LookRotation(Vec3{0, 0, -22} - Vec3{x, 0, z}));
         waves.enemyspawnpoints.push_back(marker);
@@ -67,25 +67,25 @@ Arena OpenArena(int zombies) {
     Engine::RunFrames(3);
     gm.PauseTimer();
     // The level's horde would add its zombies part-way through: hold it back.
-    for (EnemyWaveManager* horde : Engine::FindObjectsOfType<EnemyWaveManager>()) horde->canspawn = false;
-    auto* waves = Engine::FindObjectOfType<LevelManager>();
+    for (EnemyWaveManager* horde : Engine::FindAll<EnemyWaveManager>()) horde->canspawn = false;
+    auto* waves = Engine::FindFirst<LevelManager>();
     AddMarkers(*waves, zombies);
     LevelManager::TotalEneimes = zombies;
     waves->levelWaves = zombies / LevelManager::kWaveSize;
     for (int sent = LevelManager::kWaveSize; sent < zombies; sent += LevelManager::kWaveSize) waves->SpawnWave();
     Engine::Step();  // the new zombies' Start
     Arena a;
-    a.player = Engine::FindObjectOfType<kit::FPSPlayer>();
-    a.player->hitPoints = a.player->maximumHitPoints = 1e9f;
-    a.zombies = Engine::FindObjectsOfType<kit::CharacterDamage>();
-    for (kit::CharacterDamage* z : a.zombies) z->hitPoints = 1e9f;
-    a.gun = a.player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>()->CurrentWeapon();
+    a.player = Engine::FindFirst<kit::PlayerController>();
+    a.player->hitPoints = a.player->maxHitPoints = 1e9f;
+    a.zombies = Engine::FindAll<kit::NpcHealth>();
+    for (kit::NpcHealth* z : a.zombies) z->hitPoints = 1e9f;
+    a.gun = a.player->sceneObject()->GetComponentInChildren<kit::WeaponRack>()->CurrentWeapon();
     a.gun->ammo = -1;
-    kit::WeaponBehavior::autoFire = true;
+    kit::Weapon::autoFire = true;
     return a;
 }
 
-GameObject* Torso(kit::CharacterDamage* zombie) { return zombie->gameObject()->GetChild(0)->FindChild("Torso"); }
+SceneObject* Torso(kit::NpcHealth* zombie) { return zombie->sceneObject()->GetChild(0)->FindChild("Torso"); }
 
 // One frame of the fight, the player keeping a zombie in the crosshair and
 // switching target now and then. True when the gun started a reload.
@@ -114,7 +114,7 @@ void BM_Level20ArenaFrame(benchmark::State& state) {
     }
     // Read before the check and the counters: both allocate.
     const long allocations = benchsupport::Allocations() - before;
-    if (Engine::FindObjectsOfType<kit::CharacterDamage>().size() != a.zombies.size())
+    if (Engine::FindAll<kit::NpcHealth>().size() != a.zombies.size())
         state.SkipWithError("zombies came or went while the frames were measured");
     state.counters["zombies"] = static_cast<double>(a.zombies.size());
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(measured ? measured : 1);
@@ -168,12 +168,12 @@ void BM_HeadlessLevel20GameSpeed(benchmark::State& state) {
     console.Execute("set GameManager.CurrentLevel 20");
     console.Execute("load GamePlay");
     console.Execute("frames 2");
-    auto* player = Engine::FindObjectOfType<kit::FPSPlayer>();
+    auto* player = Engine::FindFirst<kit::PlayerController>();
     if (!player) {
         state.SkipWithError("level 20 has no player");
         return;
     }
-    player->hitPoints = player->maximumHitPoints = 1e9f;
+    player->hitPoints = player->maxHitPoints = 1e9f;
     constexpr int kFrames = 6000;  // 100 s of game time
     double wall = 0;
     long frames = 0;
@@ -185,7 +185,7 @@ void BM_HeadlessLevel20GameSpeed(benchmark::State& state) {
     }
     const double gameSeconds = static_cast<double>(frames) * Engine::FixedStep();
     state.counters["game_s_per_wall_s"] = wall > 0 ? gameSeconds / wall : 0;
-    state.counters["zombies"] = static_cast<double>(Engine::FindObjectsOfType<kit::CharacterDamage>().size());
+    state.counters["zombies"] = static_cast<double>(Engine::FindAll<kit::NpcHealth>().size());
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessLevel20GameSpeed)->Unit(benchmark::kMillisecond)->Iterations(5);

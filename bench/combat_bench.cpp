@@ -20,21 +20,21 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
-#include "platform/kit/CharacterDamage.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/PlayerWeapons.h"
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/NpcHealth.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/WeaponRack.h"
+#include "platform/kit/Weapon.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
 
 namespace {
 
 using engine::Engine;
-using engine::GameObject;
+using engine::SceneObject;
 
 struct Fight {
-    kit::FPSPlayer* player = nullptr;
-    std::vector<kit::CharacterDamage*> zombies;
+    kit::PlayerController* player = nullptr;
+    std::vector<kit::NpcHealth*> zombies;
 };
 
 // Level 20 opened as the menus open it, its first wave out; nobody can die and
@@ -46,22 +46,22 @@ Fight OpenLevel20() {
     Engine::RunFrames(3);
     gm.PauseTimer();
     Fight f;
-    f.player = Engine::FindObjectOfType<kit::FPSPlayer>();
-    f.player->hitPoints = f.player->maximumHitPoints = 1e9f;
-    f.zombies = Engine::FindObjectsOfType<kit::CharacterDamage>();
-    for (kit::CharacterDamage* z : f.zombies) z->hitPoints = 1e9f;
-    kit::WeaponBehavior::autoFire = true;
+    f.player = Engine::FindFirst<kit::PlayerController>();
+    f.player->hitPoints = f.player->maxHitPoints = 1e9f;
+    f.zombies = Engine::FindAll<kit::NpcHealth>();
+    for (kit::NpcHealth* z : f.zombies) z->hitPoints = 1e9f;
+    kit::Weapon::autoFire = true;
     return f;
 }
 
-GameObject* Torso(kit::CharacterDamage* zombie) { return zombie->gameObject()->GetChild(0)->FindChild("Torso"); }
+SceneObject* Torso(kit::NpcHealth* zombie) { return zombie->sceneObject()->GetChild(0)->FindChild("Torso"); }
 
 void BM_Level20FrameFullWaveAutoFire(benchmark::State& state) {
     Fight f = OpenLevel20();
     if (f.zombies.size() != 4) state.SkipWithError("the first wave of level 20 is not four zombies");
     size_t target = 0;
     Engine::RunFrames(120);  // the zombies walk in; the routine and timer tables settle
-    kit::WeaponBehavior* gun = f.player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>()->CurrentWeapon();
+    kit::Weapon* gun = f.player->sceneObject()->GetComponentInChildren<kit::WeaponRack>()->CurrentWeapon();
     long shots = 0;
     long before = benchsupport::Allocations();
     int frames = 0;
@@ -86,7 +86,7 @@ void BM_RayCastLevel20(benchmark::State& state) {
     f.player->LookAt(Torso(f.zombies[0])->GetComponent<engine::Collider>()->WorldCenter());
     const engine::Vec3 origin = f.player->CameraPosition();
     const engine::Vec3 forward = f.player->CameraForward();
-    GameObject* self = f.player->gameObject();
+    SceneObject* self = f.player->sceneObject();
     int hits = 0;
     long before = benchsupport::Allocations();
     for (auto _ : state) {

@@ -32,7 +32,7 @@ void BuildMixed() {
     ProcessState::ResetAll();
     Engine::RegisterScene("Bench", [] {
         for (int i = 0; i < kComponents; ++i) {
-            GameObject* o = Engine::CreateObject("W");
+            SceneObject* o = Engine::CreateObject("W");
             switch (i % 4) {
                 case 0: o->AddComponent<Worker<0>>(); break;
                 case 1: o->AddComponent<Worker<1>>(); break;
@@ -95,7 +95,7 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
     ProcessState::ResetAll();
     Engine::RegisterScene("Routines", [] { Engine::CreateObject("Owner")->AddComponent<Owner>(); });
     Engine::LoadScene("Routines");
-    Owner* owner = Engine::FindObjectOfType<Owner>();
+    Owner* owner = Engine::FindFirst<Owner>();
     for (int i = 0; i < kComponents; ++i) owner->StartRoutine(Waiter());
     Engine::RunFrames(2);
     long before = benchsupport::Allocations();

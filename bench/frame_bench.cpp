@@ -27,7 +27,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/kit/AI.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/present/DrawView.h"
 
 namespace {
@@ -82,8 +82,8 @@ struct DrawnGame {
 
 int LivingZombies() {
     int n = 0;
-    for (engine::GameObject* o : engine::Engine::Objects())
-        if (o->activeInHierarchy() && o->GetComponent<kit::AI>()) ++n;
+    for (engine::SceneObject* o : engine::Engine::Objects())
+        if (o->activeInTree() && o->GetComponent<kit::AI>()) ++n;
     return n;
 }
 
@@ -122,13 +122,13 @@ void BM_FrameLevel20(benchmark::State& state) {
     game.console->Execute("load GamePlay");
     game.console->Execute("wait 3");
     const int total = static_cast<int>(state.range(0));
-    if (auto* player = engine::Engine::FindObjectOfType<kit::FPSPlayer>(); player && total > 0) {
-        engine::GameObject* body = player->gameObject();
+    if (auto* player = engine::Engine::FindFirst<kit::PlayerController>(); player && total > 0) {
+        engine::SceneObject* body = player->sceneObject();
         const engine::Vec3 at = body->GetPosition(), ahead = body->Forward(), side = body->GetRotation().Rotate(engine::Vec3::Right());
-        const engine::Prefab walker = content::ZombieTemplate(content::ZombieKindNamed("Walker"));
+        const engine::Template walker = content::ZombieTemplate(content::ZombieKindNamed("Walker"));
         for (int i = LivingZombies(); i < total; ++i) {
             const float row = 4.0f + 1.5f * static_cast<float>(i / 8), column = 1.2f * static_cast<float>(i % 8) - 4.2f;
-            engine::Engine::Instantiate(walker, at + ahead * row + side * column, body->GetRotation());
+            engine::Engine::Clone(walker, at + ahead * row + side * column, body->GetRotation());
         }
         game.console->Execute("frames 2");
     }

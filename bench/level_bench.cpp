@@ -16,7 +16,7 @@
 #include "level/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerController.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
 
@@ -48,9 +48,9 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     Prepare(3);  // timed, 1:30
     Engine::LoadScene("GamePlay");
     Engine::RunFrames(2);  // past every Start
-    GameController* gc = Engine::FindObjectOfType<GameController>();
+    GameController* gc = Engine::FindFirst<GameController>();
     // The level's zombies bite; a player who cannot die keeps every frame one of a level in play.
-    if (auto* player = Engine::FindObjectOfType<kit::FPSPlayer>()) player->maximumHitPoints = player->hitPoints = 1e9f;
+    if (auto* player = Engine::FindFirst<kit::PlayerController>()) player->maxHitPoints = player->hitPoints = 1e9f;
     const long before = benchsupport::Allocations();
     long frames = 0;
     for (auto _ : state) {

@@ -39,8 +39,8 @@ void BM_FeedSteadyGunfire(benchmark::State& state) {
     const engine::AudioClip shot = "shot_heavy_rifle", hit = "zombie_bite_heavy";  // both past the small-string size
     auto frame = [&] {
         for (int i = 0; i < 12; ++i) {
-            engine::AudioSource::PlayClipAtPoint(shot, {0, 1, 0}, 1.0f, 0.0f, 1.0f, 500.0f);
-            engine::AudioSource::PlayClipAtPoint(hit, {3, 1, 8});
+            engine::AudioSource::PlayClipAt(shot, {0, 1, 0}, 1.0f, 0.0f, 1.0f, 500.0f);
+            engine::AudioSource::PlayClipAt(hit, {3, 1, 8});
         }
         engine::AudioFeed::Drain([](const engine::AudioPlay& p) { benchmark::DoNotOptimize(p.volume); });
     };

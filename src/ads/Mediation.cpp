@@ -3,7 +3,7 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/ComponentOperations.h"
 #include "platform/engine/ProcessState.h"
 
@@ -44,11 +44,11 @@ void Mediation::MakeSingleton() {
     Mediation* live = Instance();
     if (live && live != this) {
         duplicate_ = true;
-        engine::Engine::Destroy(gameObject());
+        engine::Engine::Destroy(sceneObject());
         return;
     }
     LiveInstance() = this;
-    engine::Engine::DontDestroyOnLoad(gameObject());
+    engine::Engine::KeepAcrossScenes(sceneObject());
 }
 
 void Mediation::Awake() {

@@ -5,7 +5,7 @@
 #include "ads/Mediation.h"
 #include "combat/Saturating.h"
 #include "platform/ads/AdSdk.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/ComponentOperations.h"
 #include "platform/engine/ProcessState.h"
 
@@ -41,7 +41,7 @@ void OfferWall::OnDisable() {
     AdSdk::Unsubscribe(rewardListener_);
     loadedListener_ = rewardListener_ = 0;
     // Deactivating the object ended the polling routine; disabling only this component did not.
-    if (!gameObject()->activeInHierarchy()) polling_ = false;
+    if (!sceneObject()->activeInTree()) polling_ = false;
 }
 
 void OfferWall::Start() {
@@ -65,8 +65,8 @@ void OfferWall::LaunchPolling() {
 engine::Routine OfferWall::Polling() {
     polling_ = true;
     for (;;) {
-        engine::GameObject* button = offerWallButton.Get();
-        if (button && button->activeSelf()) break;
+        engine::SceneObject* button = offerWallButton.Get();
+        if (button && button->ownActive()) break;
         co_await engine::WaitForSeconds(kPollSeconds);
         if (Mediation* m = Mediation::Require("OfferWall")) m->RequestRewarded();
     }

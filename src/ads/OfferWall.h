@@ -5,7 +5,7 @@
 // hides the button and polls again every 2 game seconds until the next video
 // has loaded. Polling from the start only when EnabeOfferWall is set.
 #include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Widgets.h"
@@ -13,7 +13,7 @@
 class OfferWall : public engine::Component {
 public:
     bool EnabeOfferWall = false;
-    engine::Ref<engine::GameObject> offerWallButton;
+    engine::Ref<engine::SceneObject> offerWallButton;
 
 private:
     static int& counter();  // 0 when the process starts

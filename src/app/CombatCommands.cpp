@@ -6,26 +6,26 @@
 
 #include "app/Console.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/Collider.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/PlayerWeapons.h"
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/WeaponRack.h"
+#include "platform/kit/Weapon.h"
 
 namespace app {
 
 namespace {
 
 // Turns the player to the named flesh; the refusal to print when it cannot.
-const char* Aim(const std::string& name, kit::FPSPlayer*& player) {
-    player = engine::Engine::FindObjectOfType<kit::FPSPlayer>();
+const char* Aim(const std::string& name, kit::PlayerController*& player) {
+    player = engine::Engine::FindFirst<kit::PlayerController>();
     if (!player) return "no player to aim with";
     const engine::Vec3 eye = player->CameraPosition();
-    engine::GameObject* nearest = nullptr;
+    engine::SceneObject* nearest = nullptr;
     engine::Vec3 aimPoint;
     float best = std::numeric_limits<float>::infinity();
-    for (engine::GameObject* o : engine::Engine::Objects()) {
-        if (!o->activeInHierarchy() || o->destroyed() || o->name != name || o->tag != "Flesh") continue;
+    for (engine::SceneObject* o : engine::Engine::Objects()) {
+        if (!o->activeInTree() || o->destroyed() || o->name != name || o->tag != "Flesh") continue;
         const engine::Collider* c = o->GetComponent<engine::Collider>();
         const engine::Vec3 point = c ? c->WorldCenter() : o->GetPosition();
         const float d = engine::Vec3::Distance(eye, point);
@@ -41,18 +41,18 @@ const char* Aim(const std::string& name, kit::FPSPlayer*& player) {
 }
 
 void AimCommand(Console& console, const std::vector<std::string>& args) {
-    kit::FPSPlayer* player = nullptr;
+    kit::PlayerController* player = nullptr;
     if (const char* why = Aim(args[0], player)) console.Refuse(why);
 }
 
 void ShootCommand(Console& console, const std::vector<std::string>& args) {
-    kit::FPSPlayer* player = nullptr;
+    kit::PlayerController* player = nullptr;
     if (const char* why = Aim(args[0], player)) return console.Refuse(why);
-    auto* weapons = player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>();
-    kit::WeaponBehavior* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
+    auto* weapons = player->sceneObject()->GetComponentInChildren<kit::WeaponRack>();
+    kit::Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
     if (!weapon) return console.Refuse("no weapon in hand");
-    const kit::WeaponBehavior::Refusal r = weapon->Fire();
-    if (r != kit::WeaponBehavior::Refusal::None) console.Refuse(kit::WeaponBehavior::Describe(r));
+    const kit::Weapon::Refusal r = weapon->Fire();
+    if (r != kit::Weapon::Refusal::None) console.Refuse(kit::Weapon::Describe(r));
 }
 
 }  // namespace

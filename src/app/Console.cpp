@@ -23,7 +23,7 @@
 #include "platform/engine/Widgets.h"
 #include "platform/input/Input.h"
 #include "platform/notify/NotificationToast.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 
 namespace app {
 namespace {
@@ -91,11 +91,11 @@ nlohmann::ordered_json ToJson(const engine::FieldValue& v) {
     return std::visit(convert, v);
 }
 
-engine::GameObject* FindAnyByName(const std::string& name) {
-    engine::GameObject* inactive = nullptr;
-    for (engine::GameObject* o : engine::Engine::Objects()) {
+engine::SceneObject* FindAnyByName(const std::string& name) {
+    engine::SceneObject* inactive = nullptr;
+    for (engine::SceneObject* o : engine::Engine::Objects()) {
         if (o->name != name) continue;
-        if (o->activeInHierarchy()) return o;
+        if (o->activeInTree()) return o;
         if (!inactive) inactive = o;
     }
     return inactive;
@@ -285,7 +285,7 @@ std::vector<ConsoleCommand> Console::BuiltIn() {
          }},
         {"tap", {K::Exactly, 1}, "tap NAME", "press the active button on object NAME",
          [](Console& c, Args args) {
-             engine::GameObject* o = engine::Engine::Find(args[0]);
+             engine::SceneObject* o = engine::Engine::Find(args[0]);
              engine::Button* button = o ? o->GetComponent<engine::Button>() : nullptr;
              if (!button) return c.Refuse("no active button " + args[0]);
              engine::OpResult r = button->Press();
@@ -317,24 +317,24 @@ std::vector<ConsoleCommand> Console::BuiltIn() {
          [](Console& c, Args) { c.Answer(c.StateJson()); }},
         {"text", {K::Exactly, 1}, "text NAME", "the text of the active text widget on object NAME",
          [](Console& c, Args args) {
-             engine::GameObject* o = engine::Engine::Find(args[0]);
+             engine::SceneObject* o = engine::Engine::Find(args[0]);
              engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
              if (!t) return c.Refuse("no active text " + args[0]);
              c.Answer(t->text);
          }},
         {"active", {K::Exactly, 1}, "active NAME", "whether object NAME is active in its hierarchy",
          [](Console& c, Args args) {
-             engine::GameObject* o = FindAnyByName(args[0]);
+             engine::SceneObject* o = FindAnyByName(args[0]);
              if (!o) return c.Refuse("no object " + args[0]);
-             c.Answer(o->activeInHierarchy() ? "true" : "false");
+             c.Answer(o->activeInTree() ? "true" : "false");
          }},
         {"pref", {K::Exactly, 1}, "pref KEY", "the stored preference KEY (0 when absent)",
-         [](Console& c, Args args) { c.Answer(std::to_string(platform::PlayerPrefs::GetInt(args[0]))); }},
+         [](Console& c, Args args) { c.Answer(std::to_string(platform::Preferences::GetInt(args[0]))); }},
         {"setpref", {K::Exactly, 2}, "setpref KEY VALUE", "store a 32-bit integer preference",
          [](Console& c, Args args) {
              auto v = ParseInteger(args[1]);
              if (!v || *v < INT32_MIN || *v > INT32_MAX) return c.Refuse("setpref needs a 32-bit integer value");
-             platform::PlayerPrefs::SetInt(args[0], static_cast<int32_t>(*v));
+             platform::Preferences::SetInt(args[0], static_cast<int32_t>(*v));
          }},
         {"set", {K::Exactly, 2}, "set SECTION.FIELD VALUE", "write a writable field of the live state",
          [](Console& c, Args args) {

@@ -13,7 +13,7 @@
 #include "platform/engine/RegisterEngine.h"
 #include "platform/kit/RegisterKit.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/storage/DataFolder.h"
 #include "state/RegisterState.h"
@@ -24,9 +24,9 @@ void OpenPlayerData(const std::optional<std::string>& dataDir) {
     if (dataDir) platform::DataFolder::SetOverride(*dataDir);
     // No folder, no database: the folder's own error line has told the player.
     if (!platform::DataFolder::Usable())
-        platform::PlayerPrefs::Use(std::make_unique<platform::MemoryPreferenceStore>());
+        platform::Preferences::Use(std::make_unique<platform::MemoryPreferenceStore>());
     else
-        platform::PlayerPrefs::Use(std::make_unique<platform::SqlitePreferenceStore>(platform::DataFolder::Get()));
+        platform::Preferences::Use(std::make_unique<platform::SqlitePreferenceStore>(platform::DataFolder::Get()));
 }
 
 void RegisterGameContent() {

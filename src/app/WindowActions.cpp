@@ -4,9 +4,9 @@
 #include "platform/engine/Operations.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Widgets.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/PlayerWeapons.h"
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/WeaponRack.h"
+#include "platform/kit/Weapon.h"
 
 namespace app {
 namespace {
@@ -14,12 +14,12 @@ namespace {
 constexpr const char* kPause = "GameController.PauseGame";
 constexpr const char* kResume = "GameController.ResumeGame";
 
-bool InLevel() { return engine::Engine::FindWithTag("GameController") != nullptr; }
+bool InLevel() { return engine::Engine::FindTagged("GameController") != nullptr; }
 
 // Presses the first shown, pressable button of these names, as a tap on it would; false if none is shown.
 bool PressShown(std::initializer_list<const char*> names) {
     for (const char* name : names) {
-        engine::GameObject* o = engine::Engine::Find(name);
+        engine::SceneObject* o = engine::Engine::Find(name);
         engine::Button* button = o ? o->GetComponent<engine::Button>() : nullptr;
         if (button && button->enabled() && button->interactable) {
             button->Press();
@@ -31,7 +31,7 @@ bool PressShown(std::initializer_list<const char*> names) {
 
 // The HUD's own switch when it shows one, so the game hears of it as of a tap.
 void SwitchAutoFire() {
-    if (!PressShown({"autoshot", "notautoshot"})) kit::WeaponBehavior::autoFire = !kit::WeaponBehavior::autoFire;
+    if (!PressShown({"autoshot", "notautoshot"})) kit::Weapon::autoFire = !kit::Weapon::autoFire;
 }
 
 }  // namespace
@@ -54,8 +54,8 @@ void ApplyWindowActions(platform::InputFrame& in) {
     }
     if (in.autoFireToggle && InLevel()) SwitchAutoFire();
     if (in.weaponNumber > 0) {
-        auto* player = engine::Engine::FindObjectOfType<kit::FPSPlayer>();
-        auto* weapons = player ? player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>() : nullptr;
+        auto* player = engine::Engine::FindFirst<kit::PlayerController>();
+        auto* weapons = player ? player->sceneObject()->GetComponentInChildren<kit::WeaponRack>() : nullptr;
         if (weapons) weapons->SelectWeapon(in.weaponNumber - 1);
     }
 }

@@ -1,13 +1,13 @@
 #include "autoplay/Finger.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 
 namespace autoplay {
 
 Finger::Result Finger::Tap(const Screen& screen, float x, float y, const std::function<void()>& before) {
     const SeenWidget* top = screen.TopAt(x, y);
     if (!top) return Result::Nothing;
-    engine::GameObject* o = top->object.Get();
+    engine::SceneObject* o = top->object.Get();
     engine::Button* button = nullptr;
     for (; o && !button; o = o->parent()) button = o->GetComponent<engine::Button>();
     if (!button) return Result::Covered;
@@ -19,9 +19,9 @@ Finger::Result Finger::Tap(const Screen& screen, float x, float y, const std::fu
 namespace {
 
 // The button a tap at a point would reach: the top widget there or the button it is drawn on.
-const engine::GameObject* Reached(const Screen& screen, float x, float y) {
+const engine::SceneObject* Reached(const Screen& screen, float x, float y) {
     const SeenWidget* top = screen.TopAt(x, y);
-    for (const engine::GameObject* o = top ? top->object.Get() : nullptr; o; o = o->parent())
+    for (const engine::SceneObject* o = top ? top->object.Get() : nullptr; o; o = o->parent())
         if (o->GetComponent<engine::Button>()) return o;
     return nullptr;
 }
@@ -30,7 +30,7 @@ const engine::GameObject* Reached(const Screen& screen, float x, float y) {
 
 Finger::Result Finger::TapOn(const Screen& screen, const SeenWidget& widget, const std::function<void()>& before) {
     const engine::CanvasRect& r = widget.rect;
-    const engine::GameObject* target = widget.object.Get();
+    const engine::SceneObject* target = widget.object.Get();
     // Rings of points from the middle to near the edges.
     constexpr float kSteps[] = {0.5f, 0.3f, 0.7f, 0.15f, 0.85f};
     for (float fy : kSteps)

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/Physics.h"
-#include "platform/kit/CameraControl.h"
+#include "platform/kit/CameraRig.h"
 
 namespace autoplay {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 
 namespace {
@@ -34,11 +34,11 @@ Part PartOf(const engine::Component& c) {
     if (t == &typeid(engine::Button)) return Part::Button;
     if (t == &typeid(engine::Shape)) return Part::Shape;
     if (t == &typeid(engine::CanvasGroup)) return Part::Group;
-    if (t == &typeid(kit::CameraControl)) return Part::Camera;
+    if (t == &typeid(kit::CameraRig)) return Part::Camera;
     return Part::Other;
 }
 
-float GroupAlpha(const GameObject* o, bool& interactable) {
+float GroupAlpha(const SceneObject* o, bool& interactable) {
     float alpha = 1;
     for (; o; o = o->parent())
         for (const auto& c : o->components())
@@ -50,20 +50,20 @@ float GroupAlpha(const GameObject* o, bool& interactable) {
     return alpha;
 }
 
-const GameObject* RootOf(const GameObject* o) {
+const SceneObject* RootOf(const SceneObject* o) {
     while (o->parent()) o = o->parent();
     return o;
 }
 
-const engine::Text* TextOn(const GameObject* o) {
+const engine::Text* TextOn(const SceneObject* o) {
     for (const auto& c : o->components())
         if (PartOf(*c) == Part::Text && c->enabled()) return static_cast<const engine::Text*>(c.get());
     return nullptr;
 }
 
 // The object's widgets, in component order; its shape and camera noted for the 3D pass.
-void Read(Screen& out, GameObject* o, std::vector<std::pair<GameObject*, const engine::Shape*>>& shapes,
-          const GameObject*& eye) {
+void Read(Screen& out, SceneObject* o, std::vector<std::pair<SceneObject*, const engine::Shape*>>& shapes,
+          const SceneObject*& eye) {
     const engine::Button* button = nullptr;
     for (const auto& c : o->components()) {
         const Part part = PartOf(*c);
@@ -74,8 +74,8 @@ void Read(Screen& out, GameObject* o, std::vector<std::pair<GameObject*, const e
     const engine::Text* caption = button ? TextOn(o) : nullptr;
     // A caption may sit on a child of its button; it is the button's all the same.
     if (button && !caption)
-        for (const GameObject* child : o->children())
-            if (child->activeInHierarchy() && (caption = TextOn(child))) break;
+        for (const SceneObject* child : o->children())
+            if (child->activeInTree() && (caption = TextOn(child))) break;
     bool groupInteractable = true, measured = false;
     for (const auto& c : o->components()) {
         if (!c->enabled()) continue;
@@ -151,23 +151,23 @@ void ScreenView::Look(Screen& out, const Attention& attend) {
     out.widgets.clear();
     out.shapes.clear();
     out.camera = false;
-    const GameObject* eye = nullptr;
-    static thread_local std::vector<std::pair<GameObject*, const engine::Shape*>> shapes;
-    static thread_local std::vector<GameObject*> overlays;
+    const SceneObject* eye = nullptr;
+    static thread_local std::vector<std::pair<SceneObject*, const engine::Shape*>> shapes;
+    static thread_local std::vector<SceneObject*> overlays;
     shapes.clear();
     overlays.clear();
-    for (GameObject* o : engine::Engine::Objects()) {
-        if (!o->activeInHierarchy() || o->destroyed()) continue;
+    for (SceneObject* o : engine::Engine::Objects()) {
+        if (!o->activeInTree() || o->destroyed()) continue;
         // What survives scene loads (the ad layer's panels, the notification toast) is drawn over the scene.
-        if (o->dontDestroyOnLoad()) overlays.push_back(o);
+        if (o->keptAcrossScenes()) overlays.push_back(o);
         else Read(out, o, shapes, eye);
     }
-    for (GameObject* o : overlays) Read(out, o, shapes, eye);
+    for (SceneObject* o : overlays) Read(out, o, shapes, eye);
     if (!eye) return;
     out.camera = true;
     const Vec3 at = eye->GetPosition();
     const engine::Quat toView = eye->GetRotation().Inverse();
-    const GameObject* viewer = RootOf(eye);
+    const SceneObject* viewer = RootOf(eye);
     const float focal = engine::kCanvasHeight / 2 / std::tan(kFieldOfView / 2 * kDegToRad);
     const float halfWidth = engine::kCanvasWidth / 2, halfHeight = engine::kCanvasHeight / 2;
     for (const auto& [o, shape] : shapes) {
@@ -181,7 +181,7 @@ void ScreenView::Look(Screen& out, const Attention& attend) {
         const float distance = v.Length();
         const Vec3 toCentre = centre - at;
         auto hit = engine::Physics::Raycast(at, toCentre, distance, viewer);
-        if (hit && hit->distance < distance - kSurfaceAllowance && RootOf(hit->gameObject) != RootOf(o)) continue;
+        if (hit && hit->distance < distance - kSurfaceAllowance && RootOf(hit->sceneObject) != RootOf(o)) continue;
         SeenShape s;
         s.kind = shape->kind;
         s.color = shape->color;

@@ -25,7 +25,7 @@ struct SeenWidget {
     engine::Color color;
     float fill = 1;             // an image's fill, a slider's share of its range
     bool interactable = true;   // a button drawn as pressable
-    engine::Ref<engine::GameObject> object;
+    engine::Ref<engine::SceneObject> object;
     bool Contains(float x, float y) const {
         return x >= rect.x && y >= rect.y && x < rect.x + rect.width && y < rect.y + rect.height;
     }

@@ -4,7 +4,7 @@
 
 #include "combat/GamePlayManager.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 
 using engine::Debug;
 
@@ -21,14 +21,14 @@ bool EnemisSpawn::PlaceBlock(int count) {
                             std::to_string(spawnenemies.size()) + " in the list); no more enemies are placed");
             return false;
         }
-        const engine::GameObject* marker =
+        const engine::SceneObject* marker =
             InRange(i, enemyspawnpoints.size()) ? enemyspawnpoints[static_cast<size_t>(i)].Get() : nullptr;
         if (!marker) {
             Debug::LogError("EnemisSpawn: no spawn point " + std::to_string(i) + " (" +
                             std::to_string(enemyspawnpoints.size()) + " in the list); no more enemies are placed");
             return false;
         }
-        engine::Engine::Instantiate(spawnenemies[static_cast<size_t>(i)], marker->GetPosition(), marker->GetRotation());
+        engine::Engine::Clone(spawnenemies[static_cast<size_t>(i)], marker->GetPosition(), marker->GetRotation());
     }
     // The counter names the template to log; late in a level it is 0 or below.
     const int named = GamePlayManager::TotalEnimes;

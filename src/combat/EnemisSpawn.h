@@ -11,8 +11,8 @@
 
 class EnemisSpawn : public engine::Component {
 public:
-    std::vector<engine::Prefab> spawnenemies;
-    std::vector<engine::Ref<engine::GameObject>> enemyspawnpoints;
+    std::vector<engine::Template> spawnenemies;
+    std::vector<engine::Ref<engine::SceneObject>> enemyspawnpoints;
 
     // Counter 2: templates 0 | 3: 0-1 | at most 3: 0-2 | at most 4: 0-3; each
     // block then logs "enemy" and the template at the counter's index. A

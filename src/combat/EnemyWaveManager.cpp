@@ -4,7 +4,7 @@
 
 #include "combat/Saturating.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Random.h"
 #include "state/GameManager.h"
 
@@ -32,12 +32,12 @@ engine::Routine EnemyWaveManager::FillWaves() {
 
 bool EnemyWaveManager::FillWave(const Wave& w) {
     GameManager& gm = GameManager::Instance();
-    for (const engine::Ref<engine::GameObject>& point : w.deadSpawnPoints) {
+    for (const engine::Ref<engine::SceneObject>& point : w.deadSpawnPoints) {
         if (deadPrefab.empty()) {
             Debug::LogError("EnemyWaveManager: deadPrefab is empty; no enemy is placed and no later wave is filled");
             return false;
         }
-        const engine::GameObject* marker = point.Get();
+        const engine::SceneObject* marker = point.Get();
         if (!marker) {
             Debug::LogError("EnemyWaveManager: a spawn point of wave " + std::to_string(waveIndex) +
                             " is gone; no later enemy is placed");
@@ -45,8 +45,8 @@ bool EnemyWaveManager::FillWave(const Wave& w) {
         }
         const auto pick = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(deadPrefab.size())));
         // Upright whatever the marker's turn: the copy takes the marker's place only.
-        engine::GameObject* copy =
-            engine::Engine::Instantiate(deadPrefab[pick], marker->GetPosition(), engine::Quat::Identity());
+        engine::SceneObject* copy =
+            engine::Engine::Clone(deadPrefab[pick], marker->GetPosition(), engine::Quat::Identity());
         if (!copy) return false;  // an empty template: the engine has said so
         gm.totalAISpawned = SaturatingAdd(gm.totalAISpawned, 1);
         allEnemies.push_back(copy);
@@ -55,7 +55,7 @@ bool EnemyWaveManager::FillWave(const Wave& w) {
 }
 
 void EnemyWaveManager::DestroyAllEnemies() {
-    for (const engine::Ref<engine::GameObject>& enemy : allEnemies)
-        if (engine::GameObject* o = enemy.Get()) engine::Engine::Destroy(o);
+    for (const engine::Ref<engine::SceneObject>& enemy : allEnemies)
+        if (engine::SceneObject* o = enemy.Get()) engine::Engine::Destroy(o);
     allEnemies.clear();
 }

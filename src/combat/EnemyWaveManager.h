@@ -10,14 +10,14 @@
 #include "platform/engine/Handle.h"
 
 struct Wave {
-    std::vector<engine::Ref<engine::GameObject>> deadSpawnPoints;
+    std::vector<engine::Ref<engine::SceneObject>> deadSpawnPoints;
 };
 
 class EnemyWaveManager : public engine::Component {
 public:
     static constexpr int kDefaultWaves = 10;
 
-    std::vector<engine::Prefab> deadPrefab;
+    std::vector<engine::Template> deadPrefab;
     std::vector<Wave> wave = std::vector<Wave>(kDefaultWaves);
     float startWait = 5.0f;
     // A wave is begun only while this is true; filling waits for it without
@@ -32,11 +32,11 @@ public:
     void DestroyAllEnemies();
 
     int WaveIndex() const { return waveIndex; }
-    const std::vector<engine::Ref<engine::GameObject>>& AllEnemies() const { return allEnemies; }
+    const std::vector<engine::Ref<engine::SceneObject>>& AllEnemies() const { return allEnemies; }
 
 private:
     int waveIndex = 0;
-    std::vector<engine::Ref<engine::GameObject>> allEnemies;
+    std::vector<engine::Ref<engine::SceneObject>> allEnemies;
 
     engine::Routine FillWaves();
     bool FillWave(const Wave& w);  // false when the filling must stop

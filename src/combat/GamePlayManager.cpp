@@ -6,20 +6,20 @@
 #include "combat/Saturating.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Random.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/PlayerWeapons.h"
-#include "platform/kit/WeaponBehavior.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/WeaponRack.h"
+#include "platform/kit/Weapon.h"
+#include "platform/prefs/Preferences.h"
 #include "state/GameManager.h"
 #include "state/PrefKeys.h"
 #include "state/SaveData.h"
 
 using engine::Debug;
-using engine::GameObject;
+using engine::SceneObject;
 
-engine::Ref<kit::WeaponBehavior> GamePlayManager::MyWeapon;
+engine::Ref<kit::Weapon> GamePlayManager::MyWeapon;
 int GamePlayManager::TotalEnimes = 0;
 int GamePlayManager::TotalWaves = 0;
 int GamePlayManager::HeadShoots = 0;
@@ -36,19 +36,19 @@ void Show(const engine::Ref<engine::Text>& label, int value) {
     if (engine::Text* t = label.Get()) t->text = std::to_string(value);
 }
 
-void Arm(kit::PlayerWeapons& weapons) {
-    const int entries = static_cast<int>(weapons.weaponOrder.size());
+void Arm(kit::WeaponRack& weapons) {
+    const int entries = static_cast<int>(weapons.weaponList.size());
     for (int k = 0; k < PrefKeys::GunCount; ++k) {
-        if (platform::PlayerPrefs::GetInt(PrefKeys::GunKey(k)) != 1) continue;
+        if (platform::Preferences::GetInt(PrefKeys::GunKey(k)) != 1) continue;
         const int entry = k + kFirstShopEntry;
         if (entry >= entries) {
             Debug::LogError("GamePlayManager: " + std::string(PrefKeys::GunKey(k)) +
                             " is owned but the weapon list has no entry " + std::to_string(entry) + " !");
             continue;
         }
-        weapons.weaponOrder[static_cast<size_t>(entry)].haveWeapon = true;
+        weapons.weaponList[static_cast<size_t>(entry)].owned = true;
     }
-    const int selected = platform::PlayerPrefs::GetInt(PrefKeys::SelectedGun);
+    const int selected = platform::Preferences::GetInt(PrefKeys::SelectedGun);
     if (selected >= 0 && selected <= PrefKeys::GunCount - 1) weapons.firstWeapon = selected + kFirstShopEntry;
 }
 
@@ -70,19 +70,19 @@ int GamePlayManager::RewardFor(int kills, int headShots) {
 }
 
 void GamePlayManager::intro_panel(bool show) {
-    if (GameObject* panel = IntroPanel.Get()) panel->SetActive(show);
+    if (SceneObject* panel = IntroPanel.Get()) panel->SetActive(show);
 }
 
 void GamePlayManager::Awake() {
     if (!instance) instance = this;
-    weapon = engine::Engine::FindObjectOfType<kit::PlayerWeapons>();
+    weapon = engine::Engine::FindFirst<kit::WeaponRack>();
     if (!weapon) {
-        Debug::LogError("GamePlayManager: no PlayerWeapons in the scene; the player gets no guns from the shop !");
+        Debug::LogError("GamePlayManager: no WeaponRack in the scene; the player gets no guns from the shop !");
         return;
     }
     // Every playable character carries the same shop guns, whichever of them
     // the level controller brings out; `weapon` stays the first one.
-    for (kit::PlayerWeapons* weapons : engine::Engine::FindObjectsOfType<kit::PlayerWeapons>(true)) Arm(*weapons);
+    for (kit::WeaponRack* weapons : engine::Engine::FindAll<kit::WeaponRack>(true)) Arm(*weapons);
 }
 
 void GamePlayManager::Start() {
@@ -91,14 +91,14 @@ void GamePlayManager::Start() {
         return;
     }
     SaveData::Instance->Modes = 2;
-    MyWeapon = engine::Engine::FindObjectOfType<kit::WeaponBehavior>();
+    MyWeapon = engine::Engine::FindFirst<kit::Weapon>();
     TotalEnimes = SaturatingAdd(GameManager::Instance().CurrentLevel, 1);
     HeadShoots = 0;
     Totalkills = 0;
     Reward = 0;
-    std::optional<engine::Prefab> mode = engine::Engine::LoadResource("mode2");
-    GameObject* placed =
-        engine::Engine::Instantiate(mode ? *mode : engine::Prefab{}, pos2, gameObject()->GetRotation());
+    std::optional<engine::Template> mode = engine::Engine::LoadResource("mode2");
+    SceneObject* placed =
+        engine::Engine::Clone(mode ? *mode : engine::Template{}, pos2, sceneObject()->GetRotation());
     if (!placed) {
         Debug::LogError("GamePlayManager: the resource \"mode2\" could not be placed; no level variant is spawned !");
         return;
@@ -108,7 +108,7 @@ void GamePlayManager::Start() {
 }
 
 void GamePlayManager::Update() {
-    Coins = platform::PlayerPrefs::GetInt(PrefKeys::Coins);
+    Coins = platform::Preferences::GetInt(PrefKeys::Coins);
     if (engine::Text* t = RemainingCoins.Get()) t->text = std::to_string(Coins) + "$";
     Show(Headshoottext, HeadShoots);
     Show(HeadshoottextFaild, HeadShoots);
@@ -119,8 +119,8 @@ void GamePlayManager::Update() {
     Reward = RewardFor(Totalkills, HeadShoots);
 }
 
-bool GamePlayManager::Place(const char* operation, const char* setName, const std::vector<engine::Prefab>& set,
-                            const engine::Ref<GameObject>& at, int& indexField, int index, bool clearRetryFirst) {
+bool GamePlayManager::Place(const char* operation, const char* setName, const std::vector<engine::Template>& set,
+                            const engine::Ref<SceneObject>& at, int& indexField, int index, bool clearRetryFirst) {
     indexField = index;
     if (clearRetryFirst) GameManager::isretry = false;
     if (index < 0 || index >= static_cast<int>(set.size())) {
@@ -129,14 +129,14 @@ bool GamePlayManager::Place(const char* operation, const char* setName, const st
                         " templates); no level variant is placed !");
         return false;
     }
-    const GameObject* marker = at.Get();
+    const SceneObject* marker = at.Get();
     if (!marker) {
         Debug::LogError(std::string("GamePlayManager.") + operation + ": the placement transform of " + setName +
                         " has not been assigned in the inspector !");
         return false;
     }
-    GameObject* placed =
-        engine::Engine::Instantiate(set[static_cast<size_t>(index)], marker->GetPosition(), marker->GetRotation());
+    SceneObject* placed =
+        engine::Engine::Clone(set[static_cast<size_t>(index)], marker->GetPosition(), marker->GetRotation());
     if (!placed) return false;
     if (!clearRetryFirst) GameManager::isretry = false;
     return true;

@@ -14,38 +14,38 @@
 #include "platform/engine/Widgets.h"
 
 namespace kit {
-class PlayerWeapons;
-class WeaponBehavior;
+class WeaponRack;
+class Weapon;
 }  // namespace kit
 
 class GamePlayManager : public engine::Component {
 public:
     static void ResetForNewProcess();  // back to a fresh process's state
-    engine::Ref<engine::GameObject> IntroPanel;
-    engine::Ref<kit::PlayerWeapons> weapon;
+    engine::Ref<engine::SceneObject> IntroPanel;
+    engine::Ref<kit::WeaponRack> weapon;
     int Coins = 0;
     engine::Ref<engine::Text> RemainingCoins;
     engine::Vec3 pos1, pos2, pos3, pos4, pos5;  // pos2: where "mode2" goes; the others are not read
-    std::vector<engine::Prefab> Spawnlevels;
-    engine::Ref<engine::GameObject> spwanpostion;
+    std::vector<engine::Template> Spawnlevels;
+    engine::Ref<engine::SceneObject> spwanpostion;
     int RandomInt = 0;
-    std::vector<engine::Prefab> Spawnlevels2;  // the set the level uses: template n - 1 for level n
-    engine::Ref<engine::GameObject> spwanpostion2;
+    std::vector<engine::Template> Spawnlevels2;  // the set the level uses: template n - 1 for level n
+    engine::Ref<engine::SceneObject> spwanpostion2;
     int RandomInt2 = 0;
-    std::vector<engine::Prefab> Spawnlevels3;
-    engine::Ref<engine::GameObject> spwanpostion3;
+    std::vector<engine::Template> Spawnlevels3;
+    engine::Ref<engine::SceneObject> spwanpostion3;
     int RandomInt3 = 0;
-    std::vector<engine::Prefab> Spawnlevels4;
-    engine::Ref<engine::GameObject> spwanpostion4;
+    std::vector<engine::Template> Spawnlevels4;
+    engine::Ref<engine::SceneObject> spwanpostion4;
     int RandomInt4 = 0;
-    std::vector<engine::Prefab> Spawnlevels5;
-    engine::Ref<engine::GameObject> spwanpostion5;
+    std::vector<engine::Template> Spawnlevels5;
+    engine::Ref<engine::SceneObject> spwanpostion5;
     int RandomInt5 = 0;
     engine::Ref<engine::Text> Headshoottext, HeadshoottextFaild;
     engine::Ref<engine::Text> TotalKillsText, TotalKillsTextfaild;
     engine::Ref<engine::Text> RewardText, RewardTextfaild;
 
-    static engine::Ref<kit::WeaponBehavior> MyWeapon;
+    static engine::Ref<kit::Weapon> MyWeapon;
     static int TotalEnimes;
     static int TotalWaves;
     static int HeadShoots;
@@ -71,6 +71,6 @@ public:
 private:
     bool SpawnSet2();
     // Steps 2 to 4 of a placement; false when the template could not be placed.
-    bool Place(const char* operation, const char* setName, const std::vector<engine::Prefab>& set,
-               const engine::Ref<engine::GameObject>& at, int& indexField, int index, bool clearRetryFirst);
+    bool Place(const char* operation, const char* setName, const std::vector<engine::Template>& set,
+               const engine::Ref<engine::SceneObject>& at, int& indexField, int index, bool clearRetryFirst);
 };

@@ -1,10 +1,10 @@
 #include "combat/HEALTHCANVAS.h"
 
-#include "platform/kit/CharacterDamage.h"
+#include "platform/kit/NpcHealth.h"
 
-void HEALTHCANVAS::Start() { maxhealth = currenthealth = kit::CharacterDamage::hipointhalthbar; }
+void HEALTHCANVAS::Start() { maxhealth = currenthealth = kit::NpcHealth::hipointhalthbar; }
 
 void HEALTHCANVAS::Update() {
-    currenthealth = kit::CharacterDamage::hipointhalthbar;
-    if (engine::Image* fill = healthfill.Get()) fill->SetFillAmount(kit::CharacterDamage::hipointhalthbar / kFullBar);
+    currenthealth = kit::NpcHealth::hipointhalthbar;
+    if (engine::Image* fill = healthfill.Get()) fill->SetFillAmount(kit::NpcHealth::hipointhalthbar / kFullBar);
 }

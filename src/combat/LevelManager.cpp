@@ -6,13 +6,13 @@
 #include "combat/Saturating.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Random.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerController.h"
 #include "state/GameManager.h"
 
 using engine::Debug;
-using engine::GameObject;
+using engine::SceneObject;
 
 int LevelManager::levelEnemies = 0;
 int LevelManager::TotalEneimes = 0;
@@ -23,17 +23,17 @@ void LevelManager::ResetForNewProcess() {
 }
 
 void LevelManager::Start() {
-    kit::FPSPlayer* player = engine::Engine::FindObjectOfType<kit::FPSPlayer>();
+    kit::PlayerController* player = engine::Engine::FindFirst<kit::PlayerController>();
     if (!player) {
         Debug::LogError("LevelManager: no FPS player in the scene; the player is not placed and no wave is spawned !");
         return;
     }
-    const GameObject* marker = playerspawn.Get();
+    const SceneObject* marker = playerspawn.Get();
     if (!marker) {
         Debug::LogError("LevelManager: playerspawn has not been assigned in the inspector; no wave is spawned !");
         return;
     }
-    GameObject* body = player->gameObject();
+    SceneObject* body = player->sceneObject();
     body->SetPosition(marker->GetPosition());
     body->SetRotation(marker->GetRotation());
     TotalEneimes = SaturatingAdd(GameManager::Instance().CurrentLevel, 2);
@@ -60,9 +60,9 @@ void LevelManager::SpawnWave() {
             Debug::LogError("LevelManager: spawnenemies is empty; the rest of the wave is not spawned !");
             return;
         }
-        const engine::Prefab& kind =
+        const engine::Template& kind =
             spawnenemies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(spawnenemies.size())))];
-        const GameObject* point = temp < static_cast<int>(enemyspawnpoints.size())
+        const SceneObject* point = temp < static_cast<int>(enemyspawnpoints.size())
                                       ? enemyspawnpoints[static_cast<size_t>(temp)].Get()
                                       : nullptr;
         if (!point) {
@@ -71,9 +71,9 @@ void LevelManager::SpawnWave() {
                             " in the list); the rest of the wave is not spawned !");
             return;
         }
-        engine::Engine::Instantiate(kind, point->GetPosition(), point->GetRotation());
+        engine::Engine::Clone(kind, point->GetPosition(), point->GetRotation());
     }
-    const GameObject* spot = nullptr;
+    const SceneObject* spot = nullptr;
     if (spn >= 0 && !pickupspawnpoints.empty())
         spot = pickupspawnpoints[static_cast<size_t>(spn) % pickupspawnpoints.size()].Get();
     else if (spn >= 0 && spn < static_cast<int>(enemyspawnpoints.size()))
@@ -82,7 +82,7 @@ void LevelManager::SpawnWave() {
         Debug::LogError("LevelManager: no spawn point " + std::to_string(spn) + " for the health pick-up !");
         return;
     }
-    engine::Engine::Instantiate(pickhealth, spot->GetPosition(), spot->GetRotation());
+    engine::Engine::Clone(pickhealth, spot->GetPosition(), spot->GetRotation());
 }
 
 // At or below 0: two deaths in one frame (a drum blast) can take the counter

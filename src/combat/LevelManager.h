@@ -19,11 +19,11 @@
 class LevelManager : public engine::Component {
 public:
     static void ResetForNewProcess();  // back to a fresh process's state
-    std::vector<engine::Prefab> spawnenemies;
-    std::vector<engine::Ref<engine::GameObject>> enemyspawnpoints;
-    engine::Ref<engine::GameObject> playerspawn;
-    engine::Prefab pickhealth;
-    std::vector<engine::Ref<engine::GameObject>> pickupspawnpoints;
+    std::vector<engine::Template> spawnenemies;
+    std::vector<engine::Ref<engine::SceneObject>> enemyspawnpoints;
+    engine::Ref<engine::SceneObject> playerspawn;
+    engine::Template pickhealth;
+    std::vector<engine::Ref<engine::SceneObject>> pickupspawnpoints;
     int levelWaves = 0;
     int EnemiesPerWave = 0;
     int temp = -1;

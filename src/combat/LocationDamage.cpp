@@ -7,20 +7,20 @@
 #include "combat/LevelManager.h"
 #include "combat/Saturating.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
-#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/PhysicsBody.h"
 #include "platform/kit/AI.h"
-#include "platform/kit/CharacterDamage.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/NpcHealth.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/kit/MinimapMarker.h"
-#include "platform/kit/OneShotSound.h"
+#include "platform/kit/PointSound.h"
 #include "state/GameManager.h"
 
 using engine::Debug;
-using engine::GameObject;
+using engine::SceneObject;
 
 bool LocationDamage::head = false;
 engine::Ref<LocationDamage> LocationDamage::instance;
@@ -30,9 +30,9 @@ namespace {
 // Living body parts carry "Flesh", which automatic fire aims at; a corpse must not.
 constexpr int kRetagDepth = 9;
 
-void TagBelow(GameObject* o, const char* tag, int depthLeft) {
+void TagBelow(SceneObject* o, const char* tag, int depthLeft) {
     if (depthLeft == 0) return;
-    for (GameObject* child : o->children()) {
+    for (SceneObject* child : o->children()) {
         child->tag = tag;
         TagBelow(child, tag, depthLeft - 1);
     }
@@ -45,23 +45,23 @@ void LocationDamage::ResetForNewProcess() {
     LocationDamage::instance = nullptr;
 }
 
-kit::CharacterDamage* LocationDamage::Character() const {
+kit::NpcHealth* LocationDamage::Character() const {
     kit::AI* ai = AIComponent.Get();
-    return ai ? ai->gameObject()->GetComponent<kit::CharacterDamage>() : nullptr;
+    return ai ? ai->sceneObject()->GetComponent<kit::NpcHealth>() : nullptr;
 }
 
 void LocationDamage::OnEnable() {
-    myTransform = gameObject();
+    myTransform = sceneObject();
     headShotState = false;
     head = false;
-    thisRigidBody = gameObject()->GetComponent<engine::Rigidbody>();
+    thisRigidBody = sceneObject()->GetComponent<engine::PhysicsBody>();
 }
 
 void LocationDamage::Start() { head = false; }
 
-void LocationDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos, GameObject* attacker,
+void LocationDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos, SceneObject* attacker,
                                  bool isPlayer, bool isExplosion) {
-    kit::CharacterDamage* npc = Character();
+    kit::NpcHealth* npc = Character();
     if (!npc) {
         Debug::Log(
             "<color=red>LocationDamage:</color> NPC body part hit without reference to its main AI script component, "
@@ -79,40 +79,40 @@ void LocationDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::V
                      thisRigidBody.Get(), damageForce);
 
     // Read after the hit: for a killing one the kill step has already paid its 50.
-    const GameObject* part = myTransform ? myTransform.Get() : gameObject();
+    const SceneObject* part = myTransform ? myTransform.Get() : sceneObject();
     const engine::Vec3 at = part->GetPosition();
     if (!wasAlive || headShot.empty() || headShotState || npc->hitPoints > 0 || isExplosion ||
         !(engine::Vec3::Distance(at, attackerPos) < kHeadShotRange))
         return;
-    kit::OneShotSound::Play(headShot, at, 0.6f, 0.0f, 1.0f, 1.0f, 500.0f);
+    kit::PointSound::Play(headShot, at, 0.6f, 0.0f, 1.0f, 1.0f, 500.0f);
     const float r = engine::Random::Value();
     if (sloMoKillChance >= r) {
         kit::AI* ai = AIComponent.Get();
-        if (kit::FPSPlayer* player = ai ? ai->PlayerController() : nullptr) player->BulletTime(sloMoTime);
+        if (kit::PlayerController* player = ai ? ai->Player() : nullptr) player->BulletTime(sloMoTime);
     }
     GamePlayManager::HeadShoots = SaturatingAdd(GamePlayManager::HeadShoots, 1);
     headShotState = true;
     head = true;
     GiveCoins = CoinBalance::Add(100);
-    if (GameObject* popup = hundred.Get()) popup->SetActive(true);
+    if (SceneObject* popup = hundred.Get()) popup->SetActive(true);
 }
 
-void LocationDamage::OnCollisionEnter(const engine::Collision& collision) {
+void LocationDamage::OnContact(const engine::Collision& collision) {
     kit::AI* mine = AIComponent.Get();
-    if (!mine || !mine->enabled() || !collision.gameObject) return;
-    auto* other = collision.gameObject->GetComponent<LocationDamage>();
+    if (!mine || !mine->enabled() || !collision.sceneObject) return;
+    auto* other = collision.sceneObject->GetComponent<LocationDamage>();
     kit::AI* theirs = other ? other->AIComponent.Get() : nullptr;
     if (!theirs || theirs->enabled()) return;
     // Living zombies walk through corpses.
     engine::Physics::IgnoreCollision(collision.collider, collision.thisCollider);
 }
 
-void LocationDamage::KillStep(kit::CharacterDamage& npc) {
-    GameObject* body = npc.gameObject();
+void LocationDamage::KillStep(kit::NpcHealth& npc) {
+    SceneObject* body = npc.sceneObject();
     TagBelow(body, "no", kRetagDepth);
-    if (GameObject* popup = npc.fifty.Get()) popup->SetActive(true);
+    if (SceneObject* popup = npc.fifty.Get()) popup->SetActive(true);
     npc.GiveCoins = CoinBalance::Add(50);
-    if (GameObject* second = body->GetChild(1))
+    if (SceneObject* second = body->GetChild(1))
         second->SetActive(true);
     else
         Debug::LogWarning("Kill step: " + body->name + " has no second child to show.");

@@ -12,11 +12,11 @@
 #include "platform/kit/DamageReceiver.h"
 
 namespace engine {
-class Rigidbody;
+class PhysicsBody;
 }
 namespace kit {
 class AI;
-class CharacterDamage;
+class NpcHealth;
 }  // namespace kit
 
 class LocationDamage : public engine::Component, public kit::DamageReceiver {
@@ -29,26 +29,26 @@ public:
     bool headShotState = false;
     float sloMoKillChance = 0.0f;
     float sloMoTime = 0.9f;
-    engine::Ref<engine::GameObject> hundred;
+    engine::Ref<engine::SceneObject> hundred;
     int GiveCoins = 0;
-    engine::Ref<engine::GameObject> myTransform;
-    engine::Ref<engine::Rigidbody> thisRigidBody;
+    engine::Ref<engine::SceneObject> myTransform;
+    engine::Ref<engine::PhysicsBody> thisRigidBody;
 
     static bool head;
     static engine::Ref<LocationDamage> instance;  // declared slot; nothing assigns it
 
     static constexpr float kHeadShotRange = 15.0f;
 
-    void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos, engine::GameObject* attacker,
+    void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos, engine::SceneObject* attacker,
                      bool isPlayer, bool isExplosion) override;
 
     void OnEnable() override;
     void Start() override;
-    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnContact(const engine::Collision& collision) override;
 
     // The kill step the kit's character damage runs (installed with this file).
-    static void KillStep(kit::CharacterDamage& npc);
+    static void KillStep(kit::NpcHealth& npc);
 
 private:
-    kit::CharacterDamage* Character() const;
+    kit::NpcHealth* Character() const;
 };

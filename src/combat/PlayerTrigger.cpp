@@ -2,16 +2,16 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/kit/PlayerController.h"
 
 void PlayerTrigger::Update() {
     if (fired_) return;
-    const kit::FPSPlayer* player = engine::Engine::FindObjectOfType<kit::FPSPlayer>();
+    const kit::PlayerController* player = engine::Engine::FindFirst<kit::PlayerController>();
     if (!player) return;
-    const float d = engine::Vec3::Distance(player->gameObject()->GetPosition(), gameObject()->GetPosition());
+    const float d = engine::Vec3::Distance(player->sceneObject()->GetPosition(), sceneObject()->GetPosition());
     if (d > radius) return;
     fired_ = true;
     const engine::OpResult r = engine::Operations::Call(operation, arguments);
-    if (!r.ok) engine::Debug::LogError("PlayerTrigger " + gameObject()->name + ": " + operation + " failed: " + r.error);
+    if (!r.ok) engine::Debug::LogError("PlayerTrigger " + sceneObject()->name + ": " + operation + " failed: " + r.error);
 }

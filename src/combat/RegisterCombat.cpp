@@ -8,8 +8,8 @@
 #include "platform/engine/LiveState.h"
 #include "platform/engine/ComponentOperations.h"
 #include "platform/engine/ProcessState.h"
-#include "platform/kit/CharacterDamage.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/NpcHealth.h"
+#include "platform/kit/PlayerController.h"
 
 namespace {
 
@@ -55,9 +55,9 @@ void RegisterSections() {
 void RegisterCombat() {
     RegisterOperations();
     RegisterSections();
-    kit::CharacterDamage::KillStep() = &LocationDamage::KillStep;
+    kit::NpcHealth::KillStep() = &LocationDamage::KillStep;
     // The kit menu's map restart goes to the running level's manager; without one it ends there.
-    kit::FPSPlayer::RestartHook() = [] {
+    kit::PlayerController::RestartHook() = [] {
         if (GamePlayManager* m = GamePlayManager::instance.Get()) m->Retry();
     };
     using engine::ProcessState;

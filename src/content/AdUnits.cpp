@@ -12,8 +12,8 @@ AdUnits GameAdUnits() {
     };
 }
 
-engine::GameObject* AddMediation() {
-    engine::GameObject* holder = engine::Engine::CreateObject("Mediation");
+engine::SceneObject* AddMediation() {
+    engine::SceneObject* holder = engine::Engine::CreateObject("Mediation");
     auto* mediation = holder->AddComponent<Mediation>(GameAdUnits());
     // The phone's usual strip along the top: the 336 x 280 box the component
     // starts with covers the main menu's title and half its PLAY button.

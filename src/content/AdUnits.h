@@ -3,7 +3,7 @@
 // format (32 lower-case hexadecimal digits), and the Mediation object that
 // every scene whose components call the ad layer holds.
 #include "ads/Mediation.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 
 namespace content {
 
@@ -11,6 +11,6 @@ AdUnits GameAdUnits();
 
 // A root object "Mediation" with the build's ad units. The first scene that
 // builds one keeps it for the process; later copies destroy themselves.
-engine::GameObject* AddMediation();
+engine::SceneObject* AddMediation();
 
 }  // namespace content

@@ -4,15 +4,15 @@
 
 namespace content {
 
-GameObject* Object(std::string name, GameObject* parent, Vec3 localPosition) {
-    GameObject* o = engine::Engine::CreateObject(std::move(name), parent);
-    o->localPosition = localPosition;
+SceneObject* Object(std::string name, SceneObject* parent, Vec3 position) {
+    SceneObject* o = engine::Engine::CreateObject(std::move(name), parent);
+    o->position = position;
     return o;
 }
 
-GameObject* Solid(std::string name, engine::Shape::Kind kind, Vec3 size, Color color, Vec3 localPosition,
-                  GameObject* parent) {
-    GameObject* o = Object(std::move(name), parent, localPosition);
+SceneObject* Solid(std::string name, engine::Shape::Kind kind, Vec3 size, Color color, Vec3 position,
+                  SceneObject* parent) {
+    SceneObject* o = Object(std::move(name), parent, position);
     auto* shape = o->AddComponent<engine::Shape>();
     shape->kind = kind;
     shape->size = size;
@@ -20,7 +20,7 @@ GameObject* Solid(std::string name, engine::Shape::Kind kind, Vec3 size, Color c
     return o;
 }
 
-engine::Text* Label(std::string name, GameObject* parent, CanvasRect rect, std::string text, Color color,
+engine::Text* Label(std::string name, SceneObject* parent, CanvasRect rect, std::string text, Color color,
                     int fontSize) {
     auto* t = Object(std::move(name), parent)->AddComponent<engine::Text>();
     t->rect = rect;
@@ -30,7 +30,7 @@ engine::Text* Label(std::string name, GameObject* parent, CanvasRect rect, std::
     return t;
 }
 
-engine::Image* Picture(std::string name, GameObject* parent, CanvasRect rect, std::string sprite, Color color) {
+engine::Image* Picture(std::string name, SceneObject* parent, CanvasRect rect, std::string sprite, Color color) {
     auto* i = Object(std::move(name), parent)->AddComponent<engine::Image>();
     i->rect = rect;
     i->sprite = std::move(sprite);
@@ -38,7 +38,7 @@ engine::Image* Picture(std::string name, GameObject* parent, CanvasRect rect, st
     return i;
 }
 
-engine::Slider* Bar(std::string name, GameObject* parent, CanvasRect rect, float minValue, float maxValue,
+engine::Slider* Bar(std::string name, SceneObject* parent, CanvasRect rect, float minValue, float maxValue,
                     float value) {
     auto* s = Object(std::move(name), parent)->AddComponent<engine::Slider>();
     s->rect = rect;
@@ -48,9 +48,9 @@ engine::Slider* Bar(std::string name, GameObject* parent, CanvasRect rect, float
     return s;
 }
 
-engine::Button* PushButton(std::string name, GameObject* parent, CanvasRect rect, std::string operation,
+engine::Button* PushButton(std::string name, SceneObject* parent, CanvasRect rect, std::string operation,
                            std::vector<engine::OpValue> arguments, std::string caption) {
-    GameObject* o = Object(std::move(name), parent);
+    SceneObject* o = Object(std::move(name), parent);
     auto* b = o->AddComponent<engine::Button>();
     b->rect = rect;
     b->operation = std::move(operation);
@@ -63,8 +63,8 @@ engine::Button* PushButton(std::string name, GameObject* parent, CanvasRect rect
     return b;
 }
 
-GameObject* Panel(std::string name, GameObject* parent, Color backdrop, std::string title) {
-    GameObject* o = Object(name, parent);
+SceneObject* Panel(std::string name, SceneObject* parent, Color backdrop, std::string title) {
+    SceneObject* o = Object(name, parent);
     auto* back = o->AddComponent<engine::Image>();
     back->rect = kFullCanvas;
     back->color = backdrop;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Widgets.h"
 
@@ -13,25 +13,25 @@ namespace content {
 
 using engine::CanvasRect;
 using engine::Color;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 
-GameObject* Object(std::string name, GameObject* parent = nullptr, Vec3 localPosition = {});
+SceneObject* Object(std::string name, SceneObject* parent = nullptr, Vec3 position = {});
 // A 3D object with a drawn primitive.
-GameObject* Solid(std::string name, engine::Shape::Kind kind, Vec3 size, Color color, Vec3 localPosition = {},
-                  GameObject* parent = nullptr);
+SceneObject* Solid(std::string name, engine::Shape::Kind kind, Vec3 size, Color color, Vec3 position = {},
+                  SceneObject* parent = nullptr);
 
 // Widgets: each on an object of its own, named as the game's field that refers to it.
-engine::Text* Label(std::string name, GameObject* parent, CanvasRect rect, std::string text,
+engine::Text* Label(std::string name, SceneObject* parent, CanvasRect rect, std::string text,
                     Color color = Color::White(), int fontSize = 28);
-engine::Image* Picture(std::string name, GameObject* parent, CanvasRect rect, std::string sprite,
+engine::Image* Picture(std::string name, SceneObject* parent, CanvasRect rect, std::string sprite,
                        Color color = Color::White());
-engine::Slider* Bar(std::string name, GameObject* parent, CanvasRect rect, float minValue, float maxValue,
+engine::Slider* Bar(std::string name, SceneObject* parent, CanvasRect rect, float minValue, float maxValue,
                     float value);
-engine::Button* PushButton(std::string name, GameObject* parent, CanvasRect rect, std::string operation,
+engine::Button* PushButton(std::string name, SceneObject* parent, CanvasRect rect, std::string operation,
                            std::vector<engine::OpValue> arguments = {}, std::string caption = {});
 // A full-canvas panel (dialog backdrop) with an optional title text child.
-GameObject* Panel(std::string name, GameObject* parent, Color backdrop, std::string title = {});
+SceneObject* Panel(std::string name, SceneObject* parent, Color backdrop, std::string title = {});
 
 inline constexpr CanvasRect kFullCanvas{0, 0, engine::kCanvasWidth, engine::kCanvasHeight};
 

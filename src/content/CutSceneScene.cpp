@@ -14,18 +14,18 @@ constexpr float kLetterPause = 0.05f;
 constexpr Color kBackdrop{0.02f, 0.02f, 0.03f, 1.0f};
 
 void BuildCutScene() {
-    GameObject* canvas = Object("Canvas");
+    SceneObject* canvas = Object("Canvas");
     Picture("Background", canvas, kFullCanvas, "briefing_map", kBackdrop);
     Label("Title", canvas, {340, 60, 600, 72}, "MISSION BRIEFING", Color(0.8f, 0.1f, 0.1f), 52);
 
     engine::Text* text = Label("Briefing", canvas, {190, 200, 900, 300}, "", Color(0.7f, 1.0f, 0.7f), 34);
-    auto* typer = text->gameObject()->AddComponent<TypeWriter>();
+    auto* typer = text->sceneObject()->AddComponent<TypeWriter>();
     typer->letterPause = kLetterPause;
     typer->message = "Zombies are in the town. Clear every street and come back alive.";
 
     auto* cut = Object("CutScenManagerScripts")->AddComponent<CutScenManagerScripts>();
     PushButton("SkipButton", canvas, {1040, 620, 200, 72}, "CutScenManagerScripts.skip", {}, "SKIP");
-    GameObject* loading = Panel("LoadingPanel", nullptr, Color(0, 0, 0, 0.85f), "LOADING");
+    SceneObject* loading = Panel("LoadingPanel", nullptr, Color(0, 0, 0, 0.85f), "LOADING");
     loading->SetActive(false);
     cut->LoadingPanel = loading;
 }

@@ -117,10 +117,10 @@ std::vector<Reward_Data> RewardBands(int count, int topCoins) {
     return bands;
 }
 
-Level_Data BuildLevel(const LevelRow& row, int number, GameObject* spawnHolder) {
+Level_Data BuildLevel(const LevelRow& row, int number, SceneObject* spawnHolder) {
     const std::string n = std::to_string(number);
     Level_Data level;
-    GameObject* root = Object("Level" + n);
+    SceneObject* root = Object("Level" + n);
     level.LevelObject = root;
 
     Solid(std::string(row.title) + "Ground", Shape::Kind::Plane, {2 * kHalfGround, 0.1f, 2 * kHalfGround}, row.ground,
@@ -147,10 +147,10 @@ Level_Data BuildLevel(const LevelRow& row, int number, GameObject* spawnHolder) 
     const int itemCount = 2 + number % 2;
     for (int i = 0; i < itemCount; ++i) {
         const ItemKind& kind = items[i];
-        GameObject* item = Solid(kind.name, Shape::Kind::Box, kind.size, kind.color,
+        SceneObject* item = Solid(kind.name, Shape::Kind::Box, kind.size, kind.color,
                                  {kHalfGround - 1.0f, kind.size.y / 2, kHalfGround - 1.0f - static_cast<float>(i)}, root);
         const float x = static_cast<float>((number * 7 + i * 11) % 21 - 10);
-        GameObject* spot = Object(std::string(kind.name) + "Spawn", root, {x, kind.size.y / 2, 4.0f + 3.0f * i});
+        SceneObject* spot = Object(std::string(kind.name) + "Spawn", root, {x, kind.size.y / 2, 4.0f + 3.0f * i});
         level.Items.push_back({item, spot});
     }
 
@@ -159,14 +159,14 @@ Level_Data BuildLevel(const LevelRow& row, int number, GameObject* spawnHolder) 
     for (int k = 0; k < objectives; ++k) {
         const float z = -12.0f + 36.0f * static_cast<float>(k + 1) / static_cast<float>(objectives + 1);
         const float x = (k % 2 == 0 ? -1.0f : 1.0f) * (6.0f + static_cast<float>(number % 5));
-        GameObject* marker = Solid("FinishPoint" + std::to_string(k + 1), Shape::Kind::Capsule, {1.0f, 3.0f, 1.0f},
+        SceneObject* marker = Solid("FinishPoint" + std::to_string(k + 1), Shape::Kind::Capsule, {1.0f, 3.0f, 1.0f},
                                    kBeacon, {x, 1.5f, z}, root);
         level.Objectives.push_back({marker, std::string(row.instructions[static_cast<size_t>(k)])});
     }
 
-    GameObject* spawn = Object("PlayerSpawn" + n, spawnHolder,
+    SceneObject* spawn = Object("PlayerSpawn" + n, spawnHolder,
                                {static_cast<float>(number % 5 - 2) * 4.0f, 1.0f, -kHalfGround + 4.0f});
-    spawn->localRotation = engine::Quat::Euler(0, static_cast<float>((number % 3) - 1) * 20.0f, 0);
+    spawn->rotation = engine::Quat::Euler(0, static_cast<float>((number % 3) - 1) * 20.0f, 0);
     level.PrimaryPlayer = {0, spawn};
 
     level.isTimeBased = row.minutes * 60 + row.seconds > 0;

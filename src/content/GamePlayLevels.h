@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "level/LevelRecords.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Math.h"
 
 namespace content {
@@ -28,7 +28,7 @@ const std::vector<LevelRow>& GamePlayLevelRows();
 // its ground, cover, items, item spawn points and finish points, and the
 // primary spawn point "PlayerSpawn<number>" under `spawnHolder` (outside the
 // root, so the controller removes it on its own for the levels not played).
-Level_Data BuildLevel(const LevelRow& row, int number, engine::GameObject* spawnHolder);
+Level_Data BuildLevel(const LevelRow& row, int number, engine::SceneObject* spawnHolder);
 
 // Reward bands that split 0..100 % of the time left into `count` adjacent
 // bands, each paying coins and bonus stars that rise with the time left.

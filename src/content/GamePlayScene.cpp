@@ -13,7 +13,7 @@
 #include "level/GameController.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerController.h"
 
 namespace content {
 
@@ -35,17 +35,17 @@ constexpr Color kHudBackdrop{0.0f, 0.0f, 0.0f, 0.5f};
 constexpr CanvasRect ButtonSlot(int slot) { return {310.0f + 240.0f * static_cast<float>(slot), 440, 180, 64}; }
 
 // The coins a won level's rewards paid, on the line above the buttons (below the zombie mode's score).
-void RewardCoinsLine(GameController& gc, GameObject* dialog, const std::string& suffix) {
+void RewardCoinsLine(GameController& gc, SceneObject* dialog, const std::string& suffix) {
     Label("TimeBonusCaption" + suffix, dialog, {400, 386, 300, 44}, "TIME BONUS", Color::White(), 30);
     gc.Game_Elements.RewardCoinsTexts.push_back(
         Label("RewardCoinsText" + suffix, dialog, {720, 386, 160, 44}, "0", Color(1, 0.85f, 0.2f), 30));
 }
 
 void BuildSounds(GameController& gc) {
-    GameObject* sfx = Object("SFXController", nullptr, {0, 2, 0});
+    SceneObject* sfx = Object("SFXController", nullptr, {0, 2, 0});
     const char* loops[][2] = {{"BGMusicLoop1", "bgm_zombietown_theme"}, {"BGMusicLoop2", "bgm_night_wind"}};
     for (const auto& [name, clip] : loops) {
-        GameObject* loop = Object(name, sfx);
+        SceneObject* loop = Object(name, sfx);
         auto* source = loop->AddComponent<engine::AudioSource>();
         source->clip = clip;
         source->loop = true;
@@ -59,30 +59,30 @@ void BuildSounds(GameController& gc) {
 
 engine::Slider* BuildHud(GameController& gc, engine::Button*& pauseButton) {
     Game_Dialogues& ui = gc.Game_Elements;
-    GameObject* hud = Object("HUD");
+    SceneObject* hud = Object("HUD");
     engine::Slider* health = Bar("healthSlider", hud, {20, 20, 300, 24}, 0, 100, 100);
 
-    GameObject* timer = Picture("Timer", hud, {540, 12, 200, 56}, "", kHudBackdrop)->gameObject();
+    SceneObject* timer = Picture("Timer", hud, {540, 12, 200, 56}, "", kHudBackdrop)->sceneObject();
     ui.Timer = timer;
     ui.Timer_txt = Label("Timer_txt", timer, {540, 12, 200, 56}, "00:00", Color::White(), 40);
 
     engine::Text* hurry = Label("CountDown", hud, {490, 76, 300, 56}, "HURRY UP!", Color::Red(), 44);
-    auto* beep = hurry->gameObject()->AddComponent<engine::AudioSource>();
+    auto* beep = hurry->sceneObject()->AddComponent<engine::AudioSource>();
     beep->clip = "countdown_beep";
     beep->loop = true;
     beep->playOnAwake = true;
-    hurry->gameObject()->SetActive(false);
-    gc.SFX_Elements.CountDown = hurry->gameObject();
+    hurry->sceneObject()->SetActive(false);
+    gc.SFX_Elements.CountDown = hurry->sceneObject();
 
     ui.InstructionText = Label("InstructionText", hud, {240, 640, 800, 48}, "", Color::White(), 30);
-    ui.autoshot = PushButton("autoshot", hud, {1140, 300, 120, 60}, "GameController.autoshoting", {}, "AUTO")->gameObject();
-    ui.notautoshot = PushButton("notautoshot", hud, {1140, 300, 120, 60}, "GameController.noauto", {}, "MANUAL")->gameObject();
+    ui.autoshot = PushButton("autoshot", hud, {1140, 300, 120, 60}, "GameController.autoshoting", {}, "AUTO")->sceneObject();
+    ui.notautoshot = PushButton("notautoshot", hud, {1140, 300, 120, 60}, "GameController.noauto", {}, "MANUAL")->sceneObject();
     pauseButton = PushButton("PauseButton", hud, {1200, 12, 64, 64}, "GameController.PauseGame", {}, "II");
     return health;
 }
 
-GameObject* Dialog(const std::string& name, const std::string& title) {
-    GameObject* panel = Panel(name, nullptr, kDialogBackdrop, title);
+SceneObject* Dialog(const std::string& name, const std::string& title) {
+    SceneObject* panel = Panel(name, nullptr, kDialogBackdrop, title);
     panel->SetActive(false);
     return panel;
 }
@@ -90,7 +90,7 @@ GameObject* Dialog(const std::string& name, const std::string& title) {
 void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     Game_Dialogues& ui = gc.Game_Elements;
 
-    GameObject* complete = Dialog("LevelComplete", "LEVEL COMPLETE");
+    SceneObject* complete = Dialog("LevelComplete", "LEVEL COMPLETE");
     PushButton("NextLevelButton", complete, ButtonSlot(0), "GameController.NextLevel", {}, "NEXT");
     PushButton("RetryButton", complete, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");
     PushButton("HomeButton", complete, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
@@ -98,7 +98,7 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     SlideIn(complete, kFromAbove);
     ui.LevelComplete = complete;
 
-    GameObject* finalDialog = Dialog("FinalComplete", "THE TOWN IS SAFE");
+    SceneObject* finalDialog = Dialog("FinalComplete", "THE TOWN IS SAFE");
     Label("FinalText", finalDialog, {240, 240, 800, 120}, "You cleared every level of Zombie Town.", Color::White(), 32);
     PushButton("RetryButton", finalDialog, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY");
     PushButton("HomeButton", finalDialog, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
@@ -106,21 +106,21 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     SlideIn(finalDialog, kFromAbove);
     ui.FinalComplete = finalDialog;
 
-    GameObject* failed = Dialog("LevelFailed", "LEVEL FAILED");
+    SceneObject* failed = Dialog("LevelFailed", "LEVEL FAILED");
     PushButton("RetryButton", failed, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY");
     PushButton("ShopButton", failed, ButtonSlot(1), "GameController.shopscene", {}, "SHOP");
     PushButton("HomeButton", failed, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
     SlideIn(failed, kFromAbove);
     ui.LevelFailed = failed;
 
-    GameObject* exit = Dialog("GameExit", "LEAVE THE LEVEL?");
+    SceneObject* exit = Dialog("GameExit", "LEAVE THE LEVEL?");
     PushButton("ExitYesButton", exit, ButtonSlot(0), "GameController.MainMenu", {}, "YES");
     PushButton("ExitNoButton", exit, ButtonSlot(2), "", {}, "NO")->setsActive = {{exit, false}};
     SlideIn(exit, kFromBelow);
     ui.GameExit = exit;
 
-    GameObject* pause = Dialog("PauseMenu", "PAUSED");
-    GameObject* help = Dialog("HelpScreen", "HOW TO PLAY");
+    SceneObject* pause = Dialog("PauseMenu", "PAUSED");
+    SceneObject* help = Dialog("HelpScreen", "HOW TO PLAY");
     PushButton("ResumeButton", pause, ButtonSlot(0), "GameController.ResumeGame", {}, "RESUME")->setsActive = {
         {pause, false}};
     PushButton("RetryButton", pause, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");
@@ -137,7 +137,7 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     wall->EnabeOfferWall = true;
     wall->offerWallButton =
         PushButton("offerWallButton", pause, {900, 540, 240, 64}, "OfferWall.ShowRewardedVideo", {}, "WATCH AD")
-            ->gameObject();
+            ->sceneObject();
     wall->totalText = Label("totalText", pause, {900, 610, 240, 40}, "0", Color(1, 0.85f, 0.2f), 24);
 
     Label("HelpText", help, {240, 220, 800, 200},
@@ -150,12 +150,12 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
 
     pauseButton.setsActive = {{pause, true}};  // the HUD's pause button opens the dialog as it pauses
 
-    GameObject* loading = Dialog("LoadingScreen", "LOADING");
+    SceneObject* loading = Dialog("LoadingScreen", "LOADING");
     ui.FillBar = Bar("FillBar", loading, {340, 600, 600, 24}, 0, 1, 0);
     ui.LoadingScreen = loading;
 
     // Shown on its own as soon as the level is lost, above the dialogs, before the failed dialog follows.
-    GameObject* reason = Object("ReasonObject");
+    SceneObject* reason = Object("ReasonObject");
     auto* backdrop = reason->AddComponent<engine::Image>();
     backdrop->rect = {390, 180, 500, 240};
     backdrop->color = kHudBackdrop;
@@ -172,14 +172,14 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
 void BuildCharacters(GameController& gc, engine::Slider* health) {
     for (int i = 1; i <= kCharacters; ++i) {
         const float hue = static_cast<float>(i) / kCharacters;
-        GameObject* body = Solid("Player" + std::to_string(i), Shape::Kind::Capsule, {0.8f, 1.8f, 0.8f},
+        SceneObject* body = Solid("Player" + std::to_string(i), Shape::Kind::Capsule, {0.8f, 1.8f, 0.8f},
                                  Color(0.2f, 0.3f + 0.5f * hue, 0.9f - 0.4f * hue), {0, 1, 0});
         body->AddComponent<engine::AudioSource>();
-        auto* player = body->AddComponent<kit::FPSPlayer>();
+        auto* player = body->AddComponent<kit::PlayerController>();
         player->healthSlider = health;
         player->dieSound = "player_die";
 
-        GameObject* controls = Object("PlayerControls", body);
+        SceneObject* controls = Object("PlayerControls", body);
         auto* group = controls->AddComponent<engine::CanvasGroup>();
         Picture("MoveStick", controls, {60, 470, 200, 200}, "joystick", Color(1, 1, 1, 0.5f));
         Picture("FireButton", controls, {1040, 500, 160, 160}, "fire_button", Color(1, 0.3f, 0.3f, 0.7f));
@@ -189,7 +189,7 @@ void BuildCharacters(GameController& gc, engine::Slider* health) {
 
 void BuildGamePlayScene() {
     AddMediation();  // the controller pauses and leaves with an interstitial
-    GameObject* holder = Object("GameController");
+    SceneObject* holder = Object("GameController");
     holder->tag = "GameController";
     auto* gc = holder->AddComponent<GameController>();
     gc->PreviousScene = Scenes::MainMenu;
@@ -204,9 +204,9 @@ void BuildGamePlayScene() {
     engine::Slider* health = BuildHud(*gc, pauseButton);
     BuildDialogs(*gc, *pauseButton);
     BuildCharacters(*gc, health);
-    AddZombieMode(*gc, health->gameObject()->parent());
+    AddZombieMode(*gc, health->sceneObject()->parent());
 
-    GameObject* spawns = Object("PlayerSpawns");
+    SceneObject* spawns = Object("PlayerSpawns");
     int number = 1;
     for (const LevelRow& row : GamePlayLevelRows()) gc->Levels.push_back(BuildLevel(row, number++, spawns));
     if (!gc->Levels.empty()) AddTutorial(gc->Levels.front().LevelObject.Get());

@@ -22,26 +22,26 @@ constexpr CanvasRect LevelSlot(int onPage) {
             140};
 }
 
-void BuildLevelButton(LevelSelection& map, GameObject* page, int level) {
+void BuildLevelButton(LevelSelection& map, SceneObject* page, int level) {
     const CanvasRect slot = LevelSlot((level - 1) % kPerPage);
     const std::string number = std::to_string(level);
     engine::Button* button = PushButton("Level" + number, page, slot, "ListButton.OnClick", {0LL}, number);
-    auto* list = button->gameObject()->AddComponent<ListButton>();
+    auto* list = button->sceneObject()->AddComponent<ListButton>();
     list->Number = level;
-    list->butonNO = button->gameObject()->GetComponent<engine::Text>();
+    list->butonNO = button->sceneObject()->GetComponent<engine::Text>();
     map.LevelButtons.push_back(button);
 
-    GameObject* lock = Picture("Lock" + number, button->gameObject(), {slot.x + 90, slot.y + 90, 48, 48}, "lock",
-                               Color(0.9f, 0.8f, 0.2f))->gameObject();
+    SceneObject* lock = Picture("Lock" + number, button->sceneObject(), {slot.x + 90, slot.y + 90, 48, 48}, "lock",
+                               Color(0.9f, 0.8f, 0.2f))->sceneObject();
     map.locks.push_back(lock);
-    GameObject* ring = Picture("Ring" + number, button->gameObject(), {slot.x - 10, slot.y - 10, 160, 160}, "ring",
-                               Color(0.3f, 1.0f, 0.3f, 0.8f))->gameObject();
+    SceneObject* ring = Picture("Ring" + number, button->sceneObject(), {slot.x - 10, slot.y - 10, 160, 160}, "ring",
+                               Color(0.3f, 1.0f, 0.3f, 0.8f))->sceneObject();
     ring->SetActive(false);
     map.Ring.push_back(ring);
 }
 
 void BuildLevelSelectionScene() {
-    GameObject* canvas = Object("Canvas");
+    SceneObject* canvas = Object("Canvas");
     Picture("Background", canvas, kFullCanvas, "level_map", kBackdrop);
     Label("Title", canvas, {340, 40, 600, 80}, "CHOOSE A LEVEL", Color::White(), 56);
 
@@ -51,24 +51,24 @@ void BuildLevelSelectionScene() {
     map->Locked = true;
     map->PlayableLevels = kLevels;
 
-    GameObject* first = Object("PreviousPenel", canvas);
-    GameObject* second = Object("NextPanel", canvas);
+    SceneObject* first = Object("PreviousPenel", canvas);
+    SceneObject* second = Object("NextPanel", canvas);
     for (int level = 1; level <= kLevels; ++level) BuildLevelButton(*map, level <= kPerPage ? first : second, level);
     second->SetActive(false);
     map->PreviousPenel = first;
     map->NextPanel = second;
 
     map->Rightbtn = PushButton("Rightbtn", canvas, {1160, 330, 90, 90}, "LevelSelection.showNextpanel", {}, ">")
-                        ->gameObject();
-    GameObject* left = PushButton("leftbtn", canvas, {30, 330, 90, 90}, "LevelSelection.showPreviousPanel", {}, "<")
-                           ->gameObject();
+                        ->sceneObject();
+    SceneObject* left = PushButton("leftbtn", canvas, {30, 330, 90, 90}, "LevelSelection.showPreviousPanel", {}, "<")
+                           ->sceneObject();
     left->SetActive(false);
     map->leftbtn = left;
 
     PushButton("BackButton", canvas, {40, 600, 200, 80}, "LevelSelection.BackBtn", {}, "BACK");
     PushButton("PlayButton", canvas, {1040, 600, 200, 80}, "LevelSelection.Start_fun", {}, "PLAY");
 
-    GameObject* loading = Panel("LoadingScreen", nullptr, kLoadingBackdrop, "LOADING");
+    SceneObject* loading = Panel("LoadingScreen", nullptr, kLoadingBackdrop, "LOADING");
     map->FillBar = Bar("FillBar", loading, {340, 600, 600, 24}, 0, 1, 0);
     map->LoadingScreen = loading;
 }

@@ -29,7 +29,7 @@ engine::AudioSource* Sound(const std::string& name, const std::string& clip, boo
 
 void BuildMusic() {
     // Music first, so the one that lives on hears of later copies before they sound.
-    GameObject* music = Object("Music");
+    SceneObject* music = Object("Music");
     music->AddComponent<Music>();
     auto* loop = music->AddComponent<engine::AudioSource>();
     loop->clip = "menu_theme";
@@ -37,8 +37,8 @@ void BuildMusic() {
     loop->playOnAwake = true;
 }
 
-GameObject* BuildHelpScreen() {
-    GameObject* help = Panel("HelpScreen", nullptr, kPanelBackdrop, "HOW TO PLAY");
+SceneObject* BuildHelpScreen() {
+    SceneObject* help = Panel("HelpScreen", nullptr, kPanelBackdrop, "HOW TO PLAY");
     Label("HelpText", help, {240, 220, 800, 200},
           "Pick an open level on the map, choose a gun in the shop and clear the town. Every zombie you kill is "
           "one task and pays coins; head-shots pay more. Spend your coins on better guns.",
@@ -47,8 +47,8 @@ GameObject* BuildHelpScreen() {
     return help;
 }
 
-GameObject* BuildExitDialogue() {
-    GameObject* exit = Panel("ExitDialogue", nullptr, kPanelBackdrop, "DO YOU WANT TO EXIT?");
+SceneObject* BuildExitDialogue() {
+    SceneObject* exit = Panel("ExitDialogue", nullptr, kPanelBackdrop, "DO YOU WANT TO EXIT?");
     PushButton("ExitYesButton", exit, {400, 440, 200, 72}, "MainMenu.Exit", {}, "YES");
     engine::Button* no = PushButton("ExitNoButton", exit, {680, 440, 200, 72}, "", {}, "NO");
     no->setsActive = {{exit, false}};
@@ -58,7 +58,7 @@ GameObject* BuildExitDialogue() {
 void BuildMainMenuScene() {
     AddMediation();  // first: the menu asks for its ads as it wakes
     BuildMusic();
-    GameObject* canvas = Object("Canvas");
+    SceneObject* canvas = Object("Canvas");
     Picture("Background", canvas, kFullCanvas, "main_menu", kBackdrop);
     Label("Title", canvas, {340, 60, 600, 100}, "ZOMBIE TOWN", Color(0.8f, 0.1f, 0.1f), 72);
 
@@ -81,17 +81,17 @@ void BuildMainMenuScene() {
     PushButton("RevokeConsentButton", canvas, LinkSlot(3), "MainMenu.RevokeGDPRConsent", {}, "AD CONSENT");
 
     engine::Button* mute = PushButton("MuteButton", canvas, {1160, 30, 80, 80}, "soudddss.PasueMusic", {}, "");
-    mute->gameObject()->AddComponent<engine::Image>()->rect = mute->rect;
-    auto* toggle = mute->gameObject()->AddComponent<soudddss>();
+    mute->sceneObject()->AddComponent<engine::Image>()->rect = mute->rect;
+    auto* toggle = mute->sceneObject()->AddComponent<soudddss>();
     toggle->musictoggleButton = mute;
     toggle->musicOnSprite = "sound_on";
     toggle->musicOffSprite = "sound_off";
 
     // The panels after the menu, so they are drawn over it.
-    GameObject* help = BuildHelpScreen();
+    SceneObject* help = BuildHelpScreen();
     helpButton->setsActive = {{help, true}};
     menu->HelpScreen = help;
-    GameObject* exit = BuildExitDialogue();
+    SceneObject* exit = BuildExitDialogue();
     exitButton->setsActive = {{exit, true}};
     menu->ExitDialogue = exit;
     engine::Button* settingsButton = PushButton("SettingsButton", canvas, {960, 30, 180, 80}, "", {}, "SETTINGS");

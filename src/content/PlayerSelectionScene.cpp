@@ -24,7 +24,7 @@ int Stat(float value, float best) {
 
 // A stat's caption (a text the shop declares but never writes) and its bar.
 engine::Image* StatBar(const std::string& barName, const std::string& captionName, const std::string& caption,
-                       GameObject* parent, float y, engine::Ref<engine::Text>& captionField) {
+                       SceneObject* parent, float y, engine::Ref<engine::Text>& captionField) {
     captionField = Label(captionName, parent, {760, y, 180, 36}, caption, Color::White(), 26);
     engine::Image* bar = Picture(barName, parent, {950, y + 6, 280, 24}, "bar_fill", kBarColor);
     bar->SetFillAmount(0);
@@ -32,26 +32,26 @@ engine::Image* StatBar(const std::string& barName, const std::string& captionNam
 }
 
 void BuildPanels(PlayerSelection& shop) {
-    GameObject* purchased = Panel("PurchasedPanel", nullptr, kPanelBackdrop, "GUN PURCHASED");
+    SceneObject* purchased = Panel("PurchasedPanel", nullptr, kPanelBackdrop, "GUN PURCHASED");
     PushButton("PurchasedOkButton", purchased, {540, 440, 200, 72}, "PlayerSelection.PurchasedOk", {}, "OK");
     purchased->SetActive(false);
     shop.PurchasedPanel = purchased;
 
-    GameObject* poor = Panel("InsuffCoinsPanel", nullptr, kPanelBackdrop, "NOT ENOUGH COINS");
+    SceneObject* poor = Panel("InsuffCoinsPanel", nullptr, kPanelBackdrop, "NOT ENOUGH COINS");
     Label("InsuffCoinsText", poor, {340, 240, 600, 80}, "Watch a video for 100 coins?", Color::White(), 32);
     PushButton("WatchAdButton", poor, {400, 440, 220, 72}, "PlayerSelection.watchadd", {}, "+100 COINS");
     PushButton("ClosePanelButton", poor, {660, 440, 220, 72}, "PlayerSelection.closepanel", {}, "CLOSE");
     poor->SetActive(false);
     shop.InsuffCoinsPanel = poor;
 
-    GameObject* loading = Panel("LoadingScreen", nullptr, kPanelBackdrop, "LOADING");
+    SceneObject* loading = Panel("LoadingScreen", nullptr, kPanelBackdrop, "LOADING");
     shop.Selection_UI.FillBar = Bar("FillBar", loading, {340, 600, 600, 24}, 0, 1, 0);
     loading->SetActive(false);
     shop.Selection_UI.LoadingScreen = loading;
 }
 
 void BuildPlayerSelectionScene() {
-    GameObject* canvas = Object("Canvas");
+    SceneObject* canvas = Object("Canvas");
     Picture("Background", canvas, kFullCanvas, "gun_shop", kBackdrop);
     Label("Title", canvas, {340, 24, 600, 72}, "GUN SHOP", Color::White(), 56);
 
@@ -74,14 +74,14 @@ void BuildPlayerSelectionScene() {
         bestRange = std::max(bestRange, g->range);
         bestDamage = std::max(bestDamage, g->damage);
     }
-    GameObject* stand = Object("GunStand", nullptr, {0, 1, 3});
+    SceneObject* stand = Object("GunStand", nullptr, {0, 1, 3});
     for (size_t k = 0; k < guns.size(); ++k) {
         const WeaponRow& g = *guns[k];
         const std::string n = std::to_string(k);
-        GameObject* plate = Label("PlayerObject" + n, canvas, {60, 110, 640, 64}, std::string(g.shop.title),
-                                  Color::White(), 40)->gameObject();
+        SceneObject* plate = Label("PlayerObject" + n, canvas, {60, 110, 640, 64}, std::string(g.shop.title),
+                                  Color::White(), 40)->sceneObject();
         engine::Image* picture = Picture("imgInfo" + n, canvas, {0, 0, 0, 0}, std::string(g.shop.picture));
-        picture->gameObject()->SetActive(false);
+        picture->sceneObject()->SetActive(false);
         shop->Players.push_back({.Name = std::string(g.name),
                                  .Info = std::string(g.shop.info),
                                  .imgInfo = picture,
@@ -98,12 +98,12 @@ void BuildPlayerSelectionScene() {
                    "PlayerSelection.GunNumer" + n, {}, n);
     }
 
-    ui.PrevBtn = PushButton("PrevButton", canvas, {60, 300, 90, 90}, "PlayerSelection.Previous", {}, "<")->gameObject();
-    ui.NextBtn = PushButton("NextButton", canvas, {600, 300, 90, 90}, "PlayerSelection.Next", {}, ">")->gameObject();
+    ui.PrevBtn = PushButton("PrevButton", canvas, {60, 300, 90, 90}, "PlayerSelection.Previous", {}, "<")->sceneObject();
+    ui.NextBtn = PushButton("NextButton", canvas, {600, 300, 90, 90}, "PlayerSelection.Next", {}, ">")->sceneObject();
     shop->BuyButton = PushButton("BuyButton", canvas, {1040, 600, 200, 80}, "PlayerSelection.Buy", {}, "BUY")
-                          ->gameObject();
+                          ->sceneObject();
     engine::Button* play = PushButton("playButton", canvas, {1040, 600, 200, 80}, "PlayerSelection.PlayLevel", {}, "PLAY");
-    shop->playButton = play->gameObject();
+    shop->playButton = play->sceneObject();
     ui.PlayBtn = play;
     PushButton("BackButton", canvas, {1040, 110, 200, 64}, "PlayerSelection.BackBtn", {}, "BACK");
     BuildPanels(*shop);

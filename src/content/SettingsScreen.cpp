@@ -32,8 +32,8 @@ float RowY(int row) { return kFirstRow + kRowHeight * static_cast<float>(row); }
 
 }  // namespace
 
-GameObject* BuildSettingsScreen(GameObject* returnTo) {
-    GameObject* panel = Panel("SettingsScreen", nullptr, kBackdrop);
+SceneObject* BuildSettingsScreen(SceneObject* returnTo) {
+    SceneObject* panel = Panel("SettingsScreen", nullptr, kBackdrop);
     Label("SettingsTitle", panel, {340, 30, 600, 80}, "SETTINGS", Color::White(), 52);
     auto* shown = panel->AddComponent<SettingsPanel>();
 
@@ -59,7 +59,7 @@ GameObject* BuildSettingsScreen(GameObject* returnTo) {
         Label("KeyCaption" + name, panel, {860, y, 190, 50}, caption, Color::White(), 28);
         engine::Button* key =
             PushButton("KeyButton" + name, panel, {1060, y, 170, 50}, "Settings.Rebind", {static_cast<long long>(a)}, "");
-        shown->keys.push_back({action, key->gameObject()->AddComponent<engine::Text>()});
+        shown->keys.push_back({action, key->sceneObject()->AddComponent<engine::Text>()});
         shown->keys.back().key->rect = key->rect;
     }
     engine::Button* back = PushButton("SettingsBackButton", panel, {550, 600, 180, 64}, "", {}, "BACK");

@@ -7,6 +7,6 @@ namespace content {
 // A hidden panel: look, field of view, the volumes and fullscreen with - and +
 // beside each, the keys of the actions (pressed to rebind), and BACK, which
 // hides it and shows `returnTo` again (none: nothing is shown).
-GameObject* BuildSettingsScreen(GameObject* returnTo);
+SceneObject* BuildSettingsScreen(SceneObject* returnTo);
 
 }  // namespace content

@@ -8,9 +8,9 @@ namespace {
 constexpr float kSlidesPerSecond = 2.0f;
 }
 
-void SlideIn(engine::GameObject* panel, engine::Vec3 from) {
+void SlideIn(engine::SceneObject* panel, engine::Vec3 from) {
     auto* slide = panel->AddComponent<curveMove>();
-    slide->curve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    slide->curve = engine::Curve::EaseInOut(0, 0, 1, 1);
     slide->speed = kSlidesPerSecond;
     slide->quickSlideDistance = from;
 }

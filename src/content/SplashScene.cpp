@@ -13,7 +13,7 @@ constexpr float kSplashSeconds = 3.0f;
 
 void RegisterSplashScene() {
     engine::Engine::RegisterScene("SplashScreen", [] {
-        GameObject* canvas = Object("Canvas");
+        SceneObject* canvas = Object("Canvas");
         Picture("Background", canvas, kFullCanvas, "splash_background", Color(0.05f, 0.07f, 0.05f));
         Picture("Logo", canvas, {440, 160, 400, 300}, "zombietown_logo", Color(0.55f, 0.8f, 0.35f));
         Label("Title", canvas, {340, 480, 600, 80}, "ZOMBIE TOWN", Color(0.8f, 0.1f, 0.1f), 64);

@@ -9,8 +9,8 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Collider.h"
-#include "platform/kit/ExplosiveObject.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/ExplosiveDrum.h"
+#include "platform/kit/PlayerController.h"
 
 namespace content {
 
@@ -33,15 +33,15 @@ const StartPlace kPlaces[TESTENV::kStartPlaces] = {
     {"StartFarWall", {0, 1, 20}},
 };
 
-GameObject* Block(const std::string& name, Vec3 size, engine::Color color, Vec3 at, GameObject* parent) {
-    GameObject* o = Solid(name, Shape::Kind::Box, size, color, at, parent);
+SceneObject* Block(const std::string& name, Vec3 size, engine::Color color, Vec3 at, SceneObject* parent) {
+    SceneObject* o = Solid(name, Shape::Kind::Box, size, color, at, parent);
     o->AddComponent<engine::Collider>(engine::ShapeKind::Box, size);
     return o;
 }
 
 void BuildYard() {
-    GameObject* yard = Object("TestYard");
-    GameObject* ground =
+    SceneObject* yard = Object("TestYard");
+    SceneObject* ground =
         Solid("TestGround", Shape::Kind::Plane, {2 * kHalfYard, 0.1f, 2 * kHalfYard}, Color(0.4f, 0.42f, 0.4f), {}, yard);
     auto* floor = ground->AddComponent<engine::Collider>(engine::ShapeKind::Box, Vec3{2 * kHalfYard, 1, 2 * kHalfYard});
     floor->center = {0, -0.5f, 0};
@@ -55,10 +55,10 @@ void BuildYard() {
         Block("Crate" + std::to_string(i + 1), {2, 1.2f, 0.8f}, Color(0.45f, 0.36f, 0.24f),
               {-9.0f + 6.0f * static_cast<float>(i), 0.6f, 8}, yard);
     for (int i = 0; i < 2; ++i) {
-        GameObject* drum = Block("Drum" + std::to_string(i + 1), {0.6f, 0.9f, 0.6f}, Color(0.78f, 0.16f, 0.08f),
+        SceneObject* drum = Block("Drum" + std::to_string(i + 1), {0.6f, 0.9f, 0.6f}, Color(0.78f, 0.16f, 0.08f),
                                  {-4.0f + 8.0f * static_cast<float>(i), 0.45f, 12}, yard);
         drum->AddComponent<engine::AudioSource>();
-        auto* blast = drum->AddComponent<kit::ExplosiveObject>();
+        auto* blast = drum->AddComponent<kit::ExplosiveDrum>();
         blast->drum = true;
         blast->explosionSound = "drum_explosion";
     }
@@ -69,25 +69,25 @@ void BuildTestStage() {
     Object("SceneInitializer")->AddComponent<SceneInitializer>();
     BuildYard();
 
-    GameObject* hud = Object("fpsUI");
+    SceneObject* hud = Object("fpsUI");
     engine::Slider* health = Bar("healthSlider", hud, {20, 20, 300, 24}, 0, 100, 100);
     engine::Image* crosshair = Picture("Crosshair", hud, {628, 348, 24, 24}, "crosshair", Color::White());
 
-    GameObject* body = Solid("Player", Shape::Kind::Capsule, {0.8f, 1.8f, 0.8f}, Color(0.2f, 0.5f, 0.8f),
+    SceneObject* body = Solid("Player", Shape::Kind::Capsule, {0.8f, 1.8f, 0.8f}, Color(0.2f, 0.5f, 0.8f),
                              kPlaces[0].at);
     body->AddComponent<engine::AudioSource>();
-    auto* player = body->AddComponent<kit::FPSPlayer>();
+    auto* player = body->AddComponent<kit::PlayerController>();
     player->healthSlider = health;
     player->crosshair = crosshair;
     player->hurtSound = "player_hurt";
     ArmPlayer(body);
 
     auto* stage = Object("TESTENV")->AddComponent<TESTENV>();
-    GameObject* places = Object("StartPlaces");
+    SceneObject* places = Object("StartPlaces");
     for (const StartPlace& place : kPlaces) stage->spwanpostion.push_back(Object(place.name, places, place.at));
     stage->fpsUI = hud;
 
-    GameObject* panel = Panel("PSELECPANEL", nullptr, Color(0, 0, 0, 0.7f), "CHOOSE A START");
+    SceneObject* panel = Panel("PSELECPANEL", nullptr, Color(0, 0, 0, 0.7f), "CHOOSE A START");
     const char* captions[] = {"GATE", "CENTRE", "FAR WALL", "CORNER"};
     for (int b = 0; b < TESTENV::kStartPlaces; ++b) {
         const std::string n = std::to_string(b + 1);

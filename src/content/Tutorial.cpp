@@ -21,11 +21,11 @@ const char* const kInstructions[] = {
 
 }  // namespace
 
-void AddTutorial(GameObject* levelRoot) {
-    GameObject* holder = Object("GameTutorial", levelRoot);
+void AddTutorial(SceneObject* levelRoot) {
+    SceneObject* holder = Object("GameTutorial", levelRoot);
     auto* tutorial = holder->AddComponent<GameTutorial>();
 
-    GameObject* frame = Object("MsgPanel", holder);
+    SceneObject* frame = Object("MsgPanel", holder);
     auto* backdrop = frame->AddComponent<engine::Image>();
     backdrop->rect = kFrame;
     backdrop->color = Color(0.05f, 0.08f, 0.05f, 0.85f);
@@ -36,7 +36,7 @@ void AddTutorial(GameObject* levelRoot) {
     int number = 1;
     for (const char* text : kInstructions) {
         const std::string n = std::to_string(number);
-        GameObject* panel = Object("Instruction" + n, holder);
+        SceneObject* panel = Object("Instruction" + n, holder);
         Label("InstructionMsg" + n, panel, {kFrame.x + 30, kFrame.y + 30, kFrame.width - 60, 130}, text,
               Color::White(), 28);
         PushButton("InstructionOk" + n, panel, {kFrame.x + kFrame.width / 2 - 90, kFrame.y + 170, 180, 56},

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "content/Builders.h"
-#include "platform/kit/CameraControl.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/PlayerWeapons.h"
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/CameraRig.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/WeaponRack.h"
+#include "platform/kit/Weapon.h"
 
 namespace content {
 
@@ -67,15 +67,15 @@ std::vector<const WeaponRow*> ShopGuns() {
     return guns;
 }
 
-GameObject* ArmPlayer(GameObject* body) {
-    GameObject* camera = Object("Main Camera", body);
-    camera->AddComponent<kit::CameraControl>();
-    GameObject* rig = Object("Weapons", camera, {0.25f, -0.25f, 0.5f});
-    auto* weapons = rig->AddComponent<kit::PlayerWeapons>();
+SceneObject* ArmPlayer(SceneObject* body) {
+    SceneObject* camera = Object("Camera", body);
+    camera->AddComponent<kit::CameraRig>();
+    SceneObject* rig = Object("Weapons", camera, {0.25f, -0.25f, 0.5f});
+    auto* weapons = rig->AddComponent<kit::WeaponRack>();
     for (const WeaponRow& row : WeaponRows()) {
-        GameObject* gun = Solid(std::string(row.name), engine::Shape::Kind::Box, {0.08f, 0.12f, 0.5f},
+        SceneObject* gun = Solid(std::string(row.name), engine::Shape::Kind::Box, {0.08f, 0.12f, 0.5f},
                                 Color(0.15f, 0.15f, 0.17f), {}, rig);
-        auto* w = gun->AddComponent<kit::WeaponBehavior>();
+        auto* w = gun->AddComponent<kit::Weapon>();
         w->weaponName = row.name;
         w->damage = row.damage;
         w->fireRate = row.fireRate;
@@ -85,9 +85,9 @@ GameObject* ArmPlayer(GameObject* body) {
         w->fireSound = row.fireSound;
         w->reloadSound = "reload";
         w->emptySound = "click_empty";
-        weapons->weaponOrder.push_back({gun, row.carried});
+        weapons->weaponList.push_back({gun, row.carried});
     }
-    if (auto* player = body->GetComponent<kit::FPSPlayer>()) player->cameraObject = camera;
+    if (auto* player = body->GetComponent<kit::PlayerController>()) player->cameraObject = camera;
     return camera;
 }
 

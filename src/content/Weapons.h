@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 
 namespace content {
 
@@ -36,9 +36,9 @@ const std::vector<WeaponRow>& WeaponRows();
 // The eight shop guns "Gun0" ... "Gun7", in shop order (entries 2 to 9 of WeaponRows).
 std::vector<const WeaponRow*> ShopGuns();
 
-// Adds "Main Camera" (camera controller) to the body, with "Weapons" (the
+// Adds "Camera" (camera controller) to the body, with "Weapons" (the
 // player's weapon list) under it holding one object per row, and points the
 // body's player controller at the camera. Call inside the body's build.
-engine::GameObject* ArmPlayer(engine::GameObject* body);
+engine::SceneObject* ArmPlayer(engine::SceneObject* body);
 
 }  // namespace content

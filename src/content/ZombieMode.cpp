@@ -15,8 +15,8 @@
 #include "level/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Collider.h"
-#include "platform/kit/ExplosiveObject.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/ExplosiveDrum.h"
+#include "platform/kit/PlayerController.h"
 
 namespace content {
 
@@ -34,8 +34,8 @@ constexpr float kDegToRad = 0.0174532925f;
 constexpr float kCoverArc = 70.0f;  // degrees either side of ahead: crates and drums stay in front of the walls
 
 // A solid with a box collider of the same size: something to stand behind.
-GameObject* Block(const std::string& name, Vec3 size, Color color, Vec3 at, GameObject* parent) {
-    GameObject* o = Solid(name, Shape::Kind::Box, size, color, at, parent);
+SceneObject* Block(const std::string& name, Vec3 size, Color color, Vec3 at, SceneObject* parent) {
+    SceneObject* o = Solid(name, Shape::Kind::Box, size, color, at, parent);
     o->AddComponent<engine::Collider>(engine::ShapeKind::Box, size);
     return o;
 }
@@ -109,10 +109,10 @@ namespace {
 // The horde: one wave over markers beyond the farthest enemy marker, released
 // by the player standing on the start marker. Every zombie of it is a kill
 // like any other, so it only brings the level's tasks closer.
-void AddHorde(const VariantRow& row, int level, GameObject* root, GameObject* start, LevelManager& waves) {
+void AddHorde(const VariantRow& row, int level, SceneObject* root, SceneObject* start, LevelManager& waves) {
     const int count = HordeFor(level);
     if (count <= 0) return;
-    GameObject* holder = Object("Horde", root);
+    SceneObject* holder = Object("Horde", root);
     auto* horde = holder->AddComponent<EnemyWaveManager>();
     horde->startWait = kHordeWait;
     horde->deadPrefab = waves.spawnenemies;
@@ -122,7 +122,7 @@ void AddHorde(const VariantRow& row, int level, GameObject* root, GameObject* st
         horde->wave[0].deadSpawnPoints.push_back(
             Object("HordeSpawn" + std::to_string(k), holder, OnRing(row.farRing + 2.0f, side)));
     }
-    GameObject* gate = Object("HordeTrigger", root, start->localPosition);
+    SceneObject* gate = Object("HordeTrigger", root, start->position);
     auto* trigger = gate->AddComponent<PlayerTrigger>();
     trigger->radius = 2.0f;
     trigger->operation = "EnemyWaveManager.EWMAwake";
@@ -130,12 +130,12 @@ void AddHorde(const VariantRow& row, int level, GameObject* root, GameObject* st
 
 }  // namespace
 
-GameObject* BuildLevelVariant(const VariantRow& row, int level) {
+SceneObject* BuildLevelVariant(const VariantRow& row, int level) {
     const std::string n = std::to_string(level);
-    GameObject* root = Object("ZombieLevel" + n);
+    SceneObject* root = Object("ZombieLevel" + n);
     auto* waves = root->AddComponent<LevelManager>();
 
-    GameObject* ground = Solid(std::string(row.name) + "Ground", Shape::Kind::Plane,
+    SceneObject* ground = Solid(std::string(row.name) + "Ground", Shape::Kind::Plane,
                                {2 * kHalfGround, 0.1f, 2 * kHalfGround}, row.ground, {}, root);
     auto* floor =
         ground->AddComponent<engine::Collider>(engine::ShapeKind::Box, Vec3{2 * kHalfGround, 1, 2 * kHalfGround});
@@ -146,7 +146,7 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
     Block("WallEast", along, kWall, {kHalfGround, kWallHeight / 2, 0}, root);
     Block("WallWest", along, kWall, {-kHalfGround, kWallHeight / 2, 0}, root);
 
-    GameObject* start = Object("PlayerSpawn", root, kPlayerMarker);
+    SceneObject* start = Object("PlayerSpawn", root, kPlayerMarker);
     waves->playerspawn = start;
 
     // Markers on an arc around the player, so each zombie has a clear walk in:
@@ -162,8 +162,8 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
         const float side = std::clamp(kSlotSide[slot] * row.arc + turn, -row.arc, row.arc);
         const float reach = static_cast<float>(slot) / static_cast<float>(LevelManager::kWaveSize - 1);
         const Vec3 at = OnRing(row.nearRing + (row.farRing - row.nearRing) * reach, side);
-        GameObject* marker = Object("EnemySpawn" + std::to_string(k), root, at);
-        marker->localRotation = engine::Quat::LookRotation(kPlayerMarker - at);
+        SceneObject* marker = Object("EnemySpawn" + std::to_string(k), root, at);
+        marker->rotation = engine::Quat::LookRotation(kPlayerMarker - at);
         waves->enemyspawnpoints.push_back(marker);
     }
     for (size_t p = 0; p < PickupSpotOffsets().size(); ++p) {
@@ -186,9 +186,9 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
     for (int d = 0; d < row.drums; ++d) {
         const float side = d % 2 == 0 ? 1.0f : -1.0f;
         const Vec3 at = OnRing(row.nearRing - 2.0f, side * (std::min(row.arc, kCoverArc) + 18.0f));
-        GameObject* drum =
+        SceneObject* drum =
             Block("FuelDrum" + std::to_string(d + 1), {0.7f, 1.0f, 0.7f}, kDrum, at + Vec3{0, 0.5f, 0}, root);
-        auto* blast = drum->AddComponent<kit::ExplosiveObject>();
+        auto* blast = drum->AddComponent<kit::ExplosiveDrum>();
         blast->drum = true;
         blast->radius = 5.0f;
         blast->explosionSound = "drum_explosion";
@@ -201,8 +201,8 @@ GameObject* BuildLevelVariant(const VariantRow& row, int level) {
     return root;
 }
 
-std::vector<engine::Prefab> LevelVariantTemplates() {
-    std::vector<engine::Prefab> variants;
+std::vector<engine::Template> LevelVariantTemplates() {
+    std::vector<engine::Template> variants;
     int level = 1;
     for (const VariantRow& row : VariantRows()) {
         variants.emplace_back("ZombieLevel" + std::to_string(level),
@@ -212,33 +212,33 @@ std::vector<engine::Prefab> LevelVariantTemplates() {
     return variants;
 }
 
-GameObject* BuildModeTemplate() {
-    GameObject* root = Object("Mode2");
-    GameObject* bar = Picture("ZombieHealth", root, {490, 690, 300, 16}, "", Color(0, 0, 0, 0.6f))->gameObject();
+SceneObject* BuildModeTemplate() {
+    SceneObject* root = Object("Mode2");
+    SceneObject* bar = Picture("ZombieHealth", root, {490, 690, 300, 16}, "", Color(0, 0, 0, 0.6f))->sceneObject();
     auto* canvas = bar->AddComponent<HEALTHCANVAS>();
     canvas->healthfill = Picture("healthfill", bar, {492, 692, 296, 12}, "bar_fill", Color(0.8f, 0.1f, 0.1f));
     Picture("Minimap", root, {1060, 90, 200, 200}, "minimap_frame", Color(0, 0, 0, 0.45f));
     return root;
 }
 
-void RegisterZombieModeResources() { engine::Engine::RegisterPrefab("mode2", BuildModeTemplate); }
+void RegisterZombieModeResources() { engine::Engine::RegisterTemplate("mode2", BuildModeTemplate); }
 
-void AddZombieMode(GameController& gc, GameObject* hud) {
-    GameObject* holder = Object("GamePlayManager");
+void AddZombieMode(GameController& gc, SceneObject* hud) {
+    SceneObject* holder = Object("GamePlayManager");
     auto* mode = holder->AddComponent<GamePlayManager>();
     mode->pos2 = kVariantSpot;
-    GameObject* spot = Object("spwanpostion2", nullptr, kVariantSpot);
+    SceneObject* spot = Object("spwanpostion2", nullptr, kVariantSpot);
     mode->spwanpostion2 = spot;
     mode->Spawnlevels2 = LevelVariantTemplates();
 
     mode->RemainingCoins = Label("RemainingCoins", hud, {990, 20, 200, 48}, "0$", Color(1, 0.85f, 0.2f), 36);
     engine::Image* crosshair = Picture("Crosshair", hud, {628, 348, 24, 24}, "crosshair", Color::White());
-    GameObject* intro = Panel("IntroPanel", hud, Color(0, 0, 0, 0.7f), "KILL EVERY ZOMBIE");
+    SceneObject* intro = Panel("IntroPanel", hud, Color(0, 0, 0, 0.7f), "KILL EVERY ZOMBIE");
     PushButton("IntroCloseButton", intro, {550, 480, 180, 64}, "GamePlayManager.intro_panel", {false}, "FIGHT");
     intro->SetActive(false);
     mode->IntroPanel = intro;
     engine::Image* fade = Picture("RestartFade", hud, kFullCanvas, "", Color(0, 0, 0, 0));
-    fade->gameObject()->SetActive(false);
+    fade->sceneObject()->SetActive(false);
 
     struct ScoreLine {
         const char* caption;
@@ -255,11 +255,11 @@ void AddZombieMode(GameController& gc, GameObject* hud) {
         {.caption = "REWARD", .complete = mode->RewardText, .failed = mode->RewardTextfaild,
          .completeName = "RewardText", .failedName = "RewardTextfaild"},
     };
-    GameObject* complete = gc.Game_Elements.LevelComplete.Get();
-    GameObject* failed = gc.Game_Elements.LevelFailed.Get();
+    SceneObject* complete = gc.Game_Elements.LevelComplete.Get();
+    SceneObject* failed = gc.Game_Elements.LevelFailed.Get();
     float y = 230;
     for (const ScoreLine& line : lines) {
-        for (GameObject* dialog : {complete, failed}) {
+        for (SceneObject* dialog : {complete, failed}) {
             if (!dialog) continue;
             Label(std::string(line.caption) + (dialog == complete ? "Caption" : "CaptionFaild"), dialog,
                   {400, y, 300, 44}, line.caption, Color::White(), 30);
@@ -270,10 +270,10 @@ void AddZombieMode(GameController& gc, GameObject* hud) {
     }
 
     for (const Player_Attributes& character : gc.Players) {
-        GameObject* body = character.PlayerObject.Get();
+        SceneObject* body = character.PlayerObject.Get();
         if (!body) continue;
         ArmPlayer(body);
-        if (auto* player = body->GetComponent<kit::FPSPlayer>()) {
+        if (auto* player = body->GetComponent<kit::PlayerController>()) {
             player->crosshair = crosshair;
             player->fadeImage = fade;
             player->hurtSound = "player_hurt";

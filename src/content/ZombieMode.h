@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Math.h"
 
 class GameController;
@@ -45,17 +45,17 @@ const std::vector<engine::Vec3>& PickupSpotOffsets();
 int HordeFor(int level);
 inline constexpr float kHordeWait = 5.0f;
 
-engine::GameObject* BuildLevelVariant(const VariantRow& row, int level);
-std::vector<engine::Prefab> LevelVariantTemplates();
+engine::SceneObject* BuildLevelVariant(const VariantRow& row, int level);
+std::vector<engine::Template> LevelVariantTemplates();
 
-engine::GameObject* BuildModeTemplate();
+engine::SceneObject* BuildModeTemplate();
 void RegisterZombieModeResources();  // "mode2"
 
 // The zombie mode in the GamePlay scene: the mode manager with the twenty
 // variants, the coin display and crosshair on `hud`, the score texts on the
 // result dialogs, and every playable character armed with camera and weapons.
 // The variants stand beside the level records' own ground, not on top of it.
-void AddZombieMode(GameController& gc, engine::GameObject* hud);
+void AddZombieMode(GameController& gc, engine::SceneObject* hud);
 inline constexpr engine::Vec3 kVariantSpot{100, 0, 0};
 
 }  // namespace content

@@ -8,9 +8,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
-#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/PhysicsBody.h"
 #include "platform/kit/AI.h"
-#include "platform/kit/CharacterDamage.h"
+#include "platform/kit/NpcHealth.h"
 #include "platform/kit/HealthPickup.h"
 #include "platform/kit/MinimapMarker.h"
 
@@ -42,8 +42,8 @@ constexpr PartRow kParts[] = {
      .multiplier = &ZombieKind::headMultiplier, .isHead = true},
 };
 
-GameObject* PopUp(const std::string& name, GameObject* parent, Vec3 at) {
-    GameObject* popup = Solid(name, Shape::Kind::Sphere, {0.25f, 0.25f, 0.25f}, kCoin, at, parent);
+SceneObject* PopUp(const std::string& name, SceneObject* parent, Vec3 at) {
+    SceneObject* popup = Solid(name, Shape::Kind::Sphere, {0.25f, 0.25f, 0.25f}, kCoin, at, parent);
     popup->SetActive(false);
     return popup;
 }
@@ -71,8 +71,8 @@ const ZombieKind& ZombieKindNamed(std::string_view name) {
     return ZombieKinds().front();
 }
 
-GameObject* BuildZombie(const ZombieKind& kind, float pace, float bite) {
-    GameObject* root = Object("Zombie" + std::string(kind.name));
+SceneObject* BuildZombie(const ZombieKind& kind, float pace, float bite) {
+    SceneObject* root = Object("Zombie" + std::string(kind.name));
     auto* mind = root->AddComponent<kit::AI>();
     mind->walkSpeed = kind.walkSpeed * pace;
     mind->attackDamage = kind.biteDamage * bite;
@@ -80,15 +80,15 @@ GameObject* BuildZombie(const ZombieKind& kind, float pace, float bite) {
     mind->attackRange = kind.reach;
     mind->radius = 0.35f * kind.bulk;
     mind->attackSound = "zombie_bite";
-    auto* health = root->AddComponent<kit::CharacterDamage>();
+    auto* health = root->AddComponent<kit::NpcHealth>();
     health->hitPoints = kind.hitPoints;
     health->removeBodyAfter = kCorpseStays;
     health->dieSound = "zombie_die";
     root->AddComponent<kit::MinimapMarker>();
 
     // Child 0 holds the body; child 1 is what the kill step brings out.
-    GameObject* body = Object("Body", root);
-    GameObject* blood = Solid("BloodPool", Shape::Kind::Plane, {1.6f, 0.02f, 1.6f}, kBlood, {0, 0.02f, 0}, root);
+    SceneObject* body = Object("Body", root);
+    SceneObject* blood = Solid("BloodPool", Shape::Kind::Plane, {1.6f, 0.02f, 1.6f}, kBlood, {0, 0.02f, 0}, root);
     blood->SetActive(false);
     health->fifty = PopUp("Fifty", root, {0, 2.3f, 0});
 
@@ -96,10 +96,10 @@ GameObject* BuildZombie(const ZombieKind& kind, float pace, float bite) {
     for (const PartRow& row : kParts) {
         const Vec3 size{row.size.x * kind.bulk, row.size.y, row.size.z * kind.bulk};
         const Vec3 at{row.position.x, row.position.y, row.position.z};
-        GameObject* part =
+        SceneObject* part =
             Solid(row.name, row.isHead ? Shape::Kind::Sphere : Shape::Kind::Box, size, kind.skin, at, body);
         part->tag = "Flesh";
-        part->AddComponent<engine::Rigidbody>(true, row.mass * kind.bulk);
+        part->AddComponent<engine::PhysicsBody>(true, row.mass * kind.bulk);
         auto* collider = part->AddComponent<engine::Collider>(engine::ShapeKind::Box, size);
         collider->group = group;
         auto* location = part->AddComponent<LocationDamage>();
@@ -114,13 +114,13 @@ GameObject* BuildZombie(const ZombieKind& kind, float pace, float bite) {
     return root;
 }
 
-engine::Prefab ZombieTemplate(const ZombieKind& kind, float pace, float bite) {
-    return engine::Prefab("Zombie" + std::string(kind.name),
+engine::Template ZombieTemplate(const ZombieKind& kind, float pace, float bite) {
+    return engine::Template("Zombie" + std::string(kind.name),
                           [&kind, pace, bite] { return BuildZombie(kind, pace, bite); });
 }
 
-GameObject* BuildHealthPickup() {
-    GameObject* kit = Solid("HealthPickup", Shape::Kind::Box, {0.6f, 0.4f, 0.6f}, Color::White(), {});
+SceneObject* BuildHealthPickup() {
+    SceneObject* kit = Solid("HealthPickup", Shape::Kind::Box, {0.6f, 0.4f, 0.6f}, Color::White(), {});
     auto* trigger = kit->AddComponent<engine::Collider>(engine::ShapeKind::Box, Vec3{1.2f, 1.0f, 1.2f});
     trigger->center = {0, 0.5f, 0};
     trigger->isTrigger = true;
@@ -131,8 +131,8 @@ GameObject* BuildHealthPickup() {
     return kit;
 }
 
-engine::Prefab HealthPickupTemplate() {
-    return engine::Prefab("HealthPickup", [] { return BuildHealthPickup(); });
+engine::Template HealthPickupTemplate() {
+    return engine::Template("HealthPickup", [] { return BuildHealthPickup(); });
 }
 
 }  // namespace content

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Math.h"
 
 namespace content {
@@ -32,10 +32,10 @@ const std::vector<ZombieKind>& ZombieKinds();
 const ZombieKind& ZombieKindNamed(std::string_view name);  // the walker for an unknown name
 
 // `pace` and `bite` scale the kind's walking speed and bite damage: how hard a level presses.
-engine::GameObject* BuildZombie(const ZombieKind& kind, float pace = 1, float bite = 1);
-engine::Prefab ZombieTemplate(const ZombieKind& kind, float pace = 1, float bite = 1);
+engine::SceneObject* BuildZombie(const ZombieKind& kind, float pace = 1, float bite = 1);
+engine::Template ZombieTemplate(const ZombieKind& kind, float pace = 1, float bite = 1);
 
-engine::GameObject* BuildHealthPickup();
-engine::Prefab HealthPickupTemplate();
+engine::SceneObject* BuildHealthPickup();
+engine::Template HealthPickupTemplate();
 
 }  // namespace content

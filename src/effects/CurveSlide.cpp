@@ -5,7 +5,7 @@
 #include "platform/engine/Widgets.h"
 
 void CurveSlide::SetUp() {
-    engine::GameObject* self = gameObject();
+    engine::SceneObject* self = sceneObject();
     thisTransform = self;
     realTime_ = !self->GetComponent<engine::Shape>() && (self->GetComponentInChildren<engine::Widget>(true) ||
                                                          self->GetComponentInChildren<engine::CanvasGroup>(true));
@@ -17,7 +17,7 @@ void CurveSlide::SetUp() {
 }
 
 void CurveSlide::Update() {
-    engine::GameObject* self = thisTransform.Get();
+    engine::SceneObject* self = thisTransform.Get();
     if (finished_ || !self) return;
     const engine::Vec3 p = self->GetPosition();
     float f = curve.Evaluate(incrementStep);

@@ -9,21 +9,21 @@
 // carrying a widget or a canvas group itself or below it): a dialog shown while
 // the game is frozen at time scale 0 must still come in, so UI slides count
 // real time.
-#include "platform/engine/AnimationCurve.h"
+#include "platform/engine/Curve.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 
 class CurveSlide : public engine::Component {
 public:
-    engine::AnimationCurve curve;  // progress (0 to 1) to a blend factor
+    engine::Curve curve;  // progress (0 to 1) to a blend factor
     float speed = 1;               // progress a second
 
 protected:
     engine::Vec3 targetToReach;  // the resting place
     float incrementStep = 0;     // progress
-    engine::Ref<engine::GameObject> thisTransform;
+    engine::Ref<engine::SceneObject> thisTransform;
 
 public:
     bool QuickSlideOnEnable = true;  // set-up shifts the object away

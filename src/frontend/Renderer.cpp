@@ -345,11 +345,11 @@ void Renderer::DrawGun(const present::DrawView& view, const float* viewProjectio
     const Vec3 hold{0.17f, -0.15f - 0.15f * gun.lowered, 0.36f - 0.05f * gun.recoil};
     constexpr float kScale = 0.55f;  // the gun's parts below are given at life size
     gunShapes_.clear();
-    auto part = [&](ShapeKind kind, Vec3 local, Quat localRotation, Vec3 size, Color color) {
+    auto part = [&](ShapeKind kind, Vec3 local, Quat rotation, Vec3 size, Color color) {
         DrawShape s;
         s.kind = kind;
         s.position = eye + camera.Rotate(hold + kick.Rotate(local * kScale));
-        s.rotation = camera * kick * localRotation;
+        s.rotation = camera * kick * rotation;
         s.size = size * kScale;
         s.color = color;
         gunShapes_.push_back(s);

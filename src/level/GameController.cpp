@@ -11,15 +11,15 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
-#include "platform/kit/WeaponBehavior.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/Weapon.h"
+#include "platform/kit/PlayerController.h"
 #include "state/GameInitializer.h"
 #include "state/GameManager.h"
 
 using engine::Debug;
-using engine::GameObject;
+using engine::SceneObject;
 
 namespace {
 
@@ -46,7 +46,7 @@ void GameController::LogMissingLevel() const {
 
 void GameController::Start() {
     GameManager& gm = GameManager::Instance();
-    playerController = engine::Engine::FindObjectOfType<kit::FPSPlayer>();
+    playerController = engine::Engine::FindFirst<kit::PlayerController>();
     gm.GameStatus.reset();
     engine::Time::SetTimeScale(1);
     engine::AudioListener::SetPaused(false);
@@ -69,19 +69,19 @@ void GameController::Start() {
 
     if (!gm.Initialized) InitializeGame();
     InitializeLevel();
-    InitializeAudio(gameObject(), "FX_AudioSource");
+    InitializeAudio(sceneObject(), "FX_AudioSource");
     FX_AudioSource = engine::Engine::Find("FX_AudioSource");
     if (!L) return;
     SpawnPlayers();
     ActivateLevel();
     if (!L->Objectives.empty()) ActivateFinishPoint();
-    if (isTimerEnabled) InvokeRepeating([this] { GameTimer(); }, 0, 1.0);
+    if (isTimerEnabled) Repeat([this] { GameTimer(); }, 0, 1.0);
 }
 
 void GameController::InitializeGame() {
     InitializeGameState();
-    if (kit::FPSPlayer* player = playerController.Get())
-        if (GameObject* bar = player->HealthBarObject()) bar->SetActive(true);
+    if (kit::PlayerController* player = playerController.Get())
+        if (SceneObject* bar = player->HealthBarObject()) bar->SetActive(true);
 }
 
 void GameController::InitializeLevel() {
@@ -92,8 +92,8 @@ void GameController::InitializeLevel() {
         SetActive(*dialog, false);
     if (engine::Slider* fill = ui.FillBar.Get()) fill->SetValue(0);
     // The switch is class-wide and outlives a retry: show the button that matches it.
-    SetActive(ui.autoshot, !kit::WeaponBehavior::autoFire);
-    SetActive(ui.notautoshot, kit::WeaponBehavior::autoFire);
+    SetActive(ui.autoshot, !kit::Weapon::autoFire);
+    SetActive(ui.notautoshot, kit::Weapon::autoFire);
 
     for (const Player_Attributes& player : Players) {
         SetActive(player.PlayerObject, false);
@@ -118,12 +118,12 @@ void GameController::InitializeLevel() {
     if (L->GiveReward && L->RewardLevels.empty()) Debug::LogError("No Rewards have been defined in the inspector !");
 }
 
-void GameController::InitializeAudio(GameObject* /*obj*/, const std::string& name) {
+void GameController::InitializeAudio(SceneObject* /*obj*/, const std::string& name) {
     AudioSource_Parent = engine::Engine::Find("SFXController");
-    GameObject* parent = AudioSource_Parent.Get();
+    SceneObject* parent = AudioSource_Parent.Get();
     if (!parent)
         Debug::LogError("No object named SFXController in the scene ! The effect sounds play from the scene origin.");
-    GameObject* source = engine::Engine::CreateObject(name);
+    SceneObject* source = engine::Engine::CreateObject(name);
     if (parent) {
         source->SetPosition(parent->GetPosition());
         source->SetRotation(parent->GetRotation());
@@ -132,7 +132,7 @@ void GameController::InitializeAudio(GameObject* /*obj*/, const std::string& nam
     source->AddComponent<engine::AudioSource>()->priority = 128;
 }
 
-void GameController::SetPlayerPosition(GameObject* Player, GameObject* Position) {
+void GameController::SetPlayerPosition(SceneObject* Player, SceneObject* Position) {
     if (!Player || !Position) {
         if (Player)
             Debug::LogWarning("Spawn point for " + Player->name + " has not been assigned in the inspector !");

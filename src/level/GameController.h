@@ -21,7 +21,7 @@
 #include "state/Scenes.h"
 
 namespace kit {
-class FPSPlayer;
+class PlayerController;
 }  // namespace kit
 
 class GameController : public engine::Component, public ILevelController {
@@ -30,7 +30,7 @@ public:
     Scenes NextScene = Scenes::SplashScreen;      // loaded by Retry
 
 private:
-    engine::Ref<kit::FPSPlayer> playerController;  // the first in the scene; only its health bar is used
+    engine::Ref<kit::PlayerController> playerController;  // the first in the scene; only its health bar is used
 
 public:
     std::vector<Player_Attributes> Players;
@@ -47,9 +47,9 @@ public:
     int SequenceID = 0;
 
 private:
-    engine::Ref<engine::GameObject> PlayerMain;  // the active character's object; null until the first switch
-    engine::Ref<engine::GameObject> AudioSource_Parent;
-    engine::Ref<engine::GameObject> FX_AudioSource;
+    engine::Ref<engine::SceneObject> PlayerMain;  // the active character's object; null until the first switch
+    engine::Ref<engine::SceneObject> AudioSource_Parent;
+    engine::Ref<engine::SceneObject> FX_AudioSource;
     int minutes = 0;
     int seconds = 0;
     std::string time;
@@ -115,8 +115,8 @@ public:
     float GetTimePerct() const { return TimePerct; }
     int GetRewardCoins() const { return rewardCoins; }
     const std::string& GetTime() const { return time; }
-    engine::GameObject* GetPlayerMain() const { return PlayerMain.Get(); }
-    engine::GameObject* GetFXAudioSource() const { return FX_AudioSource.Get(); }
+    engine::SceneObject* GetPlayerMain() const { return PlayerMain.Get(); }
+    engine::SceneObject* GetFXAudioSource() const { return FX_AudioSource.Get(); }
 
     // The current level's record, or null when the level number has none.
     const Level_Data* CurrentLevelData() const;
@@ -125,9 +125,9 @@ private:
     // Set-up.
     void InitializeGame();
     void InitializeLevel();
-    void InitializeAudio(engine::GameObject* obj, const std::string& name);
+    void InitializeAudio(engine::SceneObject* obj, const std::string& name);
     void SpawnPlayers();
-    void SetPlayerPosition(engine::GameObject* Player, engine::GameObject* Position);
+    void SetPlayerPosition(engine::SceneObject* Player, engine::SceneObject* Position);
     void DeactivatePlayer(int PlayerIndex, bool isActive);
     void ActivatePlayer(int PlayerIndex);
     void SwitchControls();

@@ -14,18 +14,18 @@
 #include "level/GameController.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
-#include "platform/kit/CameraControl.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/CameraRig.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/Weapon.h"
 #include "state/GameManager.h"
 
 namespace {
 
-void ShowHealthBar(const engine::Ref<kit::FPSPlayer>& player, bool visible) {
-    if (kit::FPSPlayer* p = player.Get())
-        if (engine::GameObject* bar = p->HealthBarObject()) bar->SetActive(visible);
+void ShowHealthBar(const engine::Ref<kit::PlayerController>& player, bool visible) {
+    if (kit::PlayerController* p = player.Get())
+        if (engine::SceneObject* bar = p->HealthBarObject()) bar->SetActive(visible);
 }
 
 }  // namespace
@@ -68,15 +68,15 @@ void GameController::MainMenu() {
 void GameController::shopscene() { engine::Engine::LoadScene(std::string(SceneName(Scenes::PlayerSelection))); }
 
 void GameController::autoshoting() {
-    if (auto* camera = engine::Engine::FindObjectOfType<kit::CameraControl>(); camera && camera->thirdPersonActive())
+    if (auto* camera = engine::Engine::FindFirst<kit::CameraRig>(); camera && camera->thirdPersonActive())
         camera->SetThirdPerson(false);
-    kit::WeaponBehavior::autoFire = true;
+    kit::Weapon::autoFire = true;
     SetActive(Game_Elements.notautoshot, true);
     SetActive(Game_Elements.autoshot, false);
 }
 
 void GameController::noauto() {
-    kit::WeaponBehavior::autoFire = false;
+    kit::Weapon::autoFire = false;
     SetActive(Game_Elements.autoshot, true);
     SetActive(Game_Elements.notautoshot, false);
 }

@@ -10,17 +10,17 @@
 #include "level/LevelClock.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/prefs/Preferences.h"
 #include "state/GameManager.h"
 #include "state/PrefKeys.h"
 #include "state/SaveData.h"
 #include "state/SaveLoad.h"
 
 using engine::Debug;
-using engine::GameObject;
+using engine::SceneObject;
 
 namespace {
 
@@ -92,14 +92,14 @@ void GameController::OnLevelCheck(int reasonIndex) {
 }
 
 void GameController::HideHealthBar() {
-    if (kit::FPSPlayer* player = playerController.Get())
-        if (GameObject* bar = player->HealthBarObject()) bar->SetActive(false);
+    if (kit::PlayerController* player = playerController.Get())
+        if (SceneObject* bar = player->HealthBarObject()) bar->SetActive(false);
 }
 
 void GameController::PlayResultSound(const engine::AudioClip& clip) {
-    GameObject* holder = FX_AudioSource.Get();
+    SceneObject* holder = FX_AudioSource.Get();
     if (engine::AudioSource* source = holder ? holder->GetComponent<engine::AudioSource>() : nullptr)
-        source->PlayOneShot(clip);
+        source->PlayOnce(clip);
 }
 
 void GameController::SetGameOverReason(int reasonIndex) {
@@ -209,14 +209,14 @@ void GameController::UpdateLevel() {
 // and the last playable level has no next.
 void GameController::RaiseUnlockedLevel() {
     if (currentLevel == PlayableLevels) return;
-    const int unlocked = platform::PlayerPrefs::GetInt(PrefKeys::Currentlevel);
+    const int unlocked = platform::Preferences::GetInt(PrefKeys::Currentlevel);
     if (GameManager::Instance().CurrentLevel != unlocked || unlocked == INT_MAX) return;
-    platform::PlayerPrefs::SetInt(PrefKeys::Currentlevel, unlocked + 1);
-    Debug::Log("here us =" + Str(platform::PlayerPrefs::GetInt(PrefKeys::Currentlevel)));
+    platform::Preferences::SetInt(PrefKeys::Currentlevel, unlocked + 1);
+    Debug::Log("here us =" + Str(platform::Preferences::GetInt(PrefKeys::Currentlevel)));
 }
 
 engine::Routine GameController::OnLevelStatus() {
-    CancelInvoke();
+    CancelCalls();
     GameManager::Instance().PauseTimer();
     SetActive(SFX_Elements.CountDown, false);
     const bool lost = GameManager::Instance().IsLost();

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Routine.h"
 
 class GameTutorial : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::GameObject>> Instruction;  // panel k is entry k - 1
-    engine::Ref<engine::GameObject> MsgPanel;                   // the frame shown with every panel
+    std::vector<engine::Ref<engine::SceneObject>> Instruction;  // panel k is entry k - 1
+    engine::Ref<engine::SceneObject> MsgPanel;                   // the frame shown with every panel
 
     static constexpr double kNextPanelDelay = 3.0;  // game seconds
 

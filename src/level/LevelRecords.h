@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Audio.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Widgets.h"
 
@@ -21,16 +21,16 @@ std::optional<std::string_view> RewardTypeName(RewardTypes type);
 
 struct PlayerSpawn {
     int PlayerIndex = 0;                          // position in the controller's Players
-    engine::Ref<engine::GameObject> SpawnPoint;  // position and rotation the character takes
+    engine::Ref<engine::SceneObject> SpawnPoint;  // position and rotation the character takes
 };
 
 struct ItemSpawner {
-    engine::Ref<engine::GameObject> Item;
-    engine::Ref<engine::GameObject> SpawnPoint;
+    engine::Ref<engine::SceneObject> Item;
+    engine::Ref<engine::SceneObject> SpawnPoint;
 };
 
 struct Objectives_Info {
-    engine::Ref<engine::GameObject> FinishPoint;  // may be null: skipped
+    engine::Ref<engine::SceneObject> FinishPoint;  // may be null: skipped
     // An empty text is a designer's omission and gets a warning; a missing one does not.
     std::optional<std::string> Instruction;
 };
@@ -49,7 +49,7 @@ struct Reward_Data {
 
 // Level n is entry n - 1 of the controller's Levels.
 struct Level_Data {
-    engine::Ref<engine::GameObject> LevelObject;
+    engine::Ref<engine::SceneObject> LevelObject;
     PlayerSpawn PrimaryPlayer;
     bool EnableSecondarySpawns = false;
     std::vector<PlayerSpawn> SecondaryPlayers;
@@ -63,10 +63,10 @@ struct Level_Data {
 };
 
 struct SFX_Objects {
-    std::vector<engine::Ref<engine::GameObject>> BGMusicLoops;
+    std::vector<engine::Ref<engine::SceneObject>> BGMusicLoops;
     engine::AudioClip LevelCompleteSFX;
     engine::AudioClip LevelFailedSFX;
-    engine::Ref<engine::GameObject> CountDown;  // shown during the last 15 s of a timed level
+    engine::Ref<engine::SceneObject> CountDown;  // shown during the last 15 s of a timed level
 };
 
 struct GameOver {
@@ -75,27 +75,27 @@ struct GameOver {
 };
 
 struct Game_Dialogues {
-    engine::Ref<engine::GameObject> LevelComplete;
-    engine::Ref<engine::GameObject> FinalComplete;
-    engine::Ref<engine::GameObject> LevelFailed;
-    engine::Ref<engine::GameObject> ReasonObject;
+    engine::Ref<engine::SceneObject> LevelComplete;
+    engine::Ref<engine::SceneObject> FinalComplete;
+    engine::Ref<engine::SceneObject> LevelFailed;
+    engine::Ref<engine::SceneObject> ReasonObject;
     engine::Ref<engine::Image> GameOverLogo;
     engine::Ref<engine::Text> GameOverText;
-    engine::Ref<engine::GameObject> GameExit;
-    engine::Ref<engine::GameObject> PauseMenu;
-    engine::Ref<engine::GameObject> HelpScreen;
-    engine::Ref<engine::GameObject> LoadingScreen;
+    engine::Ref<engine::SceneObject> GameExit;
+    engine::Ref<engine::SceneObject> PauseMenu;
+    engine::Ref<engine::SceneObject> HelpScreen;
+    engine::Ref<engine::SceneObject> LoadingScreen;
     engine::Ref<engine::Slider> FillBar;
-    engine::Ref<engine::GameObject> Timer;
+    engine::Ref<engine::SceneObject> Timer;
     engine::Ref<engine::Text> Timer_txt;
     engine::Ref<engine::Text> InstructionText;
-    engine::Ref<engine::GameObject> autoshot;
-    engine::Ref<engine::GameObject> notautoshot;
+    engine::Ref<engine::SceneObject> autoshot;
+    engine::Ref<engine::SceneObject> notautoshot;
     // On the won and final dialogs: the coins the level's rewards paid.
     std::vector<engine::Ref<engine::Text>> RewardCoinsTexts;
 };
 
 struct Player_Attributes {
-    engine::Ref<engine::GameObject> PlayerObject;
+    engine::Ref<engine::SceneObject> PlayerObject;
     engine::Ref<engine::CanvasGroup> PlayerControls;  // visible and taking touches only for the active character
 };

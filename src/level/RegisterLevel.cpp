@@ -9,8 +9,8 @@
 
 namespace {
 
-GameController* Live() { return engine::Engine::FindObjectOfType<GameController>(); }
-GameTutorial* LiveTutorial() { return engine::Engine::FindObjectOfType<GameTutorial>(); }
+GameController* Live() { return engine::Engine::FindFirst<GameController>(); }
+GameTutorial* LiveTutorial() { return engine::Engine::FindFirst<GameTutorial>(); }
 
 }  // namespace
 

@@ -8,9 +8,9 @@
 
 void TESTENV::Start() {
     platform::Input::SetPointerVisible(true);
-    player = engine::Engine::FindObjectOfType<kit::FPSPlayer>();
-    if (kit::FPSPlayer* p = player.Get())
-        p->gameObject()->SetActive(false);
+    player = engine::Engine::FindFirst<kit::PlayerController>();
+    if (kit::PlayerController* p = player.Get())
+        p->sceneObject()->SetActive(false);
     else
         engine::Debug::LogError("No player controller in the test stage !");
     engine::SetActive(fpsUI, false);
@@ -23,16 +23,16 @@ void TESTENV::level4() { StartAt(0); }
 
 void TESTENV::StartAt(int place) {
     // A missing place leaves everything hidden rather than starting the player somewhere made up.
-    engine::GameObject* spot =
+    engine::SceneObject* spot =
         place < static_cast<int>(spwanpostion.size()) ? spwanpostion[static_cast<size_t>(place)].Get() : nullptr;
     if (!spot) {
         engine::Debug::LogError("Start place " + std::to_string(place) + " has not been assigned in the inspector !");
         return;
     }
     engine::SetActive(PSELECPANEL, false);
-    if (kit::FPSPlayer* p = player.Get()) {
-        p->gameObject()->SetPosition(spot->GetPosition());
-        p->gameObject()->SetActive(true);
+    if (kit::PlayerController* p = player.Get()) {
+        p->sceneObject()->SetPosition(spot->GetPosition());
+        p->sceneObject()->SetActive(true);
     }
     engine::SetActive(fpsUI, true);
 }

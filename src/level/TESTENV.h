@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Handle.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerController.h"
 
 class TESTENV : public engine::Component {
 private:
-    engine::Ref<kit::FPSPlayer> player;  // the first player controller in the scene
+    engine::Ref<kit::PlayerController> player;  // the first player controller in the scene
 
 public:
-    std::vector<engine::Ref<engine::GameObject>> spwanpostion;  // entries 0-3 are the start places
-    engine::Ref<engine::GameObject> PSELECPANEL;
-    engine::Ref<engine::GameObject> fpsUI;
+    std::vector<engine::Ref<engine::SceneObject>> spwanpostion;  // entries 0-3 are the start places
+    engine::Ref<engine::SceneObject> PSELECPANEL;
+    engine::Ref<engine::SceneObject> fpsUI;
 
     static constexpr int kStartPlaces = 4;
 
@@ -26,7 +26,7 @@ public:
     void level3();  // 3
     void level4();  // 0
 
-    kit::FPSPlayer* GetPlayer() const { return player.Get(); }
+    kit::PlayerController* GetPlayer() const { return player.Get(); }
 
 private:
     void StartAt(int place);

@@ -4,7 +4,7 @@
 
 #include "menus/ListButton.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 
 int ButtonListControl::totallevels = 0;
 
@@ -14,7 +14,7 @@ void ButtonListControl::Start() {
         return;
     }
     for (totallevels = 1; totallevels <= kButtons; ++totallevels) {
-        engine::GameObject* copy = nullptr;
+        engine::SceneObject* copy = nullptr;
         {
             // Built in a scope of its own, so the copy wakes under its parent, at the template's local place.
             engine::BuildScope scope;

@@ -12,8 +12,8 @@ class ButtonListControl : public engine::Component {
 public:
     static constexpr int kButtons = 100;
 
-    engine::Prefab buttonTemp;                   // builds one button carrying a ListButton
-    engine::Ref<engine::GameObject> buttonParent;  // where the template sits
+    engine::Template buttonTemp;                   // builds one button carrying a ListButton
+    engine::Ref<engine::SceneObject> buttonParent;  // where the template sits
 
     static int totallevels;  // the running button number; 101 once the set is made
 

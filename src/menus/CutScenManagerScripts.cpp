@@ -1,7 +1,7 @@
 #include "menus/CutScenManagerScripts.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 
 void CutScenManagerScripts::Start() { StartRoutine(wait()); }
 

@@ -9,7 +9,7 @@ class CutScenManagerScripts : public engine::Component {
 public:
     static constexpr double kCutSceneSeconds = 52.0;
 
-    engine::Ref<engine::GameObject> LoadingPanel;
+    engine::Ref<engine::SceneObject> LoadingPanel;
 
     void Start() override;
     void skip();  // bound to the skip button

@@ -5,24 +5,24 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "state/GameInitializer.h"
 #include "state/GameManager.h"
 #include "state/PrefKeys.h"
 
-using platform::PlayerPrefs;
+using platform::Preferences;
 
 void LevelSelection::Start() {
-    if (!PlayerPrefs::HasKey(PrefKeys::Vlis)) {
-        engine::Debug::Log(std::to_string(PlayerPrefs::GetInt(PrefKeys::Vlis)));
-        PlayerPrefs::SetInt(PrefKeys::Vlis, 1);
-        engine::Debug::Log(std::to_string(PlayerPrefs::GetInt(PrefKeys::Vlis)));
-        PlayerPrefs::SetInt(PrefKeys::Currentlevel, 1);
+    if (!Preferences::HasKey(PrefKeys::Vlis)) {
+        engine::Debug::Log(std::to_string(Preferences::GetInt(PrefKeys::Vlis)));
+        Preferences::SetInt(PrefKeys::Vlis, 1);
+        engine::Debug::Log(std::to_string(Preferences::GetInt(PrefKeys::Vlis)));
+        Preferences::SetInt(PrefKeys::Currentlevel, 1);
     }
-    engine::Debug::Log("valu is " + std::to_string(PlayerPrefs::GetInt(PrefKeys::Currentlevel)));
+    engine::Debug::Log("valu is " + std::to_string(Preferences::GetInt(PrefKeys::Currentlevel)));
     if (engine::Slider* bar = FillBar.Get()) bar->SetValue(0);
     engine::Time::SetTimeScale(1.0f);
     engine::AudioListener::SetPaused(false);
@@ -50,7 +50,7 @@ void LevelSelection::SetOpen(size_t index, bool open) {
 }
 
 void LevelSelection::LevelsInit() {
-    const int64_t unlocked = PlayerPrefs::GetInt(PrefKeys::Currentlevel);
+    const int64_t unlocked = Preferences::GetInt(PrefKeys::Currentlevel);
     for (size_t i = 0; i < LevelButtons.size(); ++i) {
         const auto k = static_cast<int64_t>(i);
         // Locked: open by progress as well as by the playable count; otherwise by the count alone.

@@ -15,17 +15,17 @@
 
 class LevelSelection : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> NextPanel;      // second page of level buttons
-    engine::Ref<engine::GameObject> PreviousPenel;  // first page
-    engine::Ref<engine::GameObject> leftbtn;        // back to the first page
-    engine::Ref<engine::GameObject> Rightbtn;       // on to the second page
-    std::vector<engine::Ref<engine::GameObject>> locks;  // lock mark of level button i
-    std::vector<engine::Ref<engine::GameObject>> Ring;   // highlight of level i + 1
+    engine::Ref<engine::SceneObject> NextPanel;      // second page of level buttons
+    engine::Ref<engine::SceneObject> PreviousPenel;  // first page
+    engine::Ref<engine::SceneObject> leftbtn;        // back to the first page
+    engine::Ref<engine::SceneObject> Rightbtn;       // on to the second page
+    std::vector<engine::Ref<engine::SceneObject>> locks;  // lock mark of level button i
+    std::vector<engine::Ref<engine::SceneObject>> Ring;   // highlight of level i + 1
     Scenes PreviousScene = Scenes::SplashScreen;  // back button and back key
     Scenes NextScene = Scenes::SplashScreen;      // play button
     bool Locked = false;     // true: levels open by progress; false: the first PlayableLevels are open
     int PlayableLevels = 6;  // levels that can be opened at all
-    engine::Ref<engine::GameObject> LoadingScreen;
+    engine::Ref<engine::SceneObject> LoadingScreen;
     engine::Ref<engine::Slider> FillBar;
     std::vector<engine::Ref<engine::Button>> LevelButtons;  // button i opens level i + 1
 

@@ -9,7 +9,7 @@ void ListButton::SetText(const std::string& textstring) {
 }
 
 void ListButton::OnClick(int /*n*/) {
-    LevelSelection* map = engine::Engine::FindObjectOfType<LevelSelection>();
+    LevelSelection* map = engine::Engine::FindFirst<LevelSelection>();
     if (!map) {
         engine::Debug::LogError("No LevelSelection in the scene for level button " + std::to_string(Number) + " !");
         return;

@@ -3,7 +3,7 @@
 #include "menus/MenuAds.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "state/GameInitializer.h"

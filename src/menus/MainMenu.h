@@ -18,8 +18,8 @@ public:
     engine::Ref<engine::AudioSource> mainMenu;   // played second, 33 s after the first
     engine::Ref<engine::AudioSource> mainMenu1;  // played first, 9 s after the menu opens
     Scenes NextScene = Scenes::SplashScreen;     // loaded by PlayBtn
-    engine::Ref<engine::GameObject> HelpScreen;
-    engine::Ref<engine::GameObject> ExitDialogue;
+    engine::Ref<engine::SceneObject> HelpScreen;
+    engine::Ref<engine::SceneObject> ExitDialogue;
     // The three link targets.
     std::string RateUsLink;     // the game's own store page
     std::string MoreGamesLink;  // the maker's developer page in the same store

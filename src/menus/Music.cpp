@@ -1,21 +1,21 @@
 #include "menus/Music.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "state/PrefKeys.h"
 
 engine::Ref<Music> Music::Instance;
 
 void Music::Awake() {
     if (Instance.Get() && Instance.Get() != this) {
-        engine::Engine::Destroy(gameObject());
+        engine::Engine::Destroy(sceneObject());
         return;
     }
     Instance = this;
-    engine::Engine::DontDestroyOnLoad(gameObject());
+    engine::Engine::KeepAcrossScenes(sceneObject());
 }
 
 void Music::ToggleSounds() {
-    const int muted = platform::PlayerPrefs::GetInt(PrefKeys::Muted, 0);
-    platform::PlayerPrefs::SetInt(PrefKeys::Muted, muted == 0 ? 1 : 0);
+    const int muted = platform::Preferences::GetInt(PrefKeys::Muted, 0);
+    platform::Preferences::SetInt(PrefKeys::Muted, muted == 0 ? 1 : 0);
 }

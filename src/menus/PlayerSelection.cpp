@@ -6,16 +6,16 @@
 #include "combat/Saturating.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "state/GameInitializer.h"
 #include "state/GameManager.h"
 #include "state/PrefKeys.h"
 #include "state/SaveData.h"
 
-using platform::PlayerPrefs;
+using platform::Preferences;
 
 namespace {
 
@@ -33,7 +33,7 @@ bool InGuns(int g) { return g >= 0 && g < PlayerSelection::kGuns; }
 
 bool PlayerSelection::Owned(int g) {
     if (!InGuns(g)) return false;
-    return g == 0 || PlayerPrefs::GetInt(PrefKeys::GunKey(g)) == 1;
+    return g == 0 || Preferences::GetInt(PrefKeys::GunKey(g)) == 1;
 }
 
 bool PlayerSelection::LockedGun(int g) const {
@@ -89,7 +89,7 @@ void PlayerSelection::Next() {
 }
 
 void PlayerSelection::Update() {
-    Coins = PlayerPrefs::GetInt(PrefKeys::Coins);
+    Coins = Preferences::GetInt(PrefKeys::Coins);
     if (engine::Text* cash = CurentCash.Get()) cash->text = "$" + std::to_string(Coins);
 
     if (InGuns(GunNumber)) {
@@ -100,7 +100,7 @@ void PlayerSelection::Update() {
         engine::SetActive(BuyButton, !owned);
         engine::SetActive(playButton, owned);
         engine::Button* play = Selection_UI.PlayBtn.Get();
-        if (owned && play) play->gameObject()->SetActive(true);
+        if (owned && play) play->sceneObject()->SetActive(true);
         // The play control follows the gun that play would store, which the gun
         // buttons can change while another entry's details are on show.
         if (play) play->interactable = owned && !LockedGun(GunNumber);
@@ -131,13 +131,13 @@ void PlayerSelection::Buy() {
     const int price = GunPrices[static_cast<size_t>(g)];
     // The stored balance now, not the one read in the last frame: a second
     // purchase in the same frame must not spend the same coins again.
-    const int balance = PlayerPrefs::GetInt(PrefKeys::Coins);
+    const int balance = Preferences::GetInt(PrefKeys::Coins);
     if (balance < price) {
         engine::SetActive(InsuffCoinsPanel, true);
         return;
     }
-    PlayerPrefs::SetInt(PrefKeys::GunKey(g), 1);
-    PlayerPrefs::SetInt(PrefKeys::Coins, SaturatingAdd(balance, -static_cast<int64_t>(price)));
+    Preferences::SetInt(PrefKeys::GunKey(g), 1);
+    Preferences::SetInt(PrefKeys::Coins, SaturatingAdd(balance, -static_cast<int64_t>(price)));
     engine::SetActive(PurchasedPanel, true);
 }
 
@@ -157,7 +157,7 @@ void PlayerSelection::PlayLevel() {
                                   " is not owned or needs a higher level; the level was not started !");
         return;
     }
-    PlayerPrefs::SetInt(PrefKeys::SelectedGun, GunNumber);
+    Preferences::SetInt(PrefKeys::SelectedGun, GunNumber);
     GameManager& gm = GameManager::Instance();
     gm.SessionStatus = 1;
     gm.CurrentPlayer = current + 1;

@@ -32,13 +32,13 @@ private:
     int current = 0;                                // the entry on show
 
 public:
-    engine::Ref<engine::GameObject> BuyButton;   // shown for a gun not yet owned
-    engine::Ref<engine::GameObject> playButton;  // shown for an owned gun
-    engine::Ref<engine::GameObject> PurchasedPanel;
-    engine::Ref<engine::GameObject> InsuffCoinsPanel;
+    engine::Ref<engine::SceneObject> BuyButton;   // shown for a gun not yet owned
+    engine::Ref<engine::SceneObject> playButton;  // shown for an owned gun
+    engine::Ref<engine::SceneObject> PurchasedPanel;
+    engine::Ref<engine::SceneObject> InsuffCoinsPanel;
     engine::Ref<engine::Text> CurentCash;
     engine::Ref<engine::Text> GunPriceTxt;
-    std::vector<engine::Ref<engine::GameObject>> Gun;  // gun models; entry k shown while gun k is selected
+    std::vector<engine::Ref<engine::SceneObject>> Gun;  // gun models; entry k shown while gun k is selected
     std::vector<int> GunPrices;                        // price of gun k at index k
     int Coins = 0;                                     // the balance read in the latest frame
     int GunNumber = 0;                                 // the selected gun, 0 to 7

@@ -19,7 +19,7 @@ namespace {
 
 using engine::Operations;
 
-PlayerSelection* Shop() { return engine::Engine::FindObjectOfType<PlayerSelection>(); }
+PlayerSelection* Shop() { return engine::Engine::FindFirst<PlayerSelection>(); }
 
 void RegisterLevelSelection() {
     const char* t = "LevelSelection";

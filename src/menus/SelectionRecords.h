@@ -3,12 +3,12 @@
 // and one entry per gun that Previous and Next walk through.
 #include <string>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Widgets.h"
 
 struct Selection_Elements {
-    engine::Ref<engine::GameObject> LoadingScreen;
+    engine::Ref<engine::SceneObject> LoadingScreen;
     engine::Ref<engine::Slider> FillBar;  // 0 to 1
     engine::Ref<engine::Image> Speed_Bar;         // fill: the entry's Range
     engine::Ref<engine::Image> Handling_Bar;      // fill: its Accurracy
@@ -19,15 +19,15 @@ struct Selection_Elements {
     engine::Ref<engine::Text> AccuracyText;
     engine::Ref<engine::Text> DamageText;
     engine::Ref<engine::Button> PlayBtn;
-    engine::Ref<engine::GameObject> NextBtn;
-    engine::Ref<engine::GameObject> PrevBtn;
+    engine::Ref<engine::SceneObject> NextBtn;
+    engine::Ref<engine::SceneObject> PrevBtn;
 };
 
 struct PlayerAttributes {
     std::string Name;  // not read
     std::string Info;  // the description
     engine::Ref<engine::Image> imgInfo;  // its picture is shown
-    engine::Ref<engine::GameObject> PlayerObject;  // shown while the entry is current
+    engine::Ref<engine::SceneObject> PlayerObject;  // shown while the entry is current
     int Range = 0;  // 0 to 100, shown as bar fills
     int Accurracy = 0;
     int Damage = 0;

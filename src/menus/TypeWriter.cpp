@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "state/GameManager.h"
 
 namespace {
@@ -42,11 +42,11 @@ std::string_view TypeWriter::LevelMessage(int level) {
 }
 
 void TypeWriter::Start() {
-    textComp = gameObject()->GetComponent<engine::Text>();
+    textComp = sceneObject()->GetComponent<engine::Text>();
     if (std::string_view briefing = LevelMessage(GameManager::Instance().CurrentLevel); !briefing.empty())
         message = std::string(briefing);
     if (engine::Text* text = textComp.Get()) text->text.clear();
-    else engine::Debug::LogError("TypeWriter on " + gameObject()->name + " has no text to type into !");
+    else engine::Debug::LogError("TypeWriter on " + sceneObject()->name + " has no text to type into !");
     StartRoutine(TypeText());
 }
 

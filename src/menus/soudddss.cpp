@@ -3,12 +3,12 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/prefs/Preferences.h"
 #include "state/PrefKeys.h"
 
 void soudddss::Start() {
-    music = engine::Engine::FindObjectOfType<Music>();
+    music = engine::Engine::FindFirst<Music>();
     UpdateIcon();
 }
 
@@ -23,9 +23,9 @@ void soudddss::PasueMusic() {
 }
 
 void soudddss::UpdateIcon() {
-    const bool muted = platform::PlayerPrefs::GetInt(PrefKeys::Muted, 0) != 0;
+    const bool muted = platform::Preferences::GetInt(PrefKeys::Muted, 0) != 0;
     engine::AudioListener::SetVolume(muted ? 0.0f : 1.0f);
     engine::Button* button = musictoggleButton.Get();
-    engine::Image* image = button ? button->gameObject()->GetComponent<engine::Image>() : nullptr;
+    engine::Image* image = button ? button->sceneObject()->GetComponent<engine::Image>() : nullptr;
     if (image) image->sprite = muted ? musicOffSprite : musicOnSprite;
 }

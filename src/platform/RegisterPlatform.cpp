@@ -5,7 +5,7 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/input/Input.h"
 #include "platform/notify/Notifications.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/present/UiPointer.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/DataFolder.h"
@@ -17,7 +17,7 @@ void RegisterPlatform() {
     ProcessState::OnReset("Input", &Input::ResetForNewProcess);
     ProcessState::OnReset("Device", &Device::ResetForNewProcess);
     ProcessState::OnReset("DataFolder", &DataFolder::ResetForNewProcess);
-    ProcessState::OnReset("PlayerPrefs", &PlayerPrefs::ResetForNewProcess);
+    ProcessState::OnReset("Preferences", &Preferences::ResetForNewProcess);
     ProcessState::OnReset("Notifications", &Notifications::ResetForNewProcess);
     ProcessState::OnReset("AdSdk", &AdSdk::ResetForNewProcess);
     ProcessState::OnReset("Settings", &Settings::ResetForNewProcess);

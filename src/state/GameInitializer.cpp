@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/engine/Audio.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "state/GameManager.h"
 #include "state/PrefKeys.h"
 #include "state/SaveData.h"
@@ -15,5 +15,5 @@ void InitializeGameState() {
     GameManager::Instance().Initialized = true;
     // The stored mute choice holds from the first sound of the run, not only
     // once a mute button has started.
-    engine::AudioListener::SetVolume(platform::PlayerPrefs::GetInt(PrefKeys::Muted, 0) != 0 ? 0.0f : 1.0f);
+    engine::AudioListener::SetVolume(platform::Preferences::GetInt(PrefKeys::Muted, 0) != 0 ? 0.0f : 1.0f);
 }

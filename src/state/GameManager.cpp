@@ -33,7 +33,7 @@ void GameManager::ResetForNewProcess() {
 }
 
 ILevelController* GameManager::FindController(const char* caller) {
-    engine::GameObject* tagged = engine::Engine::FindWithTag("GameController");
+    engine::SceneObject* tagged = engine::Engine::FindTagged("GameController");
     ILevelController* controller = tagged ? tagged->GetComponent<ILevelController>() : nullptr;
     if (!controller)
         Debug::LogWarning(std::string("GameManager.") + caller +

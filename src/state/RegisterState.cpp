@@ -7,7 +7,7 @@
 #include "platform/engine/LiveState.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/ProcessState.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerController.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
 #include "state/SaveLoad.h"
@@ -80,7 +80,7 @@ void RegisterOperations() {
 void RegisterState() {
     RegisterSections();
     RegisterOperations();
-    kit::FPSPlayer::ReportDeath() = [] { GameManager::Instance().GameLoose(0); };
+    kit::PlayerController::ReportDeath() = [] { GameManager::Instance().GameLoose(0); };
     using engine::ProcessState;
     ProcessState::OnReset("GameManager", &GameManager::ResetForNewProcess);
     ProcessState::OnReset("SaveData", &SaveData::ResetForNewProcess);

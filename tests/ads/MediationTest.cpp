@@ -4,7 +4,7 @@
 
 #include "ads/Mediation.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "ads/AdsFixture.h"
 
 using namespace adstest;
@@ -21,7 +21,7 @@ public:
 
 int LiveMediationObjects() {
     int n = 0;
-    for (engine::GameObject* o : engine::Engine::Objects()) n += o->name == "Mediation" && !o->destroyed();
+    for (engine::SceneObject* o : engine::Engine::Objects()) n += o->name == "Mediation" && !o->destroyed();
     return n;
 }
 
@@ -183,7 +183,7 @@ TEST_F(AdsTest, TheInstanceSurvivesASceneWithoutOneAndIsGoneAfterItsObjectIsDest
     engine::Engine::LoadScene("Bare");
     engine::Engine::RunFrames(1);
     EXPECT_EQ(Mediation::Instance(), m);
-    engine::Engine::Destroy(m->gameObject());
+    engine::Engine::Destroy(m->sceneObject());
     engine::Engine::RunFrames(1);
     EXPECT_EQ(Mediation::Instance(), nullptr);
     EXPECT_EQ(Mediation::Require("a test"), nullptr);

@@ -15,7 +15,7 @@ namespace {
 
 struct Wall {
     OfferWall* wall = nullptr;
-    engine::GameObject* button = nullptr;
+    engine::SceneObject* button = nullptr;
     engine::Text* total = nullptr;
 };
 
@@ -45,11 +45,11 @@ TEST_F(AdsTest, OfferWallWithoutPollingStillShowsItsButtonOnceTheVideoAskedForAt
     Open("Menu", OneEach(), {}, [&w] { w = BuildWall(false); });
     EXPECT_EQ(Count(sdk->calls, "RequestRewardedVideo"), 1) << "asked for at creation";
     Engine::RunFrames(1);
-    EXPECT_FALSE(w.button->activeSelf());
+    EXPECT_FALSE(w.button->ownActive());
     Engine::RunFrames(600);
     EXPECT_EQ(Count(sdk->calls, "RequestRewardedVideo"), 1) << "no polling without EnabeOfferWall";
     AdSdk::Deliver(AdNotification::RewardedVideoLoaded);
-    EXPECT_TRUE(w.button->activeSelf());
+    EXPECT_TRUE(w.button->ownActive());
 }
 
 TEST_F(AdsTest, OfferWallPollsEveryTwoSecondsUntilLoadedAndTwoRewardsShowTen) {
@@ -61,7 +61,7 @@ TEST_F(AdsTest, OfferWallPollsEveryTwoSecondsUntilLoadedAndTwoRewardsShowTen) {
     EXPECT_EQ(Count(sdk->calls, "RequestRewardedVideo"), 3);
 
     AdSdk::Deliver(AdNotification::RewardedVideoLoaded);
-    EXPECT_TRUE(w.button->activeSelf());
+    EXPECT_TRUE(w.button->ownActive());
     sdk->calls.clear();
     Engine::RunFrames(600);
     // The wait under way ends with its request; then the routine sees the button and stops.
@@ -71,7 +71,7 @@ TEST_F(AdsTest, OfferWallPollsEveryTwoSecondsUntilLoadedAndTwoRewardsShowTen) {
     ASSERT_TRUE(w.button->GetComponent<engine::Button>()->Press().ok);
     EXPECT_EQ(sdk->calls.front(), "ShowRewardedVideo " + kRewarded + " none");
     AdSdk::Deliver(AdNotification::RewardedVideoReward);
-    EXPECT_FALSE(w.button->activeSelf());
+    EXPECT_FALSE(w.button->ownActive());
     EXPECT_EQ(w.total->text, "5");
     AdSdk::Deliver(AdNotification::RewardedVideoLoaded);
     AdSdk::Deliver(AdNotification::RewardedVideoReward);

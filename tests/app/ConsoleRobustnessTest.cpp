@@ -24,7 +24,7 @@ const std::vector<std::string> kOddArguments = {
 
 std::vector<std::string> ButtonNames() {
     std::vector<std::string> names;
-    for (engine::GameObject* o : engine::Engine::Objects())
+    for (engine::SceneObject* o : engine::Engine::Objects())
         if (o->GetComponent<engine::Button>()) names.push_back(o->name);
     return names;
 }

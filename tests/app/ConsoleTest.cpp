@@ -145,13 +145,13 @@ TEST(Console, TheTestStageOpensByNameAndAButtonStartsThePlayerAtItsPlace) {
     for (const std::string& line : opened) EXPECT_NE(line.rfind("log error", 0), 0u) << line;
     nlohmann::json state = run.State();
     EXPECT_EQ(state["scene"], "TestStage");
-    EXPECT_TRUE(state["FPSPlayer"].is_null()) << "the player waits hidden";
+    EXPECT_TRUE(state["PlayerController"].is_null()) << "the player waits hidden";
     EXPECT_EQ(run.Do({"active fpsUI"}), std::vector<std::string>{"= false"});
     EXPECT_EQ(run.Do({"tap StartButton4", "frames 2", "active fpsUI", "active PSELECPANEL"}),
               (std::vector<std::string>{"= true", "= false"}));
     state = run.State();
-    EXPECT_NEAR(state["FPSPlayer"]["positionX"].get<double>(), -20, 0.01) << "the fourth button: the corner";
-    EXPECT_NEAR(state["FPSPlayer"]["positionZ"].get<double>(), -20, 0.01);
+    EXPECT_NEAR(state["PlayerController"]["positionX"].get<double>(), -20, 0.01) << "the fourth button: the corner";
+    EXPECT_NEAR(state["PlayerController"]["positionZ"].get<double>(), -20, 0.01);
     EXPECT_EQ(run.Do({"tap StartButton1"}), std::vector<std::string>{"! no active button StartButton1"});
 }
 

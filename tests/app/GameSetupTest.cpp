@@ -11,8 +11,8 @@
 #include "platform/engine/LiveState.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/ProcessState.h"
-#include "platform/kit/CharacterDamage.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/NpcHealth.h"
+#include "platform/kit/PlayerController.h"
 #include "state/GameManager.h"
 
 namespace {
@@ -25,15 +25,15 @@ std::vector<std::string> SectionNames() {
 
 TEST(GameSetup, WiresEveryConsoleSectionInItsOrder) {
     EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GameTutorial",
-                                                        "GamePlayManager", "LevelManager", "CharacterDamage", "FPSPlayer",
+                                                        "GamePlayManager", "LevelManager", "NpcHealth", "PlayerController",
                                                         "ZombiePack", "PlayerSelection"}));
 }
 
 TEST(GameSetup, TheKitsDeathReportLosesTheLevelAndItsKillsGoThroughTheHitLocations) {
-    ASSERT_TRUE(kit::CharacterDamage::KillStep());
-    ASSERT_TRUE(kit::FPSPlayer::RestartHook());
-    ASSERT_TRUE(kit::FPSPlayer::ReportDeath());
-    kit::FPSPlayer::ReportDeath()();
+    ASSERT_TRUE(kit::NpcHealth::KillStep());
+    ASSERT_TRUE(kit::PlayerController::RestartHook());
+    ASSERT_TRUE(kit::PlayerController::ReportDeath());
+    kit::PlayerController::ReportDeath()();
     EXPECT_TRUE(GameManager::Instance().IsLost());
 }
 
@@ -46,8 +46,8 @@ TEST(GameSetup, WiringTwiceRegistersNothingTwice) {
     EXPECT_EQ(engine::Operations::Names(), operations);
     EXPECT_EQ(SectionNames(), sections);
     // Every state the subsystems keep for the process is reset.
-    for (const char* owner : {"Engine", "Physics", "PlayerPrefs", "GameManager", "SaveData", "LevelManager",
-                              "GamePlayManager", "LocationDamage", "kit::AI", "kit::CharacterDamage"})
+    for (const char* owner : {"Engine", "Physics", "Preferences", "GameManager", "SaveData", "LevelManager",
+                              "GamePlayManager", "LocationDamage", "kit::AI", "kit::NpcHealth"})
         EXPECT_NE(std::find(resets.begin(), resets.end(), owner), resets.end()) << owner;
 }
 

@@ -88,7 +88,7 @@ TEST(Bot, RetriesALostLevelAndWinsItTheSecondTime) {
     testsupport::TempFolder dir;
     BotGame game(dir.Path().string());
     ASSERT_TRUE(game.PlayUntil("autoplay level 1 try 1", 120));
-    game.console->Execute("call FPSPlayer.ApplyDamage 1000");  // the fall the bot cannot prevent
+    game.console->Execute("call PlayerController.ApplyDamage 1000");  // the fall the bot cannot prevent
     ASSERT_TRUE(game.PlayUntil("autoplay level 1 lost", 30));
     ASSERT_TRUE(game.PlayUntil("autoplay tap RETRY", 30));
     ASSERT_TRUE(game.PlayUntil("autoplay level 1 try 2", 30));

@@ -8,13 +8,13 @@
 #include "content/Builders.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/kit/CharacterDamage.h"
+#include "platform/kit/NpcHealth.h"
 #include "support/CombatArena.h"
 
 namespace {
 
 struct Arena {
-    kit::FPSPlayer* player = nullptr;
+    kit::PlayerController* player = nullptr;
     autoplay::BotRandom dice{3};
     autoplay::Fighter fighter{dice};
     autoplay::Screen screen;
@@ -46,7 +46,7 @@ struct Arena {
 
 TEST(Fighter, TurnsRoundToAZombieThatBitesFromBehindAndShootsItDead) {
     Arena a;
-    auto* zombie = arena::Zombie({0, 0, -1.8f})->GetComponent<kit::CharacterDamage>();
+    auto* zombie = arena::Zombie({0, 0, -1.8f})->GetComponent<kit::NpcHealth>();
     a.Play(12);
     EXPECT_TRUE(zombie->dead()) << "the zombie behind the player is found and killed";
     EXPECT_LT(a.fighter.lowest(), 1.0f) << "it bit before it was seen";

@@ -25,7 +25,7 @@ Screen Look() {
 
 TEST(ScreenView, SeesAHeadInFrontOfTheEyeAndNotOneBehindItOrBehindCover) {
     arena::Floor();
-    kit::FPSPlayer* player = arena::Player({0, 1, 0});
+    kit::PlayerController* player = arena::Player({0, 1, 0});
     arena::Zombie({0.0f, 0, 10});   // straight ahead
     arena::Zombie({0.0f, 0, -10});  // behind the player
     arena::Zombie({8.0f, 0, 10});   // ahead to the right, behind a wall
@@ -48,19 +48,19 @@ TEST(Finger, ATapGoesToWhatIsDrawnOnTopThere) {
     static int presses;
     presses = 0;
     engine::Operations::BindStatic<void>("Test.Press", std::function<void()>([] { ++presses; }));
-    engine::GameObject* dialog = nullptr;
-    engine::GameObject* overlay = nullptr;
+    engine::SceneObject* dialog = nullptr;
+    engine::SceneObject* overlay = nullptr;
     {
         // Made first, but it survives scene loads: drawn over the scene, as an ad is.
         engine::BuildScope scope;
         overlay = content::Panel("Overlay", nullptr, engine::Color(0, 0, 0, 0.5f), "ADVERTISEMENT");
-        engine::Engine::DontDestroyOnLoad(overlay);
+        engine::Engine::KeepAcrossScenes(overlay);
         overlay->SetActive(false);
     }
     {
         engine::BuildScope scope;
         engine::Button* button = content::PushButton("Button", nullptr, {100, 100, 200, 80}, "Test.Press", {}, "GO");
-        content::Picture("Lock", button->gameObject(), {260, 150, 40, 30}, "lock");
+        content::Picture("Lock", button->sceneObject(), {260, 150, 40, 30}, "lock");
         dialog = content::Panel("Dialog", nullptr, engine::Color(0, 0, 0, 0.8f), "A DIALOG");
     }
     engine::Engine::RunFrames(1);

@@ -9,7 +9,7 @@
 #include "combat/GamePlayManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
 #include "support/CombatArena.h"
@@ -21,18 +21,18 @@ namespace {
 // Variant i builds an object named "Variant<i>"; the manager places set 2 at `at`.
 struct Mode {
     GamePlayManager* manager;
-    GameObject* at;
+    SceneObject* at;
 };
 
 Mode ZombieMode(int variants = 3) {
     if (!SaveData::Instance) SaveData::Instance = std::make_unique<SaveData>();
     BuildScope scope;
-    GameObject* holder = Engine::CreateObject("GamePlayManager");
-    holder->localRotation = Quat::Euler(0, 30, 0);
+    SceneObject* holder = Engine::CreateObject("GamePlayManager");
+    holder->rotation = Quat::Euler(0, 30, 0);
     auto* m = holder->AddComponent<GamePlayManager>();
     m->pos2 = {0, 0, -5};
-    GameObject* at = Engine::CreateObject("spwanpostion2");
-    at->localPosition = {7, 0, 7};
+    SceneObject* at = Engine::CreateObject("spwanpostion2");
+    at->position = {7, 0, 7};
     m->spwanpostion2 = at;
     for (int i = 0; i < variants; ++i) {
         const std::string name = "Variant" + std::to_string(i);
@@ -53,10 +53,10 @@ Mode ZombieMode(int variants = 3) {
 }
 
 void RegisterModeTemplate() {
-    Engine::RegisterPrefab("mode2", [] { return Engine::CreateObject("Mode2"); });
+    Engine::RegisterTemplate("mode2", [] { return Engine::CreateObject("Mode2"); });
 }
 
-GameObject* Placed(const std::string& name) { return Engine::Find(name); }
+SceneObject* Placed(const std::string& name) { return Engine::Find(name); }
 
 struct Armoury {
     const char* name;
@@ -69,15 +69,15 @@ class Guns : public ::testing::TestWithParam<Armoury> {};
 
 TEST_P(Guns, ShopKeysArmThePlayerAtCreation) {
     const Armoury& c = GetParam();
-    for (auto [key, value] : c.prefs) platform::PlayerPrefs::SetInt(key, value);
-    kit::FPSPlayer* player = arena::Player();
+    for (auto [key, value] : c.prefs) platform::Preferences::SetInt(key, value);
+    kit::PlayerController* player = arena::Player();
     RegisterModeTemplate();
     ZombieMode();
-    auto* weapons = player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>();
+    auto* weapons = player->sceneObject()->GetComponentInChildren<kit::WeaponRack>();
     Engine::Step();
     EXPECT_EQ(weapons->currentWeapon, c.startEntry);
     std::vector<int> carried;
-    for (int e = 2; e < static_cast<int>(weapons->weaponOrder.size()); ++e)
+    for (int e = 2; e < static_cast<int>(weapons->weaponList.size()); ++e)
         if (weapons->IsCarried(e)) carried.push_back(e);
     EXPECT_EQ(carried, c.carried);
     EXPECT_TRUE(weapons->IsCarried(0)) << "the kit's own entries are never touched";
@@ -114,7 +114,7 @@ TEST(GamePlayManager, FirstLevelPlacesTemplateZeroAndRecordsItForARetry) {
     GameManager::RandomintForRetry = 5;
     Mode mode = ZombieMode();
     Engine::Step();
-    GameObject* variant = Placed("Variant0");
+    SceneObject* variant = Placed("Variant0");
     ASSERT_NE(variant, nullptr);
     EXPECT_EQ(variant->GetPosition(), mode.at->GetPosition());
     EXPECT_EQ(Placed("Variant1"), nullptr);
@@ -123,10 +123,10 @@ TEST(GamePlayManager, FirstLevelPlacesTemplateZeroAndRecordsItForARetry) {
     EXPECT_EQ(GamePlayManager::TotalEnimes, 2);
     EXPECT_EQ(GamePlayManager::HeadShoots, 0);
     EXPECT_EQ(GamePlayManager::Totalkills, 0);
-    GameObject* modeTemplate = Placed("Mode2");
+    SceneObject* modeTemplate = Placed("Mode2");
     ASSERT_NE(modeTemplate, nullptr);
     EXPECT_EQ(modeTemplate->GetPosition(), (Vec3{0, 0, -5}));
-    EXPECT_EQ(modeTemplate->GetRotation(), mode.manager->gameObject()->GetRotation());
+    EXPECT_EQ(modeTemplate->GetRotation(), mode.manager->sceneObject()->GetRotation());
     EXPECT_EQ(SaveData::Instance->Modes, 2);
     EXPECT_EQ(GamePlayManager::instance.Get(), mode.manager);
 }
@@ -188,7 +188,7 @@ TEST(GamePlayManager, FailedPlacementOfSetOneLeavesTheRetryFlagSet) {
 }
 
 TEST(GamePlayManager, WithoutTheModeTemplateTheVariantIsNotPlaced) {
-    Engine::RegisterPrefab("mode2", nullptr);  // registered by another test of this process: empty it again
+    Engine::RegisterTemplate("mode2", nullptr);  // registered by another test of this process: empty it again
     LogCapture log;
     GameManager::RandomintForRetry = 6;
     ZombieMode();
@@ -215,7 +215,7 @@ TEST(GamePlayManager, WithoutASaveRecordNothingIsSetUp) {
 TEST(GamePlayManager, SetThreeOnLevelOneAlwaysPlacesTemplateZeroAndSaysSo) {
     RegisterModeTemplate();
     Mode mode = ZombieMode();
-    GameObject* at3 = Engine::CreateObject("spwanpostion3");
+    SceneObject* at3 = Engine::CreateObject("spwanpostion3");
     mode.manager->spwanpostion3 = at3;
     for (int i = 0; i < 4; ++i) {
         const std::string name = "Third" + std::to_string(i);
@@ -262,7 +262,7 @@ TEST(GamePlayManager, HudShowsTheStoredCoinsFollowedByADollarSign) {
     Mode mode = ZombieMode();
     Engine::Step();
     EXPECT_EQ(mode.manager->RemainingCoins->text, "0$");
-    platform::PlayerPrefs::SetInt("coins", 1250);
+    platform::Preferences::SetInt("coins", 1250);
     Engine::Step();
     EXPECT_EQ(mode.manager->RemainingCoins->text, "1250$");
     EXPECT_EQ(mode.manager->Coins, 1250);
@@ -273,7 +273,7 @@ TEST(GamePlayManager, FirstManagerKeepsTheInstanceUntilItIsGone) {
     Mode first = ZombieMode();
     Mode second = ZombieMode();
     EXPECT_EQ(GamePlayManager::instance.Get(), first.manager);
-    Engine::Destroy(first.manager->gameObject());
+    Engine::Destroy(first.manager->sceneObject());
     Engine::Step();
     Mode third = ZombieMode();
     EXPECT_EQ(GamePlayManager::instance.Get(), third.manager);

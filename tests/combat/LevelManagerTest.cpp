@@ -24,15 +24,15 @@ namespace {
 LevelManager* Waves(int markers, bool withPlayer = true) {
     if (withPlayer) arena::Player({0, 1, -50});
     BuildScope scope;
-    GameObject* root = Engine::CreateObject("Variant");
+    SceneObject* root = Engine::CreateObject("Variant");
     auto* waves = root->AddComponent<LevelManager>();
-    GameObject* start = Engine::CreateObject("PlayerSpawn", root);
-    start->localPosition = {1, 1, 2};
-    start->localRotation = Quat::Euler(0, 90, 0);
+    SceneObject* start = Engine::CreateObject("PlayerSpawn", root);
+    start->position = {1, 1, 2};
+    start->rotation = Quat::Euler(0, 90, 0);
     waves->playerspawn = start;
     for (int k = 0; k < markers; ++k) {
-        GameObject* m = Engine::CreateObject("EnemySpawn" + std::to_string(k), root);
-        m->localPosition = {4.0f * k, 0, 30};
+        SceneObject* m = Engine::CreateObject("EnemySpawn" + std::to_string(k), root);
+        m->position = {4.0f * k, 0, 30};
         waves->enemyspawnpoints.push_back(m);
     }
     waves->spawnenemies = {content::ZombieTemplate(content::ZombieKindNamed("Walker"))};
@@ -40,28 +40,28 @@ LevelManager* Waves(int markers, bool withPlayer = true) {
     return waves;
 }
 
-std::vector<kit::CharacterDamage*> Living() {
-    std::vector<kit::CharacterDamage*> out;
-    for (auto* z : Engine::FindObjectsOfType<kit::CharacterDamage>())
+std::vector<kit::NpcHealth*> Living() {
+    std::vector<kit::NpcHealth*> out;
+    for (auto* z : Engine::FindAll<kit::NpcHealth>())
         if (!z->dead()) out.push_back(z);
     return out;
 }
 
-std::vector<int> MarkersOf(const std::vector<kit::CharacterDamage*>& zombies) {
+std::vector<int> MarkersOf(const std::vector<kit::NpcHealth*>& zombies) {
     std::vector<int> markers;
-    for (auto* z : zombies) markers.push_back(static_cast<int>(std::lround(z->gameObject()->GetPosition().x / 4.0f)));
+    for (auto* z : zombies) markers.push_back(static_cast<int>(std::lround(z->sceneObject()->GetPosition().x / 4.0f)));
     std::sort(markers.begin(), markers.end());
     return markers;
 }
 
 std::vector<int> PickupMarkers() {
     std::vector<int> markers;
-    for (auto* p : Engine::FindObjectsOfType<kit::HealthPickup>())
-        markers.push_back(static_cast<int>(std::lround(p->gameObject()->GetPosition().x / 4.0f)));
+    for (auto* p : Engine::FindAll<kit::HealthPickup>())
+        markers.push_back(static_cast<int>(std::lround(p->sceneObject()->GetPosition().x / 4.0f)));
     return markers;
 }
 
-void Kill(kit::CharacterDamage* z) { z->ApplyDamage(10000, {0, 0, 1}, {}, nullptr, false, false, nullptr, 0); }
+void Kill(kit::NpcHealth* z) { z->ApplyDamage(10000, {0, 0, 1}, {}, nullptr, false, false, nullptr, 0); }
 
 struct WavePlan {
     int level;
@@ -120,17 +120,17 @@ TEST(LevelManager, PickupsStandOnTheirOwnSpotsByTheDrawnIndex) {
     {
         BuildScope scope;
         for (const Vec3& at : spots) {
-            GameObject* spot = Engine::CreateObject("PickupSpawn");
-            spot->localPosition = at;
+            SceneObject* spot = Engine::CreateObject("PickupSpawn");
+            spot->position = at;
             waves->pickupspawnpoints.push_back(spot);
         }
     }
     Engine::Step();
     for (int wave = 0; wave < 3; ++wave) {
         SCOPED_TRACE("wave " + std::to_string(wave + 1));
-        const auto pickups = Engine::FindObjectsOfType<kit::HealthPickup>();
+        const auto pickups = Engine::FindAll<kit::HealthPickup>();
         ASSERT_EQ(pickups.size(), static_cast<size_t>(wave + 1));
-        EXPECT_EQ(pickups.back()->gameObject()->GetPosition(), spots[static_cast<size_t>(waves->spn) % spots.size()]);
+        EXPECT_EQ(pickups.back()->sceneObject()->GetPosition(), spots[static_cast<size_t>(waves->spn) % spots.size()]);
         for (auto* z : Living()) Kill(z);
         Engine::Step();
     }
@@ -140,14 +140,14 @@ TEST(LevelManager, PickupsStandOnTheirOwnSpotsByTheDrawnIndex) {
     waves->levelWaves = 1;
     LevelManager::TotalEneimes = 1;
     waves->SpawnWave();
-    EXPECT_EQ(Engine::FindObjectsOfType<kit::HealthPickup>().size(), 3u);
+    EXPECT_EQ(Engine::FindAll<kit::HealthPickup>().size(), 3u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "LevelManager: no spawn point " + std::to_string(waves->spn) + " for the health pick-up !"));
 }
 
 TEST(LevelManager, PlacesThePlayerOnItsMarkerBeforeTheFirstWave) {
     LevelManager* waves = Waves(4);
     Engine::Step();
-    GameObject* body = Engine::FindObjectOfType<kit::FPSPlayer>()->gameObject();
+    SceneObject* body = Engine::FindFirst<kit::PlayerController>()->sceneObject();
     EXPECT_EQ(body->GetPosition(), waves->playerspawn->GetPosition());
     EXPECT_EQ(body->GetRotation(), waves->playerspawn->GetRotation());
 }
@@ -171,12 +171,12 @@ TEST(LevelManager, NextWaveComesOnTheFrameAfterTheLastKillOfTheWave) {
 TEST(LevelManager, DeathOfAZombieFromElsewhereBringsTheNextWaveEarly) {
     GameManager::Instance().CurrentLevel = 6;  // 8: two waves of four
     Waves(10);
-    GameObject* stranger = arena::Zombie({-20, 0, 0});
+    SceneObject* stranger = arena::Zombie({-20, 0, 0});
     Engine::Step();
     auto first = Living();
-    std::erase(first, stranger->GetComponent<kit::CharacterDamage>());
+    std::erase(first, stranger->GetComponent<kit::NpcHealth>());
     ASSERT_EQ(first.size(), 4u);
-    Kill(stranger->GetComponent<kit::CharacterDamage>());
+    Kill(stranger->GetComponent<kit::NpcHealth>());
     for (int i = 0; i < 3; ++i) Kill(first[static_cast<size_t>(i)]);
     Engine::Step();
     EXPECT_EQ(Living().size(), 1u + 4u) << "one of the first wave still stands beside the second";
@@ -193,10 +193,10 @@ TEST(LevelManager, TwoDeathsInOneFrameOvershootZeroAndTheNextWaveStillComes) {
     auto first = Living();
     ASSERT_EQ(first.size(), 4u);
     for (int i = 0; i < 3; ++i) Kill(first[static_cast<size_t>(i)]);
-    GameObject* stranger = arena::Zombie({-20, 0, 0});
+    SceneObject* stranger = arena::Zombie({-20, 0, 0});
     ASSERT_EQ(LevelManager::levelEnemies, 1);
     Kill(first[3]);
-    Kill(stranger->GetComponent<kit::CharacterDamage>());
+    Kill(stranger->GetComponent<kit::NpcHealth>());
     EXPECT_EQ(LevelManager::levelEnemies, -1);
     Engine::Step();
     EXPECT_EQ(MarkersOf(Living()), (std::vector<int>{4, 5, 6}))
@@ -215,7 +215,7 @@ TEST(LevelManager, WhenDeathsFromElsewhereSettleTheLevelNoEmptyWaveIsSent) {
     Engine::Step();
     auto first = Living();
     ASSERT_EQ(first.size(), 4u);
-    for (int i = 0; i < 2; ++i) Kill(arena::Zombie({-20.0f - 3.0f * i, 0, 0})->GetComponent<kit::CharacterDamage>());
+    for (int i = 0; i < 2; ++i) Kill(arena::Zombie({-20.0f - 3.0f * i, 0, 0})->GetComponent<kit::NpcHealth>());
     for (int i = 0; i < 3; ++i) Kill(first[static_cast<size_t>(i)]);
     ASSERT_EQ(LevelManager::TotalEneimes, 0);
     ASSERT_EQ(LevelManager::levelEnemies, -1);

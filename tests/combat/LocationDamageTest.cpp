@@ -15,11 +15,11 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Physics.h"
-#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/PhysicsBody.h"
 #include "platform/kit/AI.h"
 #include "platform/kit/MinimapMarker.h"
-#include "platform/kit/OneShotSound.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/kit/PointSound.h"
+#include "platform/prefs/Preferences.h"
 #include "state/GameManager.h"
 #include "support/CombatArena.h"
 
@@ -28,25 +28,25 @@ using namespace engine;
 namespace {
 
 struct Body {
-    GameObject* root;
-    kit::CharacterDamage* health;
+    SceneObject* root;
+    kit::NpcHealth* health;
     LocationDamage* head;
     LocationDamage* torso;
     LocationDamage* legs;
 };
 
 Body Walker(Vec3 feet = {0, 0, 10}) {
-    GameObject* z = arena::Zombie(feet);
-    return {z, z->GetComponent<kit::CharacterDamage>(), arena::In<LocationDamage>(z, "Head"),
+    SceneObject* z = arena::Zombie(feet);
+    return {z, z->GetComponent<kit::NpcHealth>(), arena::In<LocationDamage>(z, "Head"),
             arena::In<LocationDamage>(z, "Torso"), arena::In<LocationDamage>(z, "Legs")};
 }
 
 // Attacker `distance` units straight in front of the part.
 Vec3 From(const LocationDamage* part, float distance) {
-    return part->gameObject()->GetPosition() - Vec3{0, 0, distance};
+    return part->sceneObject()->GetPosition() - Vec3{0, 0, distance};
 }
 
-int Coins() { return platform::PlayerPrefs::GetInt("coins"); }
+int Coins() { return platform::Preferences::GetInt("coins"); }
 
 struct Scaled {
     const char* name;
@@ -97,7 +97,7 @@ TEST_P(HeadShots, CountOnlyForAKillingPlayerHitThroughAHeadFromInsideFifteenUnit
     EXPECT_EQ(GamePlayManager::HeadShoots, c.headShots);
     EXPECT_EQ(Coins(), c.coins);
     EXPECT_EQ(LocationDamage::head, c.headShots > 0);
-    EXPECT_EQ(arena::Below(z.root, "Hundred")->activeSelf(), c.headShots > 0);
+    EXPECT_EQ(arena::Below(z.root, "Hundred")->ownActive(), c.headShots > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(LocationDamage, HeadShots,
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(LocationDamage, HeadShots,
 
 TEST(LocationDamage, HeadShotKillPaysFiftyThenAHundredAndCountsBoth) {
     Body z = Walker();
-    platform::PlayerPrefs::SetInt("coins", 1000);
+    platform::Preferences::SetInt("coins", 1000);
     GamePlayManager::TotalEnimes = 4;
     GameManager::Instance().Objectives = 3;
     z.head->ApplyDamage(1000, {0, 0, 1}, From(z.head, 3), nullptr, true, false);
@@ -123,10 +123,10 @@ TEST(LocationDamage, HeadShotKillPaysFiftyThenAHundredAndCountsBoth) {
     EXPECT_EQ(GamePlayManager::HeadShoots, 1);
     EXPECT_EQ(GamePlayManager::TotalEnimes, 3);
     EXPECT_EQ(GameManager::Instance().Objectives, 2);
-    ASSERT_FALSE(kit::OneShotSound::History().empty());
-    const auto& played = kit::OneShotSound::History().back();
+    ASSERT_FALSE(kit::PointSound::History().empty());
+    const auto& played = kit::PointSound::History().back();
     EXPECT_EQ(played.clip, "head_shot");
-    EXPECT_EQ(played.position, z.head->gameObject()->GetPosition());
+    EXPECT_EQ(played.position, z.head->sceneObject()->GetPosition());
     EXPECT_FLOAT_EQ(played.volume, 0.6f);
     EXPECT_FLOAT_EQ(played.spatialBlend, 0.0f);
     EXPECT_FLOAT_EQ(played.maxDistance, 500.0f);
@@ -138,11 +138,11 @@ TEST(LocationDamage, KillStepRetagsTheCorpseShowsItsPopUpsAndLowersEveryCounter)
     LevelManager::TotalEneimes = 5;
     auto* marker = z.root->GetComponent<kit::MinimapMarker>();
     z.torso->ApplyDamage(1000, {0, 0, 1}, From(z.torso, 3), nullptr, true, false);
-    EXPECT_EQ(z.root->tag, "Untagged") << "the zombie's own object keeps its tag";
+    EXPECT_EQ(z.root->tag, "") << "the zombie's own object keeps its tag";
     for (const char* part : {"Body", "Head", "Torso", "Legs", "Hundred"})
         EXPECT_EQ(arena::Below(z.root, part)->tag, "no") << part;
-    EXPECT_TRUE(z.health->fifty->activeSelf());
-    EXPECT_TRUE(z.root->GetChild(1)->activeSelf());
+    EXPECT_TRUE(z.health->fifty->ownActive());
+    EXPECT_TRUE(z.root->GetChild(1)->ownActive());
     EXPECT_FALSE(marker->shown());
     EXPECT_EQ(LevelManager::levelEnemies, 1);
     EXPECT_EQ(LevelManager::TotalEneimes, 4);
@@ -195,7 +195,7 @@ TEST(LocationDamage, HeadShotStateClearsWhenThePartIsEnabledAgain) {
 }
 
 TEST(LocationDamage, SlowMotionChanceOfOneAlwaysStartsBulletTimeAndZeroAlmostNever) {
-    kit::FPSPlayer* player = arena::Player();
+    kit::PlayerController* player = arena::Player();
     for (float chance : {0.0f, 1.0f}) {
         Random::Seed(7);
         Body z = Walker();
@@ -223,7 +223,7 @@ TEST(LocationDamage, PartWithoutItsZombieSaysSoOnEveryHitAndDealsNothing) {
 
 TEST(LocationDamage, CoinsStopAtTheLargestBalanceInsteadOfWrapping) {
     Body z = Walker();
-    platform::PlayerPrefs::SetInt("coins", INT32_MAX - 120);
+    platform::Preferences::SetInt("coins", INT32_MAX - 120);
     z.head->ApplyDamage(1000, {0, 0, 1}, From(z.head, 3), nullptr, true, false);
     EXPECT_EQ(z.health->GiveCoins, INT32_MAX - 70);
     EXPECT_EQ(Coins(), INT32_MAX);
@@ -250,7 +250,7 @@ TEST(LocationDamage, LivingZombieStopsTouchingACorpseItWalksInto) {
     Body living = Walker({0, 0, 0});
     Body dead = Walker({0, 0, 3});
     dead.torso->ApplyDamage(1000, {0, 0, 1}, From(dead.torso, 3), nullptr, false, false);
-    auto* legs = living.legs->gameObject()->GetComponent<Collider>();
+    auto* legs = living.legs->sceneObject()->GetComponent<Collider>();
     auto ignoredWithCorpse = [&] {
         for (const char* part : {"Legs", "Torso", "Head"})
             if (Physics::World().IsCollisionIgnored(legs->id(), arena::In<Collider>(dead.root, part)->id()))
@@ -265,7 +265,7 @@ TEST(LocationDamage, LivingZombieStopsTouchingACorpseItWalksInto) {
 class HealthBar : public ::testing::TestWithParam<std::pair<float, float>> {};
 
 TEST_P(HealthBar, FillsWithThePublishedHitPointsFullAtTwoHundred) {
-    GameObject* bar;
+    SceneObject* bar;
     HEALTHCANVAS* canvas;
     {
         BuildScope scope;
@@ -273,7 +273,7 @@ TEST_P(HealthBar, FillsWithThePublishedHitPointsFullAtTwoHundred) {
         canvas = bar->AddComponent<HEALTHCANVAS>();
         canvas->healthfill = bar->AddComponent<Image>();
     }
-    kit::CharacterDamage::hipointhalthbar = GetParam().first;
+    kit::NpcHealth::hipointhalthbar = GetParam().first;
     Engine::Step();
     EXPECT_FLOAT_EQ(canvas->maxhealth, GetParam().first);
     EXPECT_FLOAT_EQ(canvas->healthfill->fillAmount(), GetParam().second);
@@ -289,16 +289,16 @@ TEST(LocationDamage, OnlyLivingZombiesPublishTheirHitPointsAndADeathEmptiesTheBa
     first.health->hitPoints = 40;
     second.health->hitPoints = 70;
     Engine::Step();
-    EXPECT_FLOAT_EQ(kit::CharacterDamage::hipointhalthbar, 70.0f) << "the last to run wins";
+    EXPECT_FLOAT_EQ(kit::NpcHealth::hipointhalthbar, 70.0f) << "the last to run wins";
     second.torso->ApplyDamage(1000, {0, 0, 1}, From(second.torso, 3), nullptr, false, false);
-    EXPECT_FLOAT_EQ(kit::CharacterDamage::hipointhalthbar, 0.0f) << "the death itself";
+    EXPECT_FLOAT_EQ(kit::NpcHealth::hipointhalthbar, 0.0f) << "the death itself";
     for (int frame = 0; frame < 3; ++frame) {
         Engine::Step();
-        EXPECT_FLOAT_EQ(kit::CharacterDamage::hipointhalthbar, 40.0f) << "frame " << frame;
+        EXPECT_FLOAT_EQ(kit::NpcHealth::hipointhalthbar, 40.0f) << "frame " << frame;
     }
     first.torso->ApplyDamage(1000, {0, 0, 1}, From(first.torso, 3), nullptr, false, false);
     Engine::RunFrames(3);
-    EXPECT_FLOAT_EQ(kit::CharacterDamage::hipointhalthbar, 0.0f) << "nobody left standing: the bar stays empty";
+    EXPECT_FLOAT_EQ(kit::NpcHealth::hipointhalthbar, 0.0f) << "nobody left standing: the bar stays empty";
 }
 
 }  // namespace

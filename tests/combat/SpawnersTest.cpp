@@ -12,7 +12,7 @@
 #include "combat/GamePlayManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/ProcessState.h"
 #include "state/GameManager.h"
 
@@ -21,8 +21,8 @@ using namespace engine;
 namespace {
 
 // Template k builds an object named "Tk".
-std::vector<Prefab> Templates(int count) {
-    std::vector<Prefab> out;
+std::vector<Template> Templates(int count) {
+    std::vector<Template> out;
     for (int k = 0; k < count; ++k) {
         const std::string name = "T" + std::to_string(k);
         out.emplace_back(name, [name] { return Engine::CreateObject(name); });
@@ -31,27 +31,27 @@ std::vector<Prefab> Templates(int count) {
 }
 
 // Marker k stands at (10k, 0, 5), turned by 20k + 10 degrees.
-std::vector<Ref<GameObject>> Markers(int count, int first = 0) {
-    std::vector<Ref<GameObject>> out;
+std::vector<Ref<SceneObject>> Markers(int count, int first = 0) {
+    std::vector<Ref<SceneObject>> out;
     for (int k = first; k < first + count; ++k) {
-        GameObject* m = Engine::CreateObject("Marker" + std::to_string(k));
-        m->localPosition = {10.0f * k, 0, 5};
-        m->localRotation = Quat::Euler(0, 20.0f * k + 10, 0);
+        SceneObject* m = Engine::CreateObject("Marker" + std::to_string(k));
+        m->position = {10.0f * k, 0, 5};
+        m->rotation = Quat::Euler(0, 20.0f * k + 10, 0);
         out.push_back(m);
     }
     return out;
 }
 
-std::vector<GameObject*> Copies() {
-    std::vector<GameObject*> out;
-    for (GameObject* o : Engine::Objects())
+std::vector<SceneObject*> Copies() {
+    std::vector<SceneObject*> out;
+    for (SceneObject* o : Engine::Objects())
         if (!o->destroyed() && o->name.size() == 2 && o->name[0] == 'T') out.push_back(o);
     return out;
 }
 
 std::map<std::string, int> CountByName() {
     std::map<std::string, int> n;
-    for (GameObject* o : Copies()) ++n[o->name];
+    for (SceneObject* o : Copies()) ++n[o->name];
     return n;
 }
 
@@ -103,9 +103,9 @@ TEST(EnemisSpawn, BlocksFollowTheCounterAndStopAtTheFirstIndexOutOfRange) {
             EXPECT_EQ(log.Count(LogLevel::Info, c.named), c.logs);
         }
         // Template i stands on marker i, turned as the marker is.
-        for (GameObject* copy : Copies()) {
+        for (SceneObject* copy : Copies()) {
             const int k = copy->name[1] - '0';
-            const GameObject* marker = spawner->enemyspawnpoints[static_cast<size_t>(k)].Get();
+            const SceneObject* marker = spawner->enemyspawnpoints[static_cast<size_t>(k)].Get();
             EXPECT_EQ(copy->GetPosition(), marker->GetPosition()) << copy->name;
             EXPECT_EQ(copy->GetRotation(), marker->GetRotation()) << copy->name;
         }
@@ -140,7 +140,7 @@ TEST(EnemyWaveManager, FillsEveryWaveAtOnceAfterTheWaitUprightAndCountedThenRemo
     RunSeconds(5.0 - 2.0 / 60);
     EXPECT_TRUE(Copies().empty()) << "nothing before startWait";
     RunSeconds(3.0 / 60);
-    const std::vector<GameObject*> copies = Copies();
+    const std::vector<SceneObject*> copies = Copies();
     ASSERT_EQ(copies.size(), 5u);
     EXPECT_EQ(GameManager::Instance().totalAISpawned, 5);
     EXPECT_EQ(m->AllEnemies().size(), 5u);
@@ -149,7 +149,7 @@ TEST(EnemyWaveManager, FillsEveryWaveAtOnceAfterTheWaitUprightAndCountedThenRemo
     for (const Wave& w : m->wave)
         for (const auto& marker : w.deadSpawnPoints) spots.push_back(marker->GetPosition());
     for (size_t k = 0; k < 5; ++k) {
-        GameObject* copy = m->AllEnemies()[k].Get();
+        SceneObject* copy = m->AllEnemies()[k].Get();
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetPosition(), spots[k]) << "placed in marker order";
         EXPECT_EQ(copy->GetRotation(), Quat::Identity()) << "upright, not the marker's turn";
@@ -220,9 +220,9 @@ TEST(EnemyWaveManager, NoTemplatesOrAnObjectGoneDuringTheWaitPlaceNothing) {
     EnemyWaveManager* m = WaveManager({2});
     m->EWMAwake();
     RunSeconds(1);
-    m->gameObject()->SetActive(false);
+    m->sceneObject()->SetActive(false);
     RunSeconds(5);
-    m->gameObject()->SetActive(true);
+    m->sceneObject()->SetActive(true);
     RunSeconds(5);
     EXPECT_TRUE(Copies().empty()) << "the routine ended with its object";
 }

@@ -15,14 +15,14 @@
 #include "content/ZombieMode.h"
 #include "content/Zombies.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/kit/CharacterDamage.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/kit/NpcHealth.h"
 #include "platform/kit/HealthPickup.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "support/TempFolder.h"
 
 using engine::Engine;
-using engine::GameObject;
+using engine::SceneObject;
 
 namespace {
 
@@ -53,7 +53,7 @@ public:
         auto lines = Do("state");
         return lines.size() == 1 ? nlohmann::json::parse(lines[0].substr(2)) : nlohmann::json();
     }
-    int Coins() { return platform::PlayerPrefs::GetInt("coins"); }
+    int Coins() { return platform::Preferences::GetInt("coins"); }
 
     // Shoots at the nearest living head, a frame between shots, and stops
     // right after the shot that makes `kills` zombies dead in all.
@@ -72,21 +72,21 @@ private:
     std::unique_ptr<app::Console> console_;
 };
 
-std::vector<GameObject*> LivingZombies() {
-    std::vector<GameObject*> out;
-    for (auto* z : Engine::FindObjectsOfType<kit::CharacterDamage>())
-        if (!z->dead()) out.push_back(z->gameObject());
+std::vector<SceneObject*> LivingZombies() {
+    std::vector<SceneObject*> out;
+    for (auto* z : Engine::FindAll<kit::NpcHealth>())
+        if (!z->dead()) out.push_back(z->sceneObject());
     return out;
 }
 
 // Which of the variant's markers each object stands on (-1: none): the enemy
 // markers, or the pick-up spots beside the player.
-std::vector<int> MarkersOf(const std::vector<GameObject*>& objects, const std::string& kind = "EnemySpawn") {
+std::vector<int> MarkersOf(const std::vector<SceneObject*>& objects, const std::string& kind = "EnemySpawn") {
     std::vector<int> found;
-    for (GameObject* o : objects) {
+    for (SceneObject* o : objects) {
         int at = -1;
         for (int k = 0; k < 40; ++k) {
-            GameObject* marker = Engine::Find(kind + std::to_string(k));
+            SceneObject* marker = Engine::Find(kind + std::to_string(k));
             if (marker && engine::Vec3::Distance(marker->GetPosition(), o->GetPosition()) < 1e-3f) at = k;
         }
         found.push_back(at);
@@ -96,16 +96,16 @@ std::vector<int> MarkersOf(const std::vector<GameObject*>& objects, const std::s
 }
 
 // A drum's blast through the zombie's torso: no player, no head-shot, a kill step like any other death.
-void Blast(GameObject* zombie) {
+void Blast(SceneObject* zombie) {
     for (LocationDamage* part : zombie->GetComponentsInChildren<LocationDamage>()) {
-        part->ApplyDamage(10000, {0, 0, 1}, part->gameObject()->GetPosition(), nullptr, false, true);
+        part->ApplyDamage(10000, {0, 0, 1}, part->sceneObject()->GetPosition(), nullptr, false, true);
         return;
     }
 }
 
-std::vector<GameObject*> Pickups() {
-    std::vector<GameObject*> out;
-    for (auto* p : Engine::FindObjectsOfType<kit::HealthPickup>()) out.push_back(p->gameObject());
+std::vector<SceneObject*> Pickups() {
+    std::vector<SceneObject*> out;
+    for (auto* p : Engine::FindAll<kit::HealthPickup>()) out.push_back(p->sceneObject());
     return out;
 }
 
@@ -169,19 +169,19 @@ TEST(ZombieModeScenario, LevelThreeSendsFourThenOneAtMarkerFourOnTheFrameAfterTh
 TEST(ZombieModeScenario, TwoZombiesOfAWaveDyingInOneFrameDoNotStallTheLevel) {
     testsupport::TempFolder dir;
     Play play(dir.Path().string(), {"set GameManager.CurrentLevel 4"});
-    play.Do("set FPSPlayer.hitPoints 1000000");
+    play.Do("set PlayerController.hitPoints 1000000");
     play.Do("frames 1");
     ASSERT_EQ(LivingZombies().size(), 4u);
-    GameObject* stranger = Engine::Instantiate(content::ZombieTemplate(content::ZombieKindNamed("Walker")),
+    SceneObject* stranger = Engine::Clone(content::ZombieTemplate(content::ZombieKindNamed("Walker")),
                                                content::kVariantSpot + engine::Vec3{25, 0, 25}, {});
     play.Do("frames 1");
     Blast(stranger);
     play.ShootHeadsUntil(3);
     nlohmann::json state = play.State();
     ASSERT_EQ(state["LevelManager"]["levelEnemies"], 1);
-    const std::vector<GameObject*> lastTwo = LivingZombies();
+    const std::vector<SceneObject*> lastTwo = LivingZombies();
     ASSERT_EQ(lastTwo.size(), 2u);
-    for (GameObject* z : lastTwo) Blast(z);  // between two frames: the same frame for the game
+    for (SceneObject* z : lastTwo) Blast(z);  // between two frames: the same frame for the game
     state = play.State();
     EXPECT_EQ(state["LevelManager"]["levelEnemies"], -1);
     EXPECT_EQ(state["GameManager"]["Objectives"], 1) << "one task is still owed";
@@ -198,7 +198,7 @@ TEST(ZombieModeScenario, ZombiesLeftAloneBiteThePlayerToDeathAndTheLevelIsLost) 
     testsupport::TempFolder dir;
     Play play(dir.Path().string());
     play.Do("frames 2");
-    const float start = play.State()["FPSPlayer"]["hitPoints"];
+    const float start = play.State()["PlayerController"]["hitPoints"];
     EXPECT_EQ(start, 100.0f);
     bool bitten = false, lost = false;
     for (int second = 0; second < 60 && !lost; ++second) {
@@ -211,7 +211,7 @@ TEST(ZombieModeScenario, ZombiesLeftAloneBiteThePlayerToDeathAndTheLevelIsLost) 
     ASSERT_TRUE(lost);
     nlohmann::json state = play.State();
     EXPECT_EQ(state["GameManager"]["GameStatus"], "Loose");
-    EXPECT_EQ(state["FPSPlayer"]["hitPoints"], 0.0);
+    EXPECT_EQ(state["PlayerController"]["hitPoints"], 0.0);
     EXPECT_EQ(state["GamePlayManager"]["Totalkills"], 0);
     play.Do("wait 2");
     EXPECT_EQ(play.Do("active LevelFailed"), std::vector<std::string>{"= true"});
@@ -229,7 +229,7 @@ StandingStill StandStill(int level) {
     testsupport::TempFolder dir;
     Play play(dir.Path().string(), {"set GameManager.CurrentLevel " + std::to_string(level)});
     constexpr float kPlenty = 100000;
-    play.Do("set FPSPlayer.hitPoints " + std::to_string(kPlenty));
+    play.Do("set PlayerController.hitPoints " + std::to_string(kPlenty));
     StandingStill seen;
     for (int tick = 0; tick < 300; ++tick) {
         play.Do("frames 6");
@@ -237,7 +237,7 @@ StandingStill StandStill(int level) {
         const nlohmann::json& pack = state["ZombiePack"];
         seen.mostInReach = std::max(seen.mostInReach, pack["inReach"].get<int>());
         if (pack["hunting"].get<int>() >= 2) seen.narrowest = std::min(seen.narrowest, pack["closestGap"].get<float>());
-        seen.damage = kPlenty - state["FPSPlayer"]["hitPoints"].get<float>();
+        seen.damage = kPlenty - state["PlayerController"]["hitPoints"].get<float>();
     }
     return seen;
 }
@@ -277,10 +277,10 @@ TEST(ZombieModeScenario, HeadShotsCountInTheLaterLevels) {
 TEST(ZombieModeScenario, ShopKeysChooseTheStartingWeaponAndTheGunsCarried) {
     testsupport::TempFolder dir;
     Play play(dir.Path().string(), {"setpref SelectedGun 3", "setpref Gun2 1"});
-    EXPECT_EQ(play.State()["FPSPlayer"]["currentWeapon"], 5);
-    EXPECT_EQ(play.Do("call PlayerWeapons.SelectWeapon 4"), std::vector<std::string>{"= true"});
-    EXPECT_EQ(play.Do("call PlayerWeapons.SelectWeapon 6"), std::vector<std::string>{"= false"});
-    EXPECT_EQ(play.State()["FPSPlayer"]["currentWeapon"], 4);
+    EXPECT_EQ(play.State()["PlayerController"]["currentWeapon"], 5);
+    EXPECT_EQ(play.Do("call WeaponRack.SelectWeapon 4"), std::vector<std::string>{"= true"});
+    EXPECT_EQ(play.Do("call WeaponRack.SelectWeapon 6"), std::vector<std::string>{"= false"});
+    EXPECT_EQ(play.State()["PlayerController"]["currentWeapon"], 4);
 }
 
 TEST(ZombieModeScenario, AimAndShootAnswerWhenThereIsNothingToAimAt) {

@@ -14,8 +14,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/storage/DataFolder.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
@@ -23,7 +23,7 @@
 #include "support/TempFolder.h"
 
 using engine::Engine;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::LogLevel;
 using testsupport::Active;
 using testsupport::Named;
@@ -45,7 +45,7 @@ protected:
         gm.CurrentPlayer = player;
         Engine::LoadScene("GamePlay");
         Engine::Step();
-        return *Engine::FindObjectOfType<GameController>();
+        return *Engine::FindFirst<GameController>();
     }
 
     static int Faults(const engine::LogCapture& capture) {
@@ -83,7 +83,7 @@ TEST_F(GamePlayScene, EveryLevelOpensCleanlyAndIsWonByItsTasks) {
         EXPECT_EQ(Faults(lines), 0);
 
         SaveData::Instance->Level2 = n;  // the last unlocked level of mode 2
-        const int coinsBefore = platform::PlayerPrefs::GetInt("coins");
+        const int coinsBefore = platform::Preferences::GetInt("coins");
         for (int task = 0; task < n + 2; ++task) gm.TaskComplete();
         Engine::RunFrames(60 * 4);
         EXPECT_TRUE(Active(n == 20 ? "FinalComplete" : "LevelComplete"));
@@ -94,7 +94,7 @@ TEST_F(GamePlayScene, EveryLevelOpensCleanlyAndIsWonByItsTasks) {
         for (const auto& line : lines.Lines()) rewardLines += line.text.rfind("Reward # ", 0) == 0;
         EXPECT_EQ(rewardLines, row.rewards ? 2 : 0);
         const std::string shown = Named(n == 20 ? "RewardCoinsTextFinal" : "RewardCoinsText")->GetComponent<engine::Text>()->text;
-        EXPECT_EQ(std::to_string(platform::PlayerPrefs::GetInt("coins") - coinsBefore), shown);
+        EXPECT_EQ(std::to_string(platform::Preferences::GetInt("coins") - coinsBefore), shown);
         EXPECT_EQ(shown != "0", row.rewards);
         EXPECT_EQ(Faults(lines), 0);
     }
@@ -107,7 +107,7 @@ TEST_F(GamePlayScene, EveryCharacterTheWeaponSelectionOffersSpawns) {
         GameController& gc = OpenLevel(4, 1, player);
         for (int k = 1; k <= 8; ++k) {
             const Player_Attributes& attributes = gc.Players[static_cast<size_t>(k - 1)];
-            EXPECT_EQ(attributes.PlayerObject->activeInHierarchy(), k == player) << "Player" << k;
+            EXPECT_EQ(attributes.PlayerObject->activeInTree(), k == player) << "Player" << k;
             EXPECT_EQ(attributes.PlayerControls->alpha, k == player ? 1.0f : 0.0f) << "Player" << k;
         }
         EXPECT_EQ(gc.GetCurrentPlayer(), player - 1);
@@ -115,7 +115,7 @@ TEST_F(GamePlayScene, EveryCharacterTheWeaponSelectionOffersSpawns) {
         EXPECT_EQ(Faults(lines), 0);
 
         // The character in play is the one whose death loses the level.
-        Named("Player" + std::to_string(player))->GetComponent<kit::FPSPlayer>()->ApplyDamage(1000);
+        Named("Player" + std::to_string(player))->GetComponent<kit::PlayerController>()->ApplyDamage(1000);
         EXPECT_TRUE(GameManager::Instance().IsLost());
     }
 }
@@ -151,16 +151,16 @@ TEST_F(GamePlayScene, ContentKeepsTheRulesTheControllerRelyOn) {
                      bool(ui.InstructionText), bool(ui.autoshot), bool(ui.notautoshot)})
         EXPECT_TRUE(set);
     // The coins a won level's rewards paid are shown on the won and on the final dialog.
-    std::set<GameObject*> bonusOn;
+    std::set<SceneObject*> bonusOn;
     for (const auto& label : ui.RewardCoinsTexts) {
         ASSERT_TRUE(label);
-        bonusOn.insert(label->gameObject()->parent());
+        bonusOn.insert(label->sceneObject()->parent());
     }
-    EXPECT_EQ(bonusOn, (std::set<GameObject*>{ui.LevelComplete.Get(), ui.FinalComplete.Get()}));
+    EXPECT_EQ(bonusOn, (std::set<SceneObject*>{ui.LevelComplete.Get(), ui.FinalComplete.Get()}));
     ASSERT_EQ(gc.Players.size(), 8u);
     for (const Player_Attributes& p : gc.Players) {
         ASSERT_TRUE(p.PlayerObject && p.PlayerControls);
-        auto* fps = p.PlayerObject->GetComponent<kit::FPSPlayer>();
+        auto* fps = p.PlayerObject->GetComponent<kit::PlayerController>();
         ASSERT_NE(fps, nullptr);
         EXPECT_EQ(fps->healthSlider.Get(), Named("healthSlider")->GetComponent<engine::Slider>());
     }
@@ -168,7 +168,7 @@ TEST_F(GamePlayScene, ContentKeepsTheRulesTheControllerRelyOn) {
     // The records of all twenty levels, as the scene builds them.
     int timed = 0;
     for (size_t i = 0; i < content::GamePlayLevelRows().size(); ++i) {
-        GameObject* spawns = Engine::CreateObject("Scratch");
+        SceneObject* spawns = Engine::CreateObject("Scratch");
         engine::BuildScope scope;
         const Level_Data L = content::BuildLevel(content::GamePlayLevelRows()[i], static_cast<int>(i) + 1, spawns);
         const int number = static_cast<int>(i) + 1;
@@ -200,11 +200,11 @@ TEST_F(GamePlayScene, ContentKeepsTheRulesTheControllerRelyOn) {
             EXPECT_EQ(covered, 101) << "bands cover 0..100 % once";
         }
         // Everything under the root is drawn, except the invisible spawn markers.
-        std::vector<GameObject*> open{L.LevelObject.Get()};
+        std::vector<SceneObject*> open{L.LevelObject.Get()};
         while (!open.empty()) {
-            GameObject* o = open.back();
+            SceneObject* o = open.back();
             open.pop_back();
-            for (GameObject* child : o->children()) open.push_back(child);
+            for (SceneObject* child : o->children()) open.push_back(child);
             if (o == L.LevelObject.Get()) continue;
             const bool marker = o->name.size() > 5 && o->name.compare(o->name.size() - 5, 5, "Spawn") == 0;
             EXPECT_EQ(o->GetComponent<engine::Shape>() != nullptr, !marker) << o->name;
@@ -213,11 +213,11 @@ TEST_F(GamePlayScene, ContentKeepsTheRulesTheControllerRelyOn) {
     EXPECT_GE(timed, 5);
 
     // Every widget sits on the 1280 x 720 canvas.
-    for (engine::Widget* w : Engine::FindObjectsOfType<engine::Widget>(true)) {
+    for (engine::Widget* w : Engine::FindAll<engine::Widget>(true)) {
         const engine::CanvasRect& r = w->rect;
         EXPECT_TRUE(r.width > 0 && r.height > 0 && r.x >= 0 && r.y >= 0 && r.x + r.width <= engine::kCanvasWidth &&
                     r.y + r.height <= engine::kCanvasHeight)
-            << w->gameObject()->name;
+            << w->sceneObject()->name;
     }
 }
 
@@ -227,16 +227,16 @@ TEST_F(GamePlayScene, TheTutorialTeachesInTheFirstLevelOnly) {
         engine::LogCapture lines;
         OpenLevel(level);
         Engine::Step();  // the tutorial wakes with its level and starts a frame later
-        auto* tutorial = Engine::FindObjectOfType<GameTutorial>(true);
+        auto* tutorial = Engine::FindFirst<GameTutorial>(true);
         ASSERT_EQ(tutorial != nullptr, level == 1);
         EXPECT_EQ(Faults(lines), 0);
         if (!tutorial) continue;
-        EXPECT_TRUE(tutorial->MsgPanel->activeInHierarchy());
+        EXPECT_TRUE(tutorial->MsgPanel->activeInTree());
         ASSERT_GE(tutorial->Instruction.size(), 2u);
         for (size_t k = 0; k < tutorial->Instruction.size(); ++k) {
-            GameObject* panel = tutorial->Instruction[k].Get();
+            SceneObject* panel = tutorial->Instruction[k].Get();
             ASSERT_NE(panel, nullptr);
-            EXPECT_EQ(panel->activeSelf(), k == 0);
+            EXPECT_EQ(panel->ownActive(), k == 0);
             auto* button = panel->GetComponentInChildren<engine::Button>(true);
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->operation, "GameTutorial.ShowInstruction");
@@ -251,7 +251,7 @@ TEST_F(GamePlayScene, TheTutorialTeachesInTheFirstLevelOnly) {
 TEST_F(GamePlayScene, DialogsSlideInInRealTimeToWhereTheyWereBuilt) {
     GameController& gc = OpenLevel(1);
     const Game_Dialogues& ui = gc.Game_Elements;
-    for (GameObject* dialog : {ui.LevelComplete.Get(), ui.FinalComplete.Get(), ui.LevelFailed.Get(),
+    for (SceneObject* dialog : {ui.LevelComplete.Get(), ui.FinalComplete.Get(), ui.LevelFailed.Get(),
                                ui.GameExit.Get(), ui.PauseMenu.Get(), ui.HelpScreen.Get()}) {
         SCOPED_TRACE(dialog->name);
         const engine::Vec3 built = dialog->GetPosition();

@@ -22,11 +22,11 @@
 #include "platform/input/Input.h"
 #include "platform/kit/AI.h"
 #include "platform/kit/HealthPickup.h"
-#include "platform/kit/CharacterDamage.h"
-#include "platform/kit/ExplosiveObject.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/PlayerWeapons.h"
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/NpcHealth.h"
+#include "platform/kit/ExplosiveDrum.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/WeaponRack.h"
+#include "platform/kit/Weapon.h"
 #include "platform/storage/DataFolder.h"
 #include "state/GameManager.h"
 #include "support/ScriptedShooter.h"
@@ -50,11 +50,11 @@ protected:
     }
 
     // The nearest living zombie's head, by the player's eye.
-    static GameObject* NearestHead(const kit::FPSPlayer& player) {
-        GameObject* best = nullptr;
+    static SceneObject* NearestHead(const kit::PlayerController& player) {
+        SceneObject* best = nullptr;
         float bestDistance = 1e9f;
-        for (GameObject* o : Engine::Objects()) {
-            if (o->name != "Head" || o->tag != "Flesh" || !o->activeInHierarchy()) continue;
+        for (SceneObject* o : Engine::Objects()) {
+            if (o->name != "Head" || o->tag != "Flesh" || !o->activeInTree()) continue;
             const float d = Vec3::Distance(o->GetPosition(), player.CameraPosition());
             if (d < bestDistance) best = o, bestDistance = d;
         }
@@ -69,7 +69,7 @@ TEST_F(ZombieLevels, EveryVariantHoldsItsWavesMarkersGroundCoverAndDrums) {
         LogCapture log;
         Open(n);
         for (const auto& line : log.Lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
-        GameObject* variant = Engine::Find("ZombieLevel" + std::to_string(n));
+        SceneObject* variant = Engine::Find("ZombieLevel" + std::to_string(n));
         ASSERT_NE(variant, nullptr);
         EXPECT_EQ(variant->GetPosition(), content::kVariantSpot);
         auto* waves = variant->GetComponent<LevelManager>();
@@ -77,19 +77,19 @@ TEST_F(ZombieLevels, EveryVariantHoldsItsWavesMarkersGroundCoverAndDrums) {
         EXPECT_GE(static_cast<int>(waves->enemyspawnpoints.size()), n + 2);
         EXPECT_TRUE(waves->playerspawn);
         int cover = 0, drums = 0, ground = 0;
-        for (GameObject* child : variant->children()) {
+        for (SceneObject* child : variant->children()) {
             if (!child->GetComponent<Collider>()) continue;
             cover += child->name.rfind("Cover", 0) == 0;
             ground += child->name.find("Ground") != std::string::npos;
-            drums += child->GetComponent<kit::ExplosiveObject>() != nullptr &&
-                     child->GetComponent<kit::ExplosiveObject>()->drum;
+            drums += child->GetComponent<kit::ExplosiveDrum>() != nullptr &&
+                     child->GetComponent<kit::ExplosiveDrum>()->drum;
         }
         EXPECT_EQ(ground, 1);
         EXPECT_GE(cover, 3);
         EXPECT_GE(drums, 1);
         EXPECT_LE(drums, 2);
-        kit::FPSPlayer* player = Engine::FindObjectOfType<kit::FPSPlayer>();
-        EXPECT_EQ(player->gameObject()->GetPosition(), waves->playerspawn->GetPosition());
+        kit::PlayerController* player = Engine::FindFirst<kit::PlayerController>();
+        EXPECT_EQ(player->sceneObject()->GetPosition(), waves->playerspawn->GetPosition());
         EXPECT_EQ(LevelManager::TotalEneimes, n + 2);
     }
 }
@@ -100,13 +100,13 @@ TEST_F(ZombieLevels, EveryLevelIsWonByShootingItsZombies) {
     for (int n = 1; n <= 20; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         Open(n);
-        kit::FPSPlayer* player = Engine::FindObjectOfType<kit::FPSPlayer>();
-        auto* weapons = player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>();
-        auto* horde = Engine::FindObjectOfType<EnemyWaveManager>();
+        kit::PlayerController* player = Engine::FindFirst<kit::PlayerController>();
+        auto* weapons = player->sceneObject()->GetComponentInChildren<kit::WeaponRack>();
+        auto* horde = Engine::FindFirst<EnemyWaveManager>();
         EXPECT_EQ(horde != nullptr, content::HordeFor(n) > 0);
         int frames = 0;
         while (GameManager::Instance().Objectives > 0 && !player->dead() && frames < 60 * 180) {
-            if (GameObject* head = NearestHead(*player)) {
+            if (SceneObject* head = NearestHead(*player)) {
                 player->LookAt(head->GetComponent<Collider>()->WorldCenter());
                 weapons->CurrentWeapon()->Fire();
             }
@@ -120,7 +120,7 @@ TEST_F(ZombieLevels, EveryLevelIsWonByShootingItsZombies) {
         EXPECT_EQ(GameManager::Instance().totalAISpawned, content::HordeFor(n)) << "the horde came";
         Engine::RunFrames(60);
         int living = 0;
-        for (auto* z : Engine::FindObjectsOfType<kit::CharacterDamage>()) living += !z->dead();
+        for (auto* z : Engine::FindAll<kit::NpcHealth>()) living += !z->dead();
         EXPECT_EQ(living, n + 2 + content::HordeFor(n) - GamePlayManager::Totalkills) << "no wave beyond the plan";
     }
 }
@@ -146,8 +146,8 @@ class EachZombieLevel : public ZombieLevels, public ::testing::WithParamInterfac
 TEST_P(EachZombieLevel, IsWonByAPersonsAimWithTheStartingGun) {
     const int n = GetParam();
     Open(n);
-    kit::FPSPlayer* player = Engine::FindObjectOfType<kit::FPSPlayer>();
-    auto* weapons = player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>();
+    kit::PlayerController* player = Engine::FindFirst<kit::PlayerController>();
+    auto* weapons = player->sceneObject()->GetComponentInChildren<kit::WeaponRack>();
     const int startingGun = weapons->currentWeapon;
     testsupport::ScriptedShooter shooter(200.0f);
     for (int frame = 0; frame < 60 * 240 && GamePlayManager::Totalkills < n + 2 && !player->dead(); ++frame) {
@@ -166,13 +166,13 @@ TEST_P(EachZombieLevel, IsWonByAPersonsAimWithTheStartingGun) {
 TEST_P(EachZombieLevel, EveryPickupSpotIsWalkedToFromTheStart) {
     const int n = GetParam();
     Open(n);
-    for (kit::AI* mind : Engine::FindObjectsOfType<kit::AI>()) mind->SetEnabled(false);
-    GameObject* variant = Engine::Find("ZombieLevel" + std::to_string(n));
+    for (kit::AI* mind : Engine::FindAll<kit::AI>()) mind->SetEnabled(false);
+    SceneObject* variant = Engine::Find("ZombieLevel" + std::to_string(n));
     auto* waves = variant->GetComponent<LevelManager>();
-    kit::FPSPlayer* player = Engine::FindObjectOfType<kit::FPSPlayer>();
-    const auto kits = Engine::FindObjectsOfType<kit::HealthPickup>();
+    kit::PlayerController* player = Engine::FindFirst<kit::PlayerController>();
+    const auto kits = Engine::FindAll<kit::HealthPickup>();
     ASSERT_EQ(kits.size(), 1u);
-    Engine::Destroy(kits[0]->gameObject());  // the wave's own, so each walk below heals once
+    Engine::Destroy(kits[0]->sceneObject());  // the wave's own, so each walk below heals once
     ASSERT_FALSE(waves->pickupspawnpoints.empty());
     const Vec3 start = waves->playerspawn->GetPosition();
     for (const auto& spot : waves->pickupspawnpoints) {
@@ -180,17 +180,17 @@ TEST_P(EachZombieLevel, EveryPickupSpotIsWalkedToFromTheStart) {
         const Vec3 at = spot->GetPosition();
         auto below = Physics::Raycast(at + Vec3{0, 10, 0}, {0, -1, 0}, 20, nullptr);
         ASSERT_TRUE(below);
-        EXPECT_EQ(below->gameObject->name, std::string(content::VariantRows()[n - 1].name) + "Ground");
+        EXPECT_EQ(below->sceneObject->name, std::string(content::VariantRows()[n - 1].name) + "Ground");
 
         engine::Ref<kit::HealthPickup> pickup =
-            Engine::Instantiate(content::HealthPickupTemplate(), at, {})->GetComponent<kit::HealthPickup>();
+            Engine::Clone(content::HealthPickupTemplate(), at, {})->GetComponent<kit::HealthPickup>();
         const auto taken = [&pickup] { return !pickup || pickup->used(); };
-        player->gameObject()->SetPosition(start);
+        player->sceneObject()->SetPosition(start);
         player->hitPoints = 40;
         for (int frame = 0; frame < 60 * 10 && !taken(); ++frame) {
             platform::InputFrame& in = platform::Input::Edit();
             in = {};
-            const Vec3 to = at - player->gameObject()->GetPosition();
+            const Vec3 to = at - player->sceneObject()->GetPosition();
             const Vec3 f = player->CameraForward();
             in.lookX = std::remainder((std::atan2(to.x, to.z) - std::atan2(f.x, f.z)) * 57.2957795f, 360.0f);
             in.moveY = 1;

@@ -12,9 +12,9 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Widgets.h"
 
-using engine::AnimationCurve;
+using engine::Curve;
 using engine::Engine;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 
 namespace {
@@ -29,13 +29,13 @@ const Vec3 kShift{-200, 0, 0};
 enum class Kind { Move, Off };
 
 struct Slid {
-    engine::Ref<GameObject> object;
+    engine::Ref<SceneObject> object;
     engine::Ref<CurveSlide> slide;
 };
 
 struct SlideCase {
     Kind kind = Kind::Move;
-    AnimationCurve curve = AnimationCurve::EaseInOut(0, 0, 1, 1);
+    Curve curve = Curve::EaseInOut(0, 0, 1, 1);
     float speed = kSpeed;
     bool quick = true;
     bool ui = false;  // a panel with a backdrop image, not a 3D object
@@ -44,9 +44,9 @@ struct SlideCase {
 
 Slid Build(const SlideCase& slide) {
     engine::BuildScope scope;
-    GameObject* o = Engine::CreateObject("Slid");
-    o->localPosition = kRest;
-    o->localRotation = slide.rotation;
+    SceneObject* o = Engine::CreateObject("Slid");
+    o->position = kRest;
+    o->rotation = slide.rotation;
     if (slide.ui)
         o->AddComponent<engine::Image>()->rect = {0, 0, 100, 100};
     else
@@ -59,7 +59,7 @@ Slid Build(const SlideCase& slide) {
     return {o, s};
 }
 
-void ExpectAt(const GameObject* o, Vec3 at, const std::string& why, float tolerance = 1e-3f) {
+void ExpectAt(const SceneObject* o, Vec3 at, const std::string& why, float tolerance = 1e-3f) {
     const Vec3 p = o->GetPosition();
     EXPECT_NEAR(p.x, at.x, tolerance) << why;
     EXPECT_NEAR(p.y, at.y, tolerance) << why;
@@ -101,7 +101,7 @@ TEST_F(CurveSlideTest, ConstantCurvesPlaceTheObjectOnItsFirstFrameAndEndAfterOne
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Slid s = Build({.kind = row.kind, .curve = AnimationCurve::Constant(row.constant)});
+        Slid s = Build({.kind = row.kind, .curve = Curve::Constant(row.constant)});
         Engine::Step();
         ExpectAt(s.object.Get(), row.backAtRest ? kRest : kRest + kShift, "after the first frame");
         EXPECT_EQ(FramesUntilRemoved(s, 100), kFramesToEnd - 1) << "removed at the end of frame 16";
@@ -113,8 +113,8 @@ TEST_F(CurveSlideTest, ConstantCurvesPlaceTheObjectOnItsFirstFrameAndEndAfterOne
 
 TEST_F(CurveSlideTest, TheApproachIsGeometricOnTheCurrentPosition) {
     // Cover half of what is left, or keep a quarter of it, every frame.
-    Slid cover = Build({.kind = Kind::Move, .curve = AnimationCurve::Constant(0.5f)});
-    Slid keep = Build({.kind = Kind::Off, .curve = AnimationCurve::Constant(0.25f)});
+    Slid cover = Build({.kind = Kind::Move, .curve = Curve::Constant(0.5f)});
+    Slid keep = Build({.kind = Kind::Off, .curve = Curve::Constant(0.25f)});
     for (int frame = 1; frame <= 4; ++frame) {
         Engine::Step();
         ExpectAt(cover.object.Get(), kRest + kShift * std::pow(0.5f, static_cast<float>(frame)), "cover");
@@ -124,7 +124,7 @@ TEST_F(CurveSlideTest, TheApproachIsGeometricOnTheCurrentPosition) {
 
 TEST_F(CurveSlideTest, TheShiftFollowsTheObjectsRotationAndCanBeSwitchedOff) {
     const engine::Quat quarter = engine::Quat::Euler(0, 90, 0);
-    Slid turned = Build({.curve = AnimationCurve::Constant(0), .rotation = quarter});
+    Slid turned = Build({.curve = Curve::Constant(0), .rotation = quarter});
     Engine::Step();
     ExpectAt(turned.object.Get(), kRest + quarter.Rotate(kShift), "along its own axes");
 
@@ -144,10 +144,10 @@ TEST_F(CurveSlideTest, WithoutSpeedItNeverEnds) {
 
 TEST_F(CurveSlideTest, AtTimeScaleZeroAUiSlideRunsOnWhileASceneSlideHoldsItsProgress) {
     // The curve starts at a factor of 0.5, so even frozen progress pulls a scene object in.
-    const AnimationCurve half = AnimationCurve::Linear(0, 0.5f, 1, 1);
-    Slid panel = Build({.curve = AnimationCurve::EaseInOut(0, 0, 1, 1), .ui = true});
+    const Curve half = Curve::Linear(0, 0.5f, 1, 1);
+    Slid panel = Build({.curve = Curve::EaseInOut(0, 0, 1, 1), .ui = true});
     Slid prop = Build({.curve = half});
-    Slid frozen = Build({.curve = AnimationCurve::EaseInOut(0, 0, 1, 1)});
+    Slid frozen = Build({.curve = Curve::EaseInOut(0, 0, 1, 1)});
     EXPECT_TRUE(panel.slide->CountsRealTime());
     EXPECT_FALSE(prop.slide->CountsRealTime());
     engine::Time::SetTimeScale(0);
@@ -180,7 +180,7 @@ TEST_F(CurveSlideTest, AMoveReEnabledMidSlideKeepsItsRestingPlace) {
 }
 
 TEST_F(CurveSlideTest, OffcurveSetsUpOnceBeforeItsFirstFrame) {
-    Slid s = Build({.kind = Kind::Off, .curve = AnimationCurve::Constant(1)});
+    Slid s = Build({.kind = Kind::Off, .curve = Curve::Constant(1)});
     ExpectAt(s.object.Get(), kRest, "nothing before its first frame");
     Engine::Step();
     ExpectAt(s.object.Get(), kRest + kShift, "shifted");
@@ -192,18 +192,18 @@ TEST_F(CurveSlideTest, OffcurveSetsUpOnceBeforeItsFirstFrame) {
 
 TEST(WidgetOnScreen, AWidgetIsDrawnWhereItsUiObjectsPutIt) {
     engine::BuildScope scope;
-    GameObject* dialog = Engine::CreateObject("Dialog");
-    dialog->localPosition = {-200, 50, 0};
-    GameObject* label = Engine::CreateObject("Label", dialog);
-    label->localPosition = {10, 0, 0};
+    SceneObject* dialog = Engine::CreateObject("Dialog");
+    dialog->position = {-200, 50, 0};
+    SceneObject* label = Engine::CreateObject("Label", dialog);
+    label->position = {10, 0, 0};
     auto* text = label->AddComponent<engine::Text>();
     text->rect = {100, 100, 50, 20};
     EXPECT_EQ(text->ScreenRect(), (engine::CanvasRect{-90, 50, 50, 20})) << "x right, y up";
 
-    GameObject* body = Engine::CreateObject("Body");
+    SceneObject* body = Engine::CreateObject("Body");
     body->AddComponent<engine::Shape>();
-    body->localPosition = {30, 1, 40};
-    GameObject* controls = Engine::CreateObject("Controls", body);
+    body->position = {30, 1, 40};
+    SceneObject* controls = Engine::CreateObject("Controls", body);
     auto* stick = controls->AddComponent<engine::Image>();
     stick->rect = {60, 470, 200, 200};
     EXPECT_EQ(stick->ScreenRect(), stick->rect) << "controls do not walk with the character";

@@ -17,11 +17,11 @@
 #include "frontend/Offscreen.h"
 #include "frontend/Renderer.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
 #include "platform/kit/AI.h"
-#include "platform/kit/ExplosiveObject.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/ExplosiveDrum.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/present/DrawView.h"
 #include "app/WindowGame.h"
 #include "platform/input/Input.h"
@@ -123,7 +123,7 @@ TEST_F(PictureTest, ButtonsSitAtTheirRectanglesInsideTheBars) {
         Start(c.scene, c.width, c.height);
         if (IsSkipped()) return;
         Do("wait 1");
-        engine::GameObject* holder = engine::Engine::Find(c.button);
+        engine::SceneObject* holder = engine::Engine::Find(c.button);
         ASSERT_NE(holder, nullptr);
         const engine::CanvasRect r = holder->GetComponent<engine::Button>()->rect;
         const Picture picture = Take();
@@ -198,7 +198,7 @@ TEST_F(PictureTest, AZombieInFrontOfTheCameraIsDrawnWhereItStands) {
     // Just right of and below the crosshair's arms, on the torso the camera looks at.
     const Picture with = Take();
     const Rgb torso = with.CanvasMean(645, 366, 6, 6);
-    for (engine::GameObject* o : engine::Engine::Objects())
+    for (engine::SceneObject* o : engine::Engine::Objects())
         if (o->GetComponent<kit::AI>()) o->SetActive(false);
     const Picture without = Take();
     const Rgb behind = without.CanvasMean(645, 366, 6, 6);
@@ -211,12 +211,12 @@ TEST_F(PictureTest, ADrumsBlastIsAFireballInFrontOfItThatFades) {
     StartLevel(2);
     if (IsSkipped()) return;
     Do("wait 1");
-    kit::ExplosiveObject* drum = engine::Engine::FindObjectOfType<kit::ExplosiveObject>();
-    engine::GameObject* eye = engine::Engine::FindObjectOfType<kit::FPSPlayer>()->Camera();
+    kit::ExplosiveDrum* drum = engine::Engine::FindFirst<kit::ExplosiveDrum>();
+    engine::SceneObject* eye = engine::Engine::FindFirst<kit::PlayerController>()->Camera();
     ASSERT_NE(drum, nullptr);
     ASSERT_NE(eye, nullptr);
     // The drum a few steps ahead of the camera, at the height of its eyes.
-    drum->gameObject()->SetPosition(eye->GetPosition() + eye->Forward() * 7.0f);
+    drum->sceneObject()->SetPosition(eye->GetPosition() + eye->Forward() * 7.0f);
     frontend::Renderer renderer;
     present::ViewCollector collector;
     present::DrawView view;

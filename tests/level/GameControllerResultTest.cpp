@@ -13,7 +13,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "state/SaveLoad.h"
 
 using namespace leveltest;
@@ -146,7 +146,7 @@ TEST_F(LevelScene, ObjectivesAdvanceWithEachTaskWhateverTheirNumber) {
 }
 
 TEST_F(LevelScene, WinningPlaysTheResultInOrderAndAdvancesTheSave) {
-    platform::PlayerPrefs::SetInt("Currentlevel", 1);
+    platform::Preferences::SetInt("Currentlevel", 1);
     GameController& gc = Open({}, [](GameController& g) {
         Timed(g, 1, 60);
         g.Levels[0].GiveReward = true;
@@ -173,8 +173,8 @@ TEST_F(LevelScene, WinningPlaysTheResultInOrderAndAdvancesTheSave) {
     EXPECT_EQ(SaveData::Instance->Level2, 2);
     EXPECT_NE(SaveFileText(), before);
     EXPECT_EQ(nlohmann::json::parse(SaveFileText())["Level2"], 2);
-    EXPECT_EQ(platform::PlayerPrefs::GetInt("Currentlevel"), 2);
-    EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), 50) << "the coins reward is paid";
+    EXPECT_EQ(platform::Preferences::GetInt("Currentlevel"), 2);
+    EXPECT_EQ(platform::Preferences::GetInt("coins"), 50) << "the coins reward is paid";
 
     const float timeLeft = gc.LevelTime;
     Engine::RunFrames(59);
@@ -195,7 +195,7 @@ TEST_F(LevelScene, WinningPlaysTheResultInOrderAndAdvancesTheSave) {
 }
 
 TEST_F(LevelScene, LosingShowsTheReasonThenTheFailedDialogAndLeavesTheSave) {
-    platform::PlayerPrefs::SetInt("Currentlevel", 1);
+    platform::Preferences::SetInt("Currentlevel", 1);
     Open();
     const std::string before = SaveFileText();
     GameManager::Instance().GameLoose(0);
@@ -212,7 +212,7 @@ TEST_F(LevelScene, LosingShowsTheReasonThenTheFailedDialogAndLeavesTheSave) {
     EXPECT_FALSE(Active("LevelComplete"));
     EXPECT_EQ(SaveFileText(), before);
     EXPECT_EQ(SaveData::Instance->Level2, 1);
-    EXPECT_EQ(platform::PlayerPrefs::GetInt("Currentlevel"), 1);
+    EXPECT_EQ(platform::Preferences::GetInt("Currentlevel"), 1);
 }
 
 TEST_F(LevelScene, TheGameOverReasonIsShownOnlyWhenAskedForAndPresent) {
@@ -263,7 +263,7 @@ TEST_F(LevelScene, TheUnlockedLevelPreferenceRisesOnlyForTheLastUnlockedLevel) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", Currentlevel " + std::to_string(c.storedBefore));
         FreshProcess();
         engine::LogCapture lines;
-        if (c.storedBefore) platform::PlayerPrefs::SetInt("Currentlevel", c.storedBefore);
+        if (c.storedBefore) platform::Preferences::SetInt("Currentlevel", c.storedBefore);
         GameManager::Instance().CurrentLevel = c.level;
         Open();
         GameManager::Instance().Objectives = 1;
@@ -271,7 +271,7 @@ TEST_F(LevelScene, TheUnlockedLevelPreferenceRisesOnlyForTheLastUnlockedLevel) {
         RunSeconds(1);
         EXPECT_TRUE(Active(c.dialog));
         EXPECT_FALSE(Active(c.dialog == "LevelComplete" ? "FinalComplete" : "LevelComplete"));
-        EXPECT_EQ(platform::PlayerPrefs::GetInt("Currentlevel"), c.storedAfter);
+        EXPECT_EQ(platform::Preferences::GetInt("Currentlevel"), c.storedAfter);
         EXPECT_EQ(lines.ContainsText("here us ="), c.storedAfter != c.storedBefore);
     }
 }
@@ -366,7 +366,7 @@ TEST_F(LevelScene, RewardBandsPayByTheShareOfTimeLeft) {
         SCOPED_TRACE(c.name);
         FreshProcess();
         engine::LogCapture lines;
-        platform::PlayerPrefs::SetInt("coins", c.balanceBefore);
+        platform::Preferences::SetInt("coins", c.balanceBefore);
         GameController& gc = Open({}, [&](GameController& g) {
             g.Levels[0].Minutes = c.limit / 60;
             g.Levels[0].Seconds = c.limit % 60;
@@ -383,7 +383,7 @@ TEST_F(LevelScene, RewardBandsPayByTheShareOfTimeLeft) {
             EXPECT_TRUE(lines.Contains(LogLevel::Error, c.fault));
         }
         const int64_t expected = std::min<int64_t>(int64_t{c.balanceBefore} + c.paid, INT32_MAX);
-        EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), expected);
+        EXPECT_EQ(platform::Preferences::GetInt("coins"), expected);
         EXPECT_EQ(gc.GetRewardCoins(), c.paid);
         EXPECT_EQ(sounds.back(), "won") << "the won outcome goes on";
         RunSeconds(1);
@@ -419,7 +419,7 @@ TEST_F(LevelScene, TheRewardCountComesFromThePayingBandWhateverTheLevelNumber) {
         GameManager::Instance().TaskComplete();
         EXPECT_EQ(RewardLines(lines), c.lines);
         EXPECT_EQ(Faults(lines), 0);
-        EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), c.paid);
+        EXPECT_EQ(platform::Preferences::GetInt("coins"), c.paid);
         RunSeconds(1);
         EXPECT_TRUE(Active("FinalComplete")) << "level 3 is the tiny scene's last";
         EXPECT_EQ(TextOf("RewardCoinsTextFinal")->text, std::to_string(c.paid));
@@ -479,7 +479,7 @@ TEST_F(LevelScene, DyingAfterTheWinChangesNothing) {
     EXPECT_EQ(CountOf(sounds, "won"), 1);
     EXPECT_EQ(CountOf(sounds, "lost"), 0);
     EXPECT_EQ(RewardLines(log).size(), 1u);
-    EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), 25);
+    EXPECT_EQ(platform::Preferences::GetInt("coins"), 25);
     EXPECT_EQ(platform::Device::VibrationCount(), 0);
     EXPECT_FALSE(log.ContainsText("dead"));
     EXPECT_FALSE(log.ContainsText("loos up here"));
@@ -504,7 +504,7 @@ TEST_F(LevelScene, ATaskAfterTheLossChangesNothing) {
 }
 
 TEST_F(LevelScene, ASecondWinChangesNothing) {
-    platform::PlayerPrefs::SetInt("Currentlevel", 1);
+    platform::Preferences::SetInt("Currentlevel", 1);
     GameController& gc = Open({}, [](GameController& g) {
         g.Levels[0].GiveReward = true;
         g.Levels[0].RewardLevels = {{0, 100, {{RewardTypes::Coins, 30}}}};
@@ -521,15 +521,15 @@ TEST_F(LevelScene, ASecondWinChangesNothing) {
     EXPECT_EQ(SaveFileText(), afterFirst);
     RunSeconds(4);
     EXPECT_EQ(SaveData::Instance->Level2, 2);
-    EXPECT_EQ(platform::PlayerPrefs::GetInt("Currentlevel"), 2);
-    EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), 30) << "paid once";
+    EXPECT_EQ(platform::Preferences::GetInt("Currentlevel"), 2);
+    EXPECT_EQ(platform::Preferences::GetInt("coins"), 30) << "paid once";
     EXPECT_EQ(TextOf("RewardCoinsText")->text, "30");
     EXPECT_EQ(log.Count(LogLevel::Info, "here us =2"), 1);
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 }
 
 TEST_F(LevelScene, LeavingTheSceneEndsTheWaitingResultButKeepsTheSaveAndTheUnlock) {
-    platform::PlayerPrefs::SetInt("Currentlevel", 1);
+    platform::Preferences::SetInt("Currentlevel", 1);
     Open();
     GameManager& gm = GameManager::Instance();
     for (int i = 0; i < 3; ++i) gm.TaskComplete();
@@ -542,5 +542,5 @@ TEST_F(LevelScene, LeavingTheSceneEndsTheWaitingResultButKeepsTheSaveAndTheUnloc
     EXPECT_EQ(Named("LevelComplete"), nullptr);
     // Left long before the win delay ended: the level map must still show the next level open.
     EXPECT_EQ(nlohmann::json::parse(SaveFileText())["Level2"], 2);
-    EXPECT_EQ(platform::PlayerPrefs::GetInt("Currentlevel"), 2);
+    EXPECT_EQ(platform::Preferences::GetInt("Currentlevel"), 2);
 }

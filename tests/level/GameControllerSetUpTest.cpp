@@ -53,7 +53,7 @@ TEST_F(LevelScene, OpeningStepKeepsTheChosenLevelAndResetsTheScene) {
     EXPECT_FALSE(SaveFileText().empty());
     EXPECT_TRUE(Active("healthSlider"));
 
-    GameObject* fx = Controller().GetFXAudioSource();
+    SceneObject* fx = Controller().GetFXAudioSource();
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->name, "FX_AudioSource");
     EXPECT_EQ(fx->parent(), Named("SFXController"));
@@ -128,8 +128,8 @@ TEST_F(LevelScene, TheChosenOrTheConfiguredCharacterIsPlacedAndActivated) {
 
 TEST_F(LevelScene, SecondaryCharactersArePlacedButStayInactive) {
     GameController& gc = Build();
-    GameObject* spot = Engine::CreateObject("SecondSpot");
-    spot->localPosition = {-4, 0, 2};
+    SceneObject* spot = Engine::CreateObject("SecondSpot");
+    spot->position = {-4, 0, 2};
     gc.Levels[0].EnableSecondarySpawns = true;
     gc.Levels[0].SecondaryPlayers = {{0, spot}, {2, spot}, {7, spot}, {-1, spot}};
     Engine::Step();
@@ -179,10 +179,10 @@ TEST_F(LevelScene, EmptyListsAreReportedNotIndexed) {
 
 TEST_F(LevelScene, ItemsTakeTheirSpawnPointsPositionAndRotation) {
     GameController& gc = Build();
-    GameObject* crate = Engine::CreateObject("Crate", gc.Levels[0].LevelObject.Get());
-    GameObject* spot = Engine::CreateObject("CrateSpot");
-    spot->localPosition = {3, 1, -2};
-    spot->localRotation = engine::Quat::Euler(0, 90, 0);
+    SceneObject* crate = Engine::CreateObject("Crate", gc.Levels[0].LevelObject.Get());
+    SceneObject* spot = Engine::CreateObject("CrateSpot");
+    spot->position = {3, 1, -2};
+    spot->rotation = engine::Quat::Euler(0, 90, 0);
     gc.Levels[0].Items = {{crate, spot}, {nullptr, spot}};
     Engine::Step();
     EXPECT_EQ(crate->GetPosition(), spot->GetPosition());

@@ -68,7 +68,7 @@ TEST(GamePlayScenario, ATimedLevelCountsDownAndIsLostAtZero) {
     Transcript run(dir.Path().string(), "MainMenu");
     run.Do({"set GameManager.CurrentLevel 3", "load GamePlay", "frames 1"});
     // Only the clock may end this level: the player outlasts the zombies' bites.
-    run.Do({"set FPSPlayer.hitPoints 1000000"});
+    run.Do({"set PlayerController.hitPoints 1000000"});
     EXPECT_EQ(run.Answer("text Timer_txt"), "01:29");
     run.Do({"wait 73"});
     EXPECT_EQ(run.Answer("text Timer_txt"), "00:16");
@@ -99,7 +99,7 @@ TEST(GamePlayScenario, ThePlayersDeathLosesOnceAndWarnsEveryFrameAfter) {
     testsupport::TempFolder dir;
     Transcript run(dir.Path().string(), "GamePlay");
     run.Do({"frames 2"});
-    auto death = run.Do({"call FPSPlayer.ApplyDamage 150"});
+    auto death = run.Do({"call PlayerController.ApplyDamage 150"});
     EXPECT_EQ(death, (std::vector<std::string>{"log info dead", "event sound level_failed", "event vibrate 100",
                                               "event sound player_die"}));
     auto after = run.Do({"frames 3"});
@@ -139,7 +139,7 @@ TEST(GamePlayScenario, LeavingRightAfterTheWinKeepsTheUnlockWithTheSave) {
 TEST(GamePlayScenario, ATimedLevelsRewardIsLoggedPaidAndShownAlike) {
     testsupport::TempFolder dir;
     Transcript run(dir.Path().string(), "MainMenu");
-    run.Do({"set GameManager.CurrentLevel 3", "load GamePlay", "frames 1", "set FPSPlayer.hitPoints 1000000",
+    run.Do({"set GameManager.CurrentLevel 3", "load GamePlay", "frames 1", "set PlayerController.hitPoints 1000000",
             "setpref coins 1000", "wait 44"});
     EXPECT_EQ(run.Answer("text Timer_txt"), "00:45");
     const auto won = run.Do({"set GameManager.Objectives 1", "call GameManager.TaskComplete"});

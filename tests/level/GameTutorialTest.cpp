@@ -13,7 +13,7 @@
 #include "state/GameManager.h"
 
 using engine::Engine;
-using engine::GameObject;
+using engine::SceneObject;
 
 namespace {
 
@@ -24,18 +24,18 @@ class Tutorial : public ::testing::Test {
 protected:
     engine::LogCapture log;
     GameTutorial* tutorial = nullptr;
-    engine::Ref<GameObject> frame;
-    std::vector<engine::Ref<GameObject>> panels;
+    engine::Ref<SceneObject> frame;
+    std::vector<engine::Ref<SceneObject>> panels;
 
     void Build(int panelCount) {
         engine::BuildScope scope;
-        GameObject* holder = Engine::CreateObject("GameTutorial");
+        SceneObject* holder = Engine::CreateObject("GameTutorial");
         tutorial = holder->AddComponent<GameTutorial>();
         frame = Engine::CreateObject("MsgPanel", holder);
         frame->SetActive(false);
         tutorial->MsgPanel = frame;
         for (int k = 1; k <= panelCount; ++k) {
-            GameObject* p = Engine::CreateObject("Instruction" + std::to_string(k), holder);
+            SceneObject* p = Engine::CreateObject("Instruction" + std::to_string(k), holder);
             p->SetActive(false);
             panels.push_back(p);
             tutorial->Instruction.push_back(p);
@@ -50,9 +50,9 @@ protected:
     // Which panels show, 1-based; 0 stands for the frame.
     std::vector<int> Showing() const {
         std::vector<int> on;
-        if (frame->activeSelf()) on.push_back(0);
+        if (frame->ownActive()) on.push_back(0);
         for (size_t i = 0; i < panels.size(); ++i)
-            if (panels[i]->activeSelf()) on.push_back(static_cast<int>(i) + 1);
+            if (panels[i]->ownActive()) on.push_back(static_cast<int>(i) + 1);
         return on;
     }
     void Press(int count) { ASSERT_TRUE(engine::Operations::Call("GameTutorial.ShowInstruction", {count}).ok); }

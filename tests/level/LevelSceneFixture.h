@@ -15,7 +15,7 @@
 #include "platform/engine/Events.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Widgets.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/storage/DataFolder.h"
 #include "state/GameManager.h"
 #include "state/SaveData.h"
@@ -25,7 +25,7 @@
 namespace leveltest {
 
 using engine::Engine;
-using engine::GameObject;
+using engine::SceneObject;
 
 using testsupport::Active;
 using testsupport::Named;
@@ -65,7 +65,7 @@ protected:
         Engine::LoadScene("TinyLevel");
         return Controller();
     }
-    GameController& Controller() { return *Engine::FindObjectOfType<GameController>(true); }
+    GameController& Controller() { return *Engine::FindFirst<GameController>(true); }
 
     // Builds, lets the test change the records, then runs the first frame.
     template <class F>
@@ -79,7 +79,7 @@ protected:
         return Open(shape, [](GameController&) {});
     }
 
-    kit::FPSPlayer* Player(int index) { return Named("Player" + std::to_string(index))->GetComponent<kit::FPSPlayer>(); }
+    kit::PlayerController* Player(int index) { return Named("Player" + std::to_string(index))->GetComponent<kit::PlayerController>(); }
     engine::Text* TextOf(const std::string& name) { return Named(name)->GetComponent<engine::Text>(); }
     std::string SaveFileText() { return testsupport::ReadText(data.File("SavedGame.json")); }
 
@@ -97,7 +97,7 @@ private:
     }
 
     static void BuildTiny(const TinyScene& shape) {
-        GameObject* holder = Engine::CreateObject("GameController");
+        SceneObject* holder = Engine::CreateObject("GameController");
         holder->tag = "GameController";
         auto* gc = holder->AddComponent<GameController>();
         gc->PlayableLevels = shape.levels;
@@ -107,16 +107,16 @@ private:
         gc->States = {{"skull", "Eaten"}, {"hourglass", "Out of time"}};
         gc->TimeOutReason = 1;
 
-        GameObject* sfx = Engine::CreateObject("SFXController");
-        sfx->localPosition = {5, 6, 7};
-        GameObject* music = Engine::CreateObject("Music", sfx);
+        SceneObject* sfx = Engine::CreateObject("SFXController");
+        sfx->position = {5, 6, 7};
+        SceneObject* music = Engine::CreateObject("Music", sfx);
         auto* source = music->AddComponent<engine::AudioSource>();
         source->clip = "music";
         source->loop = true;
         gc->SFX_Elements.BGMusicLoops = {music};
         gc->SFX_Elements.LevelCompleteSFX = "won";
         gc->SFX_Elements.LevelFailedSFX = "lost";
-        GameObject* countDown = Engine::CreateObject("CountDown");
+        SceneObject* countDown = Engine::CreateObject("CountDown");
         countDown->SetActive(false);
         gc->SFX_Elements.CountDown = countDown;
 
@@ -137,7 +137,7 @@ private:
         ui.LoadingScreen = dialog("LoadingScreen");
         ui.FillBar = Engine::CreateObject("FillBar")->AddComponent<engine::Slider>();
         ui.FillBar->SetValue(0.5f);
-        GameObject* reason = Engine::CreateObject("ReasonObject");
+        SceneObject* reason = Engine::CreateObject("ReasonObject");
         ui.GameOverLogo = Engine::CreateObject("GameOverLogo", reason)->AddComponent<engine::Image>();
         ui.GameOverText = Engine::CreateObject("GameOverText", reason)->AddComponent<engine::Text>();
         reason->SetActive(false);
@@ -151,11 +151,11 @@ private:
 
         auto* health = Engine::CreateObject("healthSlider")->AddComponent<engine::Slider>();
         health->maxValue = 100;
-        health->gameObject()->SetActive(false);  // the initialize-once step shows it
+        health->sceneObject()->SetActive(false);  // the initialize-once step shows it
         for (int p = 0; p < shape.players; ++p) {
-            GameObject* body = Engine::CreateObject("Player" + std::to_string(p));
+            SceneObject* body = Engine::CreateObject("Player" + std::to_string(p));
             body->AddComponent<engine::AudioSource>();
-            body->AddComponent<kit::FPSPlayer>()->healthSlider = health;
+            body->AddComponent<kit::PlayerController>()->healthSlider = health;
             auto* controls = Engine::CreateObject("Controls" + std::to_string(p), body)->AddComponent<engine::CanvasGroup>();
             gc->Players.push_back({body, controls});
         }
@@ -163,14 +163,14 @@ private:
         for (int n = 1; n <= shape.levels; ++n) {
             const std::string tag = std::to_string(n);
             Level_Data level;
-            GameObject* root = Engine::CreateObject("Level" + tag);
-            GameObject* spawn = Engine::CreateObject("Spawn" + tag);
-            spawn->localPosition = {static_cast<float>(n), 0, 10};
-            spawn->localRotation = engine::Quat::Euler(0, 30.0f * n, 0);
+            SceneObject* root = Engine::CreateObject("Level" + tag);
+            SceneObject* spawn = Engine::CreateObject("Spawn" + tag);
+            spawn->position = {static_cast<float>(n), 0, 10};
+            spawn->rotation = engine::Quat::Euler(0, 30.0f * n, 0);
             level.LevelObject = root;
             level.PrimaryPlayer = {0, spawn};
             for (int k = 1; k <= shape.objectives; ++k) {
-                GameObject* marker = Engine::CreateObject("Finish" + tag + "_" + std::to_string(k), root);
+                SceneObject* marker = Engine::CreateObject("Finish" + tag + "_" + std::to_string(k), root);
                 level.Objectives.push_back({marker, "Level " + tag + " objective " + std::to_string(k)});
             }
             root->SetActive(false);

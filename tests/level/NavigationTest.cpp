@@ -19,16 +19,16 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Widgets.h"
-#include "platform/kit/CameraControl.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/CameraRig.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/Weapon.h"
 #include "platform/storage/DataFolder.h"
 #include "state/GameManager.h"
 #include "state/Scenes.h"
 #include "support/TempFolder.h"
 
 using engine::Engine;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::LogLevel;
 
 namespace {
@@ -73,19 +73,19 @@ protected:
         sceneListener = Engine::AddSceneListener([this](const std::string& s) { switches.push_back(s); });
         return Controller();
     }
-    static GameController& Controller() { return *Engine::FindObjectOfType<GameController>(); }
+    static GameController& Controller() { return *Engine::FindFirst<GameController>(); }
 
     // The active object named `name` under the active object named `under` (or anywhere).
-    static GameObject* Named(const std::string& name, const std::string& under = {}) {
-        for (GameObject* o : Engine::Objects()) {
-            if (o->destroyed() || o->name != name || !o->activeInHierarchy()) continue;
+    static SceneObject* Named(const std::string& name, const std::string& under = {}) {
+        for (SceneObject* o : Engine::Objects()) {
+            if (o->destroyed() || o->name != name || !o->activeInTree()) continue;
             if (under.empty() || (o->parent() && o->parent()->name == under)) return o;
         }
         return nullptr;
     }
     static bool Active(const std::string& name) { return Named(name) != nullptr; }
     static void Tap(const std::string& name, const std::string& under = {}) {
-        GameObject* o = Named(name, under);
+        SceneObject* o = Named(name, under);
         ASSERT_NE(o, nullptr) << name << " is not showing";
         const engine::OpResult r = o->GetComponent<engine::Button>()->Press();
         ASSERT_TRUE(r.ok) << name << ": " << r.error;
@@ -96,12 +96,12 @@ protected:
         return n;
     }
     static std::string Variant() {
-        for (GameObject* o : Engine::Objects())
-            if (!o->destroyed() && o->activeInHierarchy() && o->name.rfind("ZombieLevel", 0) == 0) return o->name;
+        for (SceneObject* o : Engine::Objects())
+            if (!o->destroyed() && o->activeInTree() && o->name.rfind("ZombieLevel", 0) == 0) return o->name;
         return "";
     }
-    static GameObject* HealthBar() {
-        return Engine::FindObjectOfType<kit::FPSPlayer>()->HealthBarObject();
+    static SceneObject* HealthBar() {
+        return Engine::FindFirst<kit::PlayerController>()->HealthBarObject();
     }
     static void RunSeconds(double s) { Engine::RunFrames(static_cast<int>(s * 60 + 0.5)); }
 };
@@ -119,7 +119,7 @@ TEST_F(Navigation, PauseFreezesTheLevelAndAsksForAnInterstitialEveryTimeResumeGo
     Tap("PauseButton");
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(engine::AudioListener::Paused());
-    EXPECT_FALSE(HealthBar()->activeSelf());
+    EXPECT_FALSE(HealthBar()->ownActive());
     EXPECT_TRUE(Active("PauseMenu"));
     EXPECT_EQ(Calls("ShowInterstitial"), 1);
     RunSeconds(10);
@@ -128,7 +128,7 @@ TEST_F(Navigation, PauseFreezesTheLevelAndAsksForAnInterstitialEveryTimeResumeGo
     Tap("ResumeButton");
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(engine::AudioListener::Paused());
-    EXPECT_TRUE(HealthBar()->activeSelf());
+    EXPECT_TRUE(HealthBar()->ownActive());
     EXPECT_FALSE(Active("PauseMenu"));
     RunSeconds(2);
     EXPECT_EQ(gc.LevelTime, before - 2);
@@ -206,27 +206,27 @@ TEST_F(Navigation, NextLevelHomeAndShopGoWhereTheyShould) {
 
 TEST_F(Navigation, AutoFireSwitchSwapsItsButtonsAndSurvivesARetryWithTheMatchingButton) {
     OpenLevel(1);
-    auto* camera = Engine::FindObjectOfType<kit::CameraControl>();
+    auto* camera = Engine::FindFirst<kit::CameraRig>();
     ASSERT_NE(camera, nullptr);
     camera->SetThirdPerson(true);
     EXPECT_TRUE(Active("autoshot"));
     Tap("autoshot");
-    EXPECT_TRUE(kit::WeaponBehavior::autoFire);
+    EXPECT_TRUE(kit::Weapon::autoFire);
     EXPECT_FALSE(camera->thirdPersonActive()) << "auto-fire needs the first-person view";
     EXPECT_TRUE(Active("notautoshot"));
     EXPECT_FALSE(Active("autoshot"));
 
     Controller().RetryLevel();
     RunSeconds(1);
-    EXPECT_TRUE(kit::WeaponBehavior::autoFire);
+    EXPECT_TRUE(kit::Weapon::autoFire);
     EXPECT_TRUE(Active("notautoshot")) << "the button that switches it off, since it is on";
     EXPECT_FALSE(Active("autoshot"));
 
     Tap("notautoshot");
-    EXPECT_FALSE(kit::WeaponBehavior::autoFire);
+    EXPECT_FALSE(kit::Weapon::autoFire);
     EXPECT_TRUE(Active("autoshot"));
     EXPECT_FALSE(Active("notautoshot"));
-    EXPECT_FALSE(Engine::FindObjectOfType<kit::CameraControl>()->thirdPersonActive());
+    EXPECT_FALSE(Engine::FindFirst<kit::CameraRig>()->thirdPersonActive());
 }
 
 TEST_F(Navigation, EveryButtonOfEveryRegisteredSceneReachesAnOperation) {
@@ -239,7 +239,7 @@ TEST_F(Navigation, EveryButtonOfEveryRegisteredSceneReachesAnOperation) {
         Engine::LoadScene(scene);
         Engine::Step();
         int buttons = 0;
-        for (GameObject* o : Engine::Objects()) {
+        for (SceneObject* o : Engine::Objects()) {
             const auto* button = o->GetComponent<engine::Button>();
             if (!button || button->operation.empty()) continue;
             ++buttons;

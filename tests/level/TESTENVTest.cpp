@@ -8,10 +8,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Operations.h"
 #include "platform/input/Input.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerController.h"
 
 using engine::Engine;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 
 namespace {
@@ -22,24 +22,24 @@ class TestStage : public ::testing::Test {
 protected:
     engine::LogCapture log;
     TESTENV* stage = nullptr;
-    engine::Ref<GameObject> player, hud, panel;
+    engine::Ref<SceneObject> player, hud, panel;
     const engine::Quat facing = engine::Quat::Euler(0, 30, 0);
 
     void Build(int places) {
         engine::BuildScope scope;
         player = Engine::CreateObject("Player");
-        player->localPosition = {5, 1, 5};
-        player->localRotation = facing;
-        player->AddComponent<kit::FPSPlayer>();
+        player->position = {5, 1, 5};
+        player->rotation = facing;
+        player->AddComponent<kit::PlayerController>();
         hud = Engine::CreateObject("fpsUI");
         panel = Engine::CreateObject("PSELECPANEL");
         stage = Engine::CreateObject("TESTENV")->AddComponent<TESTENV>();
         stage->fpsUI = hud;
         stage->PSELECPANEL = panel;
         for (int i = 0; i < places; ++i) {
-            GameObject* spot = Engine::CreateObject("Start" + std::to_string(i));
-            spot->localPosition = kPlaces[i];
-            spot->localRotation = engine::Quat::Euler(0, -90, 0);
+            SceneObject* spot = Engine::CreateObject("Start" + std::to_string(i));
+            spot->position = kPlaces[i];
+            spot->rotation = engine::Quat::Euler(0, -90, 0);
             stage->spwanpostion.push_back(spot);
         }
     }
@@ -60,17 +60,17 @@ TEST_F(TestStage, PlayerAndHudWaitHiddenUntilAButtonStartsThePlayerAtItsPlace) {
         Build(4);
         Engine::Step();
         EXPECT_TRUE(platform::Input::pointerVisible());
-        EXPECT_FALSE(player->activeSelf());
-        EXPECT_FALSE(hud->activeSelf());
-        EXPECT_TRUE(panel->activeSelf());
+        EXPECT_FALSE(player->ownActive());
+        EXPECT_FALSE(hud->ownActive());
+        EXPECT_TRUE(panel->ownActive());
 
         ASSERT_TRUE(engine::Operations::Call(row.button, {}).ok);
         EXPECT_EQ(player->GetPosition(), kPlaces[row.place]);
         EXPECT_EQ(player->GetRotation(), facing) << "the player keeps its rotation";
-        EXPECT_TRUE(player->activeSelf());
-        EXPECT_TRUE(hud->activeSelf());
-        EXPECT_FALSE(panel->activeSelf());
-        for (GameObject* o : {player.Get(), hud.Get(), panel.Get(), stage->gameObject()}) Engine::Destroy(o);
+        EXPECT_TRUE(player->ownActive());
+        EXPECT_TRUE(hud->ownActive());
+        EXPECT_FALSE(panel->ownActive());
+        for (SceneObject* o : {player.Get(), hud.Get(), panel.Get(), stage->sceneObject()}) Engine::Destroy(o);
         for (auto& spot : stage->spwanpostion) Engine::Destroy(spot.Get());
         Engine::Step();
     }
@@ -81,9 +81,9 @@ TEST_F(TestStage, AMissingStartPlaceIsReportedAndStartsNothing) {
     Engine::Step();
     stage->level3();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Start place 3 has not been assigned in the inspector !"));
-    EXPECT_FALSE(player->activeSelf());
-    EXPECT_FALSE(hud->activeSelf());
-    EXPECT_TRUE(panel->activeSelf()) << "the tester can still pick another place";
+    EXPECT_FALSE(player->ownActive());
+    EXPECT_FALSE(hud->ownActive());
+    EXPECT_TRUE(panel->ownActive()) << "the tester can still pick another place";
     stage->level1();
-    EXPECT_TRUE(player->activeSelf());
+    EXPECT_TRUE(player->ownActive());
 }

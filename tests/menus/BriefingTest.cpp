@@ -23,7 +23,7 @@ protected:
     }
     static void OpenTyper(std::string message, float pause) {
         Open([message, pause] {
-            GameObject* o = Engine::CreateObject("Briefing");
+            SceneObject* o = Engine::CreateObject("Briefing");
             o->AddComponent<engine::Text>()->text = "left over";
             auto* typer = o->AddComponent<TypeWriter>();
             typer->message = message;
@@ -99,7 +99,7 @@ TEST_F(Briefing, AnEmptyMessageLogsCallAtOnceAndAStoppedClockHoldsTheTyping) {
 TEST_F(Briefing, TheCutSceneLoadsGamePlayAfterFiftyTwoRealSecondsOrOnSkip) {
     auto openCut = [] {
         Open([] {
-            GameObject* panel = Engine::CreateObject("LoadingPanel");
+            SceneObject* panel = Engine::CreateObject("LoadingPanel");
             panel->SetActive(false);
             Engine::CreateObject("Cut")->AddComponent<CutScenManagerScripts>()->LoadingPanel = panel;
         });
@@ -117,7 +117,7 @@ TEST_F(Briefing, TheCutSceneLoadsGamePlayAfterFiftyTwoRealSecondsOrOnSkip) {
     RunSeconds(10);
     bool panelShown = false;
     InFrame::Run([&] {
-        Engine::FindObjectOfType<CutScenManagerScripts>()->skip();
+        Engine::FindFirst<CutScenManagerScripts>()->skip();
         panelShown = Active("LoadingPanel");
     });
     EXPECT_TRUE(panelShown);

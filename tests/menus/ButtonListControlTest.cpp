@@ -9,13 +9,13 @@ using namespace menutest;
 
 TEST_F(MenuTest, HundredCopiesLabelledInOrderUnderTheTemplatesParentKeepingItsNumber) {
     Open([] {
-        GameObject* list = Engine::CreateObject("List");
-        list->localPosition = {100, 0, 0};
+        SceneObject* list = Engine::CreateObject("List");
+        list->position = {100, 0, 0};
         auto* control = Engine::CreateObject("ButtonListControl")->AddComponent<ButtonListControl>();
         control->buttonParent = list;
-        control->buttonTemp = engine::Prefab("LevelButton", [] {
-            GameObject* b = Engine::CreateObject("LevelButton");
-            b->localPosition = {5, 6, 0};
+        control->buttonTemp = engine::Template("LevelButton", [] {
+            SceneObject* b = Engine::CreateObject("LevelButton");
+            b->position = {5, 6, 0};
             b->SetActive(false);
             auto* lb = b->AddComponent<ListButton>();
             lb->Number = 7;
@@ -23,11 +23,11 @@ TEST_F(MenuTest, HundredCopiesLabelledInOrderUnderTheTemplatesParentKeepingItsNu
             return b;
         });
     });
-    GameObject* list = Named("List");
+    SceneObject* list = Named("List");
     ASSERT_EQ(list->ChildCount(), 100);
     for (int k = 0; k < 100; ++k) {
-        GameObject* copy = list->GetChild(k);
-        EXPECT_TRUE(copy->activeInHierarchy());
+        SceneObject* copy = list->GetChild(k);
+        EXPECT_TRUE(copy->activeInTree());
         const ListButton* button = copy->GetComponent<ListButton>();
         EXPECT_EQ(button->butonNO->text, std::to_string(k + 1));
         EXPECT_EQ(button->Number, 7);

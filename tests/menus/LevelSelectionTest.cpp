@@ -11,13 +11,13 @@
 #include "platform/device/Device.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "state/GameManager.h"
 #include "state/PrefKeys.h"
 
 using namespace menutest;
 using engine::LogLevel;
-using platform::PlayerPrefs;
+using platform::Preferences;
 
 namespace {
 
@@ -37,7 +37,7 @@ protected:
         Engine::RegisterScene("PlayerSelection", [] { Engine::CreateObject("ShopMarker"); });
     }
 
-    static LevelSelection& Map() { return *Engine::FindObjectOfType<LevelSelection>(true); }
+    static LevelSelection& Map() { return *Engine::FindFirst<LevelSelection>(true); }
 
     static void Open(MapShape shape = {}) {
         MenuTest::Open([shape] {
@@ -46,14 +46,14 @@ protected:
             map->NextScene = Scenes::PlayerSelection;
             map->Locked = shape.Locked;
             map->PlayableLevels = shape.PlayableLevels;
-            GameObject* first = Engine::CreateObject("PreviousPenel");
-            GameObject* second = Engine::CreateObject("NextPanel");
+            SceneObject* first = Engine::CreateObject("PreviousPenel");
+            SceneObject* second = Engine::CreateObject("NextPanel");
             map->PreviousPenel = first;
             map->NextPanel = second;
             map->leftbtn = Engine::CreateObject("leftbtn");
             map->Rightbtn = Engine::CreateObject("Rightbtn");
             for (int k = 1; k <= shape.buttons; ++k) {
-                GameObject* b = Engine::CreateObject("Level" + std::to_string(k), k <= 5 ? first : second);
+                SceneObject* b = Engine::CreateObject("Level" + std::to_string(k), k <= 5 ? first : second);
                 auto* button = b->AddComponent<engine::Button>();
                 button->operation = "ListButton.OnClick";
                 button->arguments = {0LL};
@@ -62,7 +62,7 @@ protected:
                 if (k <= shape.locks) map->locks.push_back(Engine::CreateObject("Lock" + std::to_string(k), b));
                 map->Ring.push_back(Engine::CreateObject("Ring" + std::to_string(k), b));
             }
-            GameObject* loading = Engine::CreateObject("LoadingScreen");
+            SceneObject* loading = Engine::CreateObject("LoadingScreen");
             map->LoadingScreen = loading;
             map->FillBar = Engine::CreateObject("FillBar", loading)->AddComponent<engine::Slider>();
             map->FillBar->SetValue(0.5f);
@@ -93,8 +93,8 @@ TEST_F(LevelMap, LockRuleOpensLevelsByProgressAndByThePlayableCount) {
                      ", PlayableLevels " + std::to_string(c.playable) + ", buttons " + std::to_string(c.buttons));
         engine::ProcessState::ResetAll();
         platform::DataFolder::SetOverride(data.Path());
-        PlayerPrefs::SetInt(PrefKeys::Vlis, 1);  // not the first entry
-        PlayerPrefs::SetInt(PrefKeys::Currentlevel, c.unlocked);
+        Preferences::SetInt(PrefKeys::Vlis, 1);  // not the first entry
+        Preferences::SetInt(PrefKeys::Currentlevel, c.unlocked);
         Open({.buttons = c.buttons, .locks = c.buttons, .Locked = c.Locked, .PlayableLevels = c.playable});
         for (int k = 1; k <= c.buttons; ++k) {
             EXPECT_EQ(IsOpen(k), k <= c.open) << "level " << k;
@@ -105,8 +105,8 @@ TEST_F(LevelMap, LockRuleOpensLevelsByProgressAndByThePlayableCount) {
 
 TEST_F(LevelMap, FirstEntryUnlocksLevelOneOnceAndALaterEntryKeepsTheProgress) {
     Open();
-    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Vlis), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Currentlevel), 1);
+    EXPECT_EQ(Preferences::GetInt(PrefKeys::Vlis), 1);
+    EXPECT_EQ(Preferences::GetInt(PrefKeys::Currentlevel), 1);
     const std::vector<engine::LogLine> first = {{LogLevel::Info, "0"}, {LogLevel::Info, "1"}};
     ASSERT_GE(log.Lines().size(), 3u);
     EXPECT_EQ(std::vector<engine::LogLine>(log.Lines().begin(), log.Lines().begin() + 2), first);
@@ -116,10 +116,10 @@ TEST_F(LevelMap, FirstEntryUnlocksLevelOneOnceAndALaterEntryKeepsTheProgress) {
     EXPECT_TRUE(GameManager::Instance().Initialized) << "a run opened on the map initializes itself";
 
     // Level 1 won since: the second entry changes neither key.
-    PlayerPrefs::SetInt(PrefKeys::Currentlevel, 2);
+    Preferences::SetInt(PrefKeys::Currentlevel, 2);
     log.Clear();
     Open();
-    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Currentlevel), 2);
+    EXPECT_EQ(Preferences::GetInt(PrefKeys::Currentlevel), 2);
     EXPECT_FALSE(log.Contains(LogLevel::Info, "0"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "valu is 2"));
     EXPECT_TRUE(IsOpen(1));
@@ -130,8 +130,8 @@ TEST_F(LevelMap, FirstEntryUnlocksLevelOneOnceAndALaterEntryKeepsTheProgress) {
 }
 
 TEST_F(LevelMap, ChosenLevelShowsOnlyItsRingAndALevelButtonUsesItsOwnNumber) {
-    PlayerPrefs::SetInt(PrefKeys::Vlis, 1);
-    PlayerPrefs::SetInt(PrefKeys::Currentlevel, 10);
+    Preferences::SetInt(PrefKeys::Vlis, 1);
+    Preferences::SetInt(PrefKeys::Currentlevel, 10);
     Open({.PlayableLevels = 10});
     struct Case {
         int level;
@@ -207,15 +207,15 @@ TEST_F(LevelMap, BackKeyLeavesOnlyOnAndroidAndTheBackButtonAlways) {
         EXPECT_EQ(Engine::ActiveScene(), kind == platform::PlatformKind::Android ? "MainMenu" : "MenuTestScene");
     }
     Open();
-    ASSERT_TRUE(Engine::FindObjectOfType<LevelSelection>());
+    ASSERT_TRUE(Engine::FindFirst<LevelSelection>());
     Map().BackBtn();
     Engine::Step();
     EXPECT_EQ(Engine::ActiveScene(), "MainMenu");
 }
 
 TEST_F(LevelMap, TooFewLockMarksAreReportedAndTheButtonsStillFollowTheRule) {
-    PlayerPrefs::SetInt(PrefKeys::Vlis, 1);
-    PlayerPrefs::SetInt(PrefKeys::Currentlevel, 2);
+    Preferences::SetInt(PrefKeys::Vlis, 1);
+    Preferences::SetInt(PrefKeys::Currentlevel, 2);
     Open({.buttons = 6, .locks = 4});
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Lock of Level->5 has not been assigned in the inspector !"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Lock of Level->6 has not been assigned in the inspector !"));

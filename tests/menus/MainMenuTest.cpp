@@ -20,7 +20,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "state/GameManager.h"
 #include "state/PrefKeys.h"
 #include "state/SaveData.h"
@@ -28,7 +28,7 @@
 
 using namespace menutest;
 using engine::LogLevel;
-using platform::PlayerPrefs;
+using platform::Preferences;
 
 namespace {
 
@@ -203,7 +203,7 @@ TEST_F(Menu, ResetLeavesADefaultSaveAndKeepsEveryStoredPreference) {
     SaveLoad::SaveProgress();
     const std::pair<std::string_view, int> kept[] = {{PrefKeys::Coins, 1250}, {PrefKeys::Currentlevel, 5},
                                                 {"Gun3", 1}, {PrefKeys::SelectedGun, 3}, {PrefKeys::Muted, 1}};
-    for (const auto& [key, value] : kept) PlayerPrefs::SetInt(key, value);
+    for (const auto& [key, value] : kept) Preferences::SetInt(key, value);
 
     log.Clear();
     ASSERT_TRUE(Tap("ResetButton"));
@@ -220,7 +220,7 @@ TEST_F(Menu, ResetLeavesADefaultSaveAndKeepsEveryStoredPreference) {
     SaveLoad::LoadProgress();
     EXPECT_EQ(SaveData::Instance->Level2, defaults.Level2);
     EXPECT_EQ(Faults(), 0);
-    for (const auto& [key, value] : kept) EXPECT_EQ(PlayerPrefs::GetInt(key), value) << key;
+    for (const auto& [key, value] : kept) EXPECT_EQ(Preferences::GetInt(key), value) << key;
 }
 
 TEST_F(MenuTest, WithoutMediationTheMenuSaysSoAndStillWorks) {
@@ -229,7 +229,7 @@ TEST_F(MenuTest, WithoutMediationTheMenuSaysSoAndStillWorks) {
     Open([] { Engine::CreateObject("MainMenu")->AddComponent<MainMenu>()->NextScene = Scenes::LevelSelection; });
     const std::string missing = "No Mediation instance for MainMenu: nothing is requested or shown";
     EXPECT_EQ(log.Count(LogLevel::Error, missing), 4) << "consent, banner, interstitial, banner shown";
-    MainMenu* menu = Engine::FindObjectOfType<MainMenu>();
+    MainMenu* menu = Engine::FindFirst<MainMenu>();
     menu->RevokeGDPRConsent();
     EXPECT_EQ(log.Count(LogLevel::Error, missing), 5);
     menu->PlayBtn();

@@ -11,7 +11,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Events.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
 #include "platform/storage/DataFolder.h"
 #include "support/SceneQueries.h"
@@ -20,20 +20,20 @@
 namespace menutest {
 
 using engine::Engine;
-using engine::GameObject;
+using engine::SceneObject;
 
 using testsupport::Active;
 using testsupport::Named;
 
 inline std::string TextOf(const std::string& name) {
-    GameObject* o = Named(name);
+    SceneObject* o = Named(name);
     engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
     return t ? t->text : "(no text " + name + ")";
 }
 
 // Presses the named button as a player would; false when it cannot be pressed.
 inline bool Tap(const std::string& name) {
-    GameObject* o = Engine::Find(name);
+    SceneObject* o = Engine::Find(name);
     engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
     return b && b->Press().ok;
 }

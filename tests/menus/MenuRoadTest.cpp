@@ -8,7 +8,7 @@
 
 #include "content/Content.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
 #include "support/ConsoleTranscript.h"
 #include "support/SceneQueries.h"
@@ -167,17 +167,17 @@ TEST_F(Road, EveryButtonOfEveryMenuSceneReachesAnOperation) {
         {
             testsupport::Transcript game(dir.Path().string(), scene);
             game.Do({"frames 1"});
-            for (engine::Button* b : engine::Engine::FindObjectsOfType<engine::Button>(true))
-                buttons.push_back(b->gameObject()->name);
+            for (engine::Button* b : engine::Engine::FindAll<engine::Button>(true))
+                buttons.push_back(b->sceneObject()->name);
         }
         EXPECT_FALSE(buttons.empty()) << scene;
         for (const std::string& name : buttons) {
             SCOPED_TRACE(scene + " " + name);
             testsupport::Transcript game(dir.Path().string(), scene);
             game.Do({"frames 1"});
-            engine::GameObject* o = testsupport::Named(name);
+            engine::SceneObject* o = testsupport::Named(name);
             ASSERT_NE(o, nullptr);
-            for (engine::GameObject* up = o; up; up = up->parent()) up->SetActive(true);
+            for (engine::SceneObject* up = o; up; up = up->parent()) up->SetActive(true);
             o->GetComponent<engine::Button>()->interactable = true;
             for (const std::string& line : game.Do({"tap " + name, "frames 2"}))
                 EXPECT_EQ(line.rfind("! ", 0), std::string::npos) << line;

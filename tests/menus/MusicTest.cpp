@@ -5,17 +5,17 @@
 #include "menus/Music.h"
 #include "menus/soudddss.h"
 #include "platform/engine/Audio.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "state/PrefKeys.h"
 
 using namespace menutest;
-using platform::PlayerPrefs;
+using platform::Preferences;
 
 namespace {
 
 void MenuWithMusic(bool withMusic) {
     if (withMusic) Engine::CreateObject("Music")->AddComponent<Music>();
-    GameObject* mute = Engine::CreateObject("MuteButton");
+    SceneObject* mute = Engine::CreateObject("MuteButton");
     mute->AddComponent<engine::Image>()->sprite = "unset";
     auto* toggle = mute->AddComponent<soudddss>();
     toggle->musictoggleButton = mute->AddComponent<engine::Button>();
@@ -31,7 +31,7 @@ TEST_F(MenuTest, MuteButtonStoresTheChoiceSetsTheVolumeAndShowsItsIcon) {
     Open([] { MenuWithMusic(true); });
     EXPECT_EQ(Icon(), "sound_on");
     EXPECT_EQ(engine::AudioListener::Volume(), 1.0f);
-    auto* toggle = Engine::FindObjectOfType<soudddss>();
+    auto* toggle = Engine::FindFirst<soudddss>();
     struct Step {
         int muted;
         float volume;
@@ -39,24 +39,24 @@ TEST_F(MenuTest, MuteButtonStoresTheChoiceSetsTheVolumeAndShowsItsIcon) {
     };
     for (const Step s : {Step{1, 0.0f, "sound_off"}, Step{0, 1.0f, "sound_on"}, Step{1, 0.0f, "sound_off"}}) {
         toggle->PasueMusic();
-        EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Muted), s.muted);
+        EXPECT_EQ(Preferences::GetInt(PrefKeys::Muted), s.muted);
         EXPECT_EQ(engine::AudioListener::Volume(), s.volume);
         EXPECT_EQ(Icon(), s.icon);
     }
     // Any stored value but 0 means muted, and toggles to 0.
-    PlayerPrefs::SetInt(PrefKeys::Muted, 7);
+    Preferences::SetInt(PrefKeys::Muted, 7);
     Open([] { MenuWithMusic(true); });
     EXPECT_EQ(Icon(), "sound_off");
-    Engine::FindObjectOfType<soudddss>()->PasueMusic();
-    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::Muted), 0);
+    Engine::FindFirst<soudddss>()->PasueMusic();
+    EXPECT_EQ(Preferences::GetInt(PrefKeys::Muted), 0);
 }
 
 TEST_F(MenuTest, MuteButtonWithoutMusicSaysSoAndChangesNothing) {
     Music::Instance = nullptr;
     Open([] { MenuWithMusic(false); });
-    Engine::FindObjectOfType<soudddss>()->PasueMusic();
+    Engine::FindFirst<soudddss>()->PasueMusic();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No Music object is present, the sound can not be switched !"));
-    EXPECT_FALSE(PlayerPrefs::HasKey(PrefKeys::Muted));
+    EXPECT_FALSE(Preferences::HasKey(PrefKeys::Muted));
     EXPECT_EQ(engine::AudioListener::Volume(), 1.0f);
 }
 
@@ -67,8 +67,8 @@ TEST_F(MenuTest, OnlyTheFirstMusicObjectLivesThroughAnyNumberOfReturns) {
     for (int visit = 0; visit < 4; ++visit) {
         Engine::LoadScene("MenuTestScene");
         Engine::Step();
-        EXPECT_EQ(Engine::FindObjectsOfType<Music>().size(), 1u) << visit;
+        EXPECT_EQ(Engine::FindAll<Music>().size(), 1u) << visit;
         EXPECT_EQ(Music::Instance.Get(), first);
-        EXPECT_EQ(Engine::FindObjectOfType<soudddss>()->music.Get(), first);
+        EXPECT_EQ(Engine::FindFirst<soudddss>()->music.Get(), first);
     }
 }

@@ -10,7 +10,7 @@
 #include "menus/PlayerSelection.h"
 #include "menus/RegisterMenus.h"
 #include "platform/engine/ProcessState.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "state/GameManager.h"
 #include "state/PrefKeys.h"
 #include "state/SaveData.h"
@@ -18,7 +18,7 @@
 
 using namespace menutest;
 using engine::LogLevel;
-using platform::PlayerPrefs;
+using platform::Preferences;
 
 namespace {
 
@@ -31,14 +31,14 @@ protected:
         Engine::RegisterScene("CutScenZombie", [] { Engine::CreateObject("BriefingMarker"); });
     }
 
-    static PlayerSelection& S() { return *Engine::FindObjectOfType<PlayerSelection>(true); }
+    static PlayerSelection& S() { return *Engine::FindFirst<PlayerSelection>(true); }
 
     static void OpenShop() {
         Open([] {
             auto* shop = Engine::CreateObject("PlayerSelection")->AddComponent<PlayerSelection>();
             shop->NextScene = Scenes::CutScenZombie;
             Selection_Elements& ui = shop->Selection_UI;
-            GameObject* loading = Engine::CreateObject("LoadingScreen");
+            SceneObject* loading = Engine::CreateObject("LoadingScreen");
             ui.LoadingScreen = loading;
             ui.FillBar = Engine::CreateObject("FillBar", loading)->AddComponent<engine::Slider>();
             ui.FillBar->SetValue(0.7f);
@@ -49,7 +49,7 @@ protected:
             ui.InfoImage = Engine::CreateObject("InfoImage")->AddComponent<engine::Image>();
             engine::Button* play = Engine::CreateObject("playButton")->AddComponent<engine::Button>();
             ui.PlayBtn = play;
-            shop->playButton = play->gameObject();
+            shop->playButton = play->sceneObject();
             ui.PrevBtn = Engine::CreateObject("PrevButton");
             ui.NextBtn = Engine::CreateObject("NextButton");
             shop->BuyButton = Engine::CreateObject("BuyButton");
@@ -78,9 +78,9 @@ protected:
         });
     }
 
-    static void Own(int g) { PlayerPrefs::SetInt(PrefKeys::GunKey(g), 1); }
+    static void Own(int g) { Preferences::SetInt(PrefKeys::GunKey(g), 1); }
     static bool PlayInteractable() { return S().Selection_UI.PlayBtn->interactable; }
-    static int Coins() { return PlayerPrefs::GetInt(PrefKeys::Coins); }
+    static int Coins() { return Preferences::GetInt(PrefKeys::Coins); }
 };
 
 }  // namespace
@@ -130,7 +130,7 @@ TEST_F(Shop, BuyingSpendsExactlyThePriceOrOpensTheNotEnoughCoinsPanel) {
         SCOPED_TRACE("coins " + std::to_string(c.coins) + ", gun " + std::to_string(c.gun));
         engine::ProcessState::ResetAll();
         platform::DataFolder::SetOverride(data.Path());
-        PlayerPrefs::SetInt(PrefKeys::Coins, c.coins);
+        Preferences::SetInt(PrefKeys::Coins, c.coins);
         OpenShop();
         S().GunNumber = c.gun;
         Engine::Step();
@@ -139,12 +139,12 @@ TEST_F(Shop, BuyingSpendsExactlyThePriceOrOpensTheNotEnoughCoinsPanel) {
         EXPECT_EQ(Active("PurchasedPanel"), c.bought);
         EXPECT_EQ(Active("InsuffCoinsPanel"), !c.bought);
         for (int g = 1; g < 8; ++g) EXPECT_EQ(PlayerSelection::Owned(g), g == c.gun && c.bought) << g;
-        EXPECT_EQ(PlayerPrefs::HasKey("Gun0"), false) << "Gun0 is never written";
+        EXPECT_EQ(Preferences::HasKey("Gun0"), false) << "Gun0 is never written";
     }
 }
 
 TEST_F(Shop, AfterBuyingTheNextFrameOffersPlayAndPlayCarriesThatGun) {
-    PlayerPrefs::SetInt(PrefKeys::Coins, 400);
+    Preferences::SetInt(PrefKeys::Coins, 400);
     SaveData::Instance = std::make_unique<SaveData>();
     OpenShop();
     S().Next();
@@ -164,7 +164,7 @@ TEST_F(Shop, AfterBuyingTheNextFrameOffersPlayAndPlayCarriesThatGun) {
     EXPECT_EQ(TextOf("CurentCash"), "$75");
 
     S().PlayLevel();
-    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SelectedGun), 3);
+    EXPECT_EQ(Preferences::GetInt(PrefKeys::SelectedGun), 3);
     EXPECT_EQ(GameManager::Instance().CurrentPlayer, 4);
     EXPECT_EQ(GameManager::Instance().SessionStatus, 1);
     EXPECT_TRUE(Active("LoadingScreen"));
@@ -173,7 +173,7 @@ TEST_F(Shop, AfterBuyingTheNextFrameOffersPlayAndPlayCarriesThatGun) {
 }
 
 TEST_F(Shop, TwoPurchasesInOneFrameCannotSpendTheSameCoinsAndAnOwnedGunIsNotPaidTwice) {
-    PlayerPrefs::SetInt(PrefKeys::Coins, 300);
+    Preferences::SetInt(PrefKeys::Coins, 300);
     OpenShop();
     Engine::Step();  // the frame reads 300
     S().GunNumber = 1;  // 125
@@ -212,7 +212,7 @@ TEST_F(Shop, GunButtonsChooseTheGunWhileTheEntryOnShowKeepsItsDetails) {
     EXPECT_FLOAT_EQ(S().Selection_UI.Handling_Bar->fillAmount(), 0.1f);
     EXPECT_FLOAT_EQ(S().Selection_UI.Acceleration_Bar->fillAmount(), 0.98f);
     S().PlayLevel();
-    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::SelectedGun), 5);
+    EXPECT_EQ(Preferences::GetInt(PrefKeys::SelectedGun), 5);
     EXPECT_EQ(GameManager::Instance().CurrentPlayer, 3);
 }
 
@@ -269,7 +269,7 @@ TEST_F(Shop, PlayIsRefusedForAGunNotOwnedOrLocked) {
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "Gun->" + std::to_string(g) +
                                                         " is not owned or needs a higher level; the level was not started !"));
     }
-    EXPECT_FALSE(PlayerPrefs::HasKey(PrefKeys::SelectedGun));
+    EXPECT_FALSE(Preferences::HasKey(PrefKeys::SelectedGun));
     EXPECT_EQ(GameManager::Instance().SessionStatus, 0);
 }
 
@@ -300,7 +300,7 @@ TEST_F(Shop, TheCoinGrantAddsAHundredAndStopsAtTheLargestBalance) {
         int before, after;
     };
     for (const Case c : {Case{250, 350}, Case{0, 100}, Case{INT_MAX - 50, INT_MAX}, Case{INT_MAX, INT_MAX}}) {
-        PlayerPrefs::SetInt(PrefKeys::Coins, c.before);
+        Preferences::SetInt(PrefKeys::Coins, c.before);
         OpenShop();
         S().Buy();
         ASSERT_TRUE(Active("InsuffCoinsPanel"));

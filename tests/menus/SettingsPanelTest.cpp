@@ -10,9 +10,9 @@
 
 #include "app/Console.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/settings/Settings.h"
 #include "support/TempFolder.h"
 
@@ -33,11 +33,11 @@ protected:
     }
     void Do(const std::string& line) { console_->Execute(line); }
     bool Shown(const char* name) {
-        engine::GameObject* o = engine::Engine::Find(name);
-        return o && o->activeInHierarchy();
+        engine::SceneObject* o = engine::Engine::Find(name);
+        return o && o->activeInTree();
     }
     std::string TextOf(const char* name) {
-        engine::GameObject* o = engine::Engine::Find(name);
+        engine::SceneObject* o = engine::Engine::Find(name);
         engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
         return t ? t->text : "<none>";
     }
@@ -57,7 +57,7 @@ TEST_F(SettingsPanelTest, ChangesStoredSettingsWithinTheirRangesAndShowsThem) {
     Do("tap SettingMore2");
     Do("frames 1");
     EXPECT_EQ(Settings::Get(Settings::FieldOfView), 75);
-    EXPECT_EQ(platform::PlayerPrefs::GetInt("SettingsFieldOfView", 0), 75);
+    EXPECT_EQ(platform::Preferences::GetInt("SettingsFieldOfView", 0), 75);
     EXPECT_EQ(TextOf("SettingValue2"), "75\u00b0");
     for (int i = 0; i < 20; ++i) Do("tap SettingLess2");  // far past the bottom
     Do("frames 1");

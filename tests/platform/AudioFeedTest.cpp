@@ -6,7 +6,7 @@
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/OneShotSound.h"
+#include "platform/kit/PointSound.h"
 
 using namespace engine;
 
@@ -46,14 +46,14 @@ struct Stage {
 Stage BuildStage() {
     Stage stage;
     Engine::RegisterScene("Stage", [&stage] {
-        GameObject* loop = Engine::CreateObject("Loop");
+        SceneObject* loop = Engine::CreateObject("Loop");
         loop->SetPosition({0, 2, 0});
         stage.music = loop->AddComponent<AudioSource>();
         stage.music->clip = "bgm_night_wind";
         stage.music->loop = true;
         stage.music->playOnAwake = true;
         stage.music->volume = 0.6f;
-        GameObject* player = Engine::CreateObject("Player");
+        SceneObject* player = Engine::CreateObject("Player");
         player->SetPosition({3, 1, -4});
         stage.voice = player->AddComponent<AudioSource>();
         stage.voice->spatialBlend = 1;
@@ -68,8 +68,8 @@ Stage BuildStage() {
 
 TEST(AudioFeed, OpenedLateItHearsTheLoopsStillPlayingButNoOneShotOfThePast) {
     Stage stage = BuildStage();
-    stage.voice->PlayOneShot("player_hurt");
-    kit::OneShotSound::Play("zombie_die", {1, 0, 1});
+    stage.voice->PlayOnce("player_hurt");
+    kit::PointSound::Play("zombie_die", {1, 0, 1});
     AudioFeed::Open();
     const std::vector<AudioPlay> plays = DrainAll();
     ASSERT_EQ(plays.size(), 1u);
@@ -92,15 +92,15 @@ TEST(AudioFeed, TellsPlaysAndStopsOfSourcesInOrder) {
     const std::uint32_t music = DrainAll().at(0).source;  // the loop started as its scene was built
     ASSERT_NE(music, 0u);
 
-    stage.voice->PlayOneShot("player_hurt", 0.5f);
-    kit::OneShotSound::Play("drum_explosion", {10, 0, 5}, 0.9f, 1.0f, 1.0f, 2.0f, 80.0f);
+    stage.voice->PlayOnce("player_hurt", 0.5f);
+    kit::PointSound::Play("drum_explosion", {10, 0, 5}, 0.9f, 1.0f, 1.0f, 2.0f, 80.0f);
     stage.voice->Stop();  // nothing looped on it: nothing to stop
-    stage.music->gameObject()->SetActive(false);
-    stage.music->gameObject()->SetActive(true);  // a play-on-awake source starts again when enabled
+    stage.music->sceneObject()->SetActive(false);
+    stage.music->sceneObject()->SetActive(true);  // a play-on-awake source starts again when enabled
     stage.music->Stop();
     stage.music->Stop();  // already stopped: told once
     stage.music->Play();
-    Engine::Destroy(stage.music->gameObject());
+    Engine::Destroy(stage.music->sceneObject());
     Engine::Step();
 
     const std::vector<AudioPlay> plays = DrainAll();
@@ -134,25 +134,25 @@ TEST(AudioFeed, AFullQueueDropsTheNewestAndCountsThem) {
     AudioFeed::Open();
     const std::size_t extra = 10;
     for (std::size_t i = 0; i < AudioFeed::kCapacity + extra; ++i)
-        AudioSource::PlayClipAtPoint("shot_smg" + std::to_string(i), {});
+        AudioSource::PlayClipAt("shot_smg" + std::to_string(i), {});
     const std::vector<AudioPlay> plays = DrainAll();
     ASSERT_EQ(plays.size(), AudioFeed::kCapacity);
     EXPECT_EQ(plays.front().clip, "shot_smg0");
     EXPECT_EQ(plays.back().clip, "shot_smg" + std::to_string(AudioFeed::kCapacity - 1));
     EXPECT_EQ(AudioFeed::Dropped(), extra);
 
-    AudioSource::PlayClipAtPoint("reload", {});
+    AudioSource::PlayClipAt("reload", {});
     EXPECT_EQ(DrainAll().size(), 1u) << "a drained queue takes plays again";
 }
 
 TEST(AudioFeed, PlaysMadeWhileDrainingWaitForTheNextDrain) {
     AudioFeed::Open();
-    AudioSource::PlayClipAtPoint("zombie_bite", {});
-    AudioSource::PlayClipAtPoint("player_hurt", {});
+    AudioSource::PlayClipAt("zombie_bite", {});
+    AudioSource::PlayClipAt("player_hurt", {});
     std::vector<std::string> first;
     AudioFeed::Drain([&](const AudioPlay& p) {
         first.push_back(p.clip);
-        AudioSource::PlayClipAtPoint("echo_of_" + p.clip, {});
+        AudioSource::PlayClipAt("echo_of_" + p.clip, {});
     });
     EXPECT_EQ(first, (std::vector<std::string>{"zombie_bite", "player_hurt"}));
     std::vector<std::string> second;
@@ -162,9 +162,9 @@ TEST(AudioFeed, PlaysMadeWhileDrainingWaitForTheNextDrain) {
 
 TEST(AudioFeed, ClosingForgetsWhatWasQueued) {
     AudioFeed::Open();
-    AudioSource::PlayClipAtPoint("pickup_health", {});
+    AudioSource::PlayClipAt("pickup_health", {});
     AudioFeed::Close();
-    AudioSource::PlayClipAtPoint("pickup_health", {});
+    AudioSource::PlayClipAt("pickup_health", {});
     EXPECT_FALSE(AudioFeed::IsOpen());
     AudioFeed::Open();
     EXPECT_TRUE(DrainAll().empty());

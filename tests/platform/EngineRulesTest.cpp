@@ -74,7 +74,7 @@ struct Host : Component {};
 
 TEST_F(EngineRules, FreshSceneWakesEverythingBeforeAnyStart) {
     Engine::RegisterScene("Fresh", [] {
-        GameObject* a = Engine::CreateObject("A");
+        SceneObject* a = Engine::CreateObject("A");
         a->AddComponent<Recorder>("A1");
         a->AddComponent<Other>("A2");
         Engine::CreateObject("B")->AddComponent<Recorder>("B1");
@@ -92,7 +92,7 @@ TEST_F(EngineRules, FreshSceneWakesEverythingBeforeAnyStart) {
 
 TEST_F(EngineRules, ObjectMadeActiveLaterWakesInsideSetActiveAndStartsNextFrame) {
     Engine::RegisterScene("Later", [] {
-        GameObject* b = Engine::CreateObject("B");
+        SceneObject* b = Engine::CreateObject("B");
         b->AddComponent<Recorder>("B1");
         b->SetActive(false);
     });
@@ -101,8 +101,8 @@ TEST_F(EngineRules, ObjectMadeActiveLaterWakesInsideSetActiveAndStartsNextFrame)
     EXPECT_TRUE(journal.empty());
     Engine::Step();  // frame 3
     Engine::Find("B");
-    GameObject* b = nullptr;
-    for (GameObject* o : Engine::Objects())
+    SceneObject* b = nullptr;
+    for (SceneObject* o : Engine::Objects())
         if (o->name == "B") b = o;
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(Engine::Find("B"), nullptr) << "inactive objects are not found";
@@ -116,8 +116,8 @@ TEST_F(EngineRules, ObjectCreatedDuringUpdateStartsOnTheNextFrame) {
     struct Spawner : Component {
         void Update() override {
             if (Engine::Frame() != 5) return;
-            Engine::Instantiate(Prefab("T", [] {
-                                    GameObject* t = Engine::CreateObject("T");
+            Engine::Clone(Template("T", [] {
+                                    SceneObject* t = Engine::CreateObject("T");
                                     t->AddComponent<Recorder>("T1");
                                     return t;
                                 }),
@@ -136,7 +136,7 @@ TEST_F(EngineRules, RoutineRunsToItsFirstWaitAtOnceAndResumesOneFramePlusOneSeco
     Engine::RegisterScene("R", [] { Engine::CreateObject("R")->AddComponent<RoutineInStart>(); });
     Engine::LoadScene("R");
     Engine::Step();
-    auto* r = Engine::FindObjectOfType<RoutineInStart>();
+    auto* r = Engine::FindFirst<RoutineInStart>();
     EXPECT_EQ(r->text, "a");
     Engine::RunFrames(60);  // frame 61
     EXPECT_EQ(r->text, "a");
@@ -149,7 +149,7 @@ TEST_F(EngineRules, RoutineRunsToItsFirstWaitAtOnceAndResumesOneFramePlusOneSeco
 TEST_F(EngineRules, GameTimeWaitsStopAtTimeScaleZeroRealTimeWaitsDoNot) {
     Engine::RegisterScene("W", [] { Engine::CreateObject("H")->AddComponent<Host>(); });
     Engine::LoadScene("W");
-    auto* host = Engine::FindObjectOfType<Host>();
+    auto* host = Engine::FindFirst<Host>();
     int gameDone = -1, realDone = -1;
     host->StartRoutine(WaitGame(&gameDone, 0.5));
     host->StartRoutine(WaitReal(&realDone, 0.5));
@@ -166,13 +166,13 @@ TEST_F(EngineRules, RepeatingCallRunsAtOnceThenEveryPeriodUntilCancelled) {
     struct Ticker : Component {
         std::vector<int> frames;
         void Start() override {
-            InvokeRepeating([this] { frames.push_back(Engine::Frame()); }, 0, 1.0);
+            Repeat([this] { frames.push_back(Engine::Frame()); }, 0, 1.0);
         }
     };
     Engine::RegisterScene("T", [] { Engine::CreateObject("T")->AddComponent<Ticker>(); });
     Engine::LoadScene("T");
     Engine::RunFrames(121);
-    auto* t = Engine::FindObjectOfType<Ticker>();
+    auto* t = Engine::FindFirst<Ticker>();
     EXPECT_EQ(t->frames, (std::vector<int>{1, 61, 121}));
     Engine::SetTimeScale(0);
     Engine::RunFrames(200);
@@ -180,27 +180,27 @@ TEST_F(EngineRules, RepeatingCallRunsAtOnceThenEveryPeriodUntilCancelled) {
     Engine::SetTimeScale(1);
     Engine::RunFrames(60);
     EXPECT_EQ(t->frames.back(), 381);
-    t->CancelInvoke();
+    t->CancelCalls();
     Engine::RunFrames(200);
     EXPECT_EQ(t->frames.back(), 381);
 }
 
 TEST_F(EngineRules, DestroyedObjectReadsNullFromTheNextFrameAndItsRoutinesNeverRunAgain) {
     Engine::RegisterScene("D", [] {
-        GameObject* x = Engine::CreateObject("X");
+        SceneObject* x = Engine::CreateObject("X");
         x->AddComponent<Recorder>("X1");
         Engine::CreateObject("Child", x)->AddComponent<Recorder>("C1");
     });
     Engine::LoadScene("D");
     Engine::RunFrames(6);
-    GameObject* x = Engine::Find("X");
-    Ref<GameObject> ref(x);
+    SceneObject* x = Engine::Find("X");
+    Ref<SceneObject> ref(x);
     Ref<Recorder> childRec(Engine::Find("Child")->GetComponent<Recorder>());
     int count = 0;
     x->GetComponent<Recorder>()->StartRoutine(CountFrames(&count));
     journal.clear();
     struct Killer : Component {
-        Ref<GameObject> target;
+        Ref<SceneObject> target;
         bool sawAfterDestroy = false;
         void Update() override {
             if (Engine::Frame() == 7 && target) {
@@ -235,10 +235,10 @@ TEST_F(EngineRules, DeactivatingStopsRoutinesForGoodDisablingDoesNot) {
     a->StartRoutine(CountFrames(&aCount));
     b->StartRoutine(CountFrames(&bCount));
     Engine::RunFrames(3);
-    a->gameObject()->SetActive(false);
+    a->sceneObject()->SetActive(false);
     b->SetEnabled(false);
     Engine::RunFrames(3);
-    a->gameObject()->SetActive(true);
+    a->sceneObject()->SetActive(true);
     Engine::RunFrames(3);
     EXPECT_EQ(aCount, 3);
     EXPECT_EQ(bCount, 9);
@@ -253,7 +253,7 @@ TEST_F(EngineRules, PlainLoadSwitchesAtTheEndOfTheFrameAndKeepsSurvivors) {
     std::vector<std::string> switches;
     Engine::AddSceneListener([&](const std::string& s) { switches.push_back(s + "@" + std::to_string(Engine::Frame())); });
     Engine::LoadScene("One");
-    Engine::DontDestroyOnLoad(Engine::Find("Keep"));
+    Engine::KeepAcrossScenes(Engine::Find("Keep"));
     Engine::RunFrames(8);
     struct Loader : Component {
         bool stillOldAfterRequest = false;
@@ -295,7 +295,7 @@ TEST_F(EngineRules, AsyncLoadReportsRisingProgressThenNinetyThenSwitches) {
         }
     };
     auto* requester = Engine::Find("Old")->AddComponent<Requester>();
-    Engine::DontDestroyOnLoad(requester->gameObject());
+    Engine::KeepAcrossScenes(requester->sceneObject());
     for (int i = 0; i < 20 && Engine::ActiveScene() == "From"; ++i) Engine::Step();
     ASSERT_EQ(Engine::ActiveScene(), "To");
     EXPECT_EQ(requester->seen, (std::vector<float>{0.0f, 0.225f, 0.45f, 0.675f, 0.9f}));
@@ -326,7 +326,7 @@ TEST_F(EngineRules, ALoadWhilePendingIsIgnoredAndAButtonWithoutItsOperationIsNam
         }
     };
     auto* presser = Engine::CreateObject("Presser")->AddComponent<Presser>();
-    Engine::DontDestroyOnLoad(presser->gameObject());
+    Engine::KeepAcrossScenes(presser->sceneObject());
     Engine::RunFrames(10);
     EXPECT_EQ(switches, (std::vector<std::string>{"Here", "There"})) << "one switch, never a later one";
     EXPECT_EQ(presser->follower->sceneName, "There") << "the asynchronous caller follows the load that happens";
@@ -347,29 +347,29 @@ TEST_F(EngineRules, TimeIsKeptInExactTicks) {
 
 TEST_F(EngineRules, LookUpsSearchActiveObjectsInCreationOrder) {
     Engine::RegisterScene("L", [] {
-        GameObject* hidden = Engine::CreateObject("Twin");
+        SceneObject* hidden = Engine::CreateObject("Twin");
         hidden->tag = "GameController";
         hidden->AddComponent<Host>();
         hidden->SetActive(false);
-        GameObject* shown = Engine::CreateObject("Twin");
+        SceneObject* shown = Engine::CreateObject("Twin");
         shown->tag = "GameController";
         shown->AddComponent<Host>();
         Engine::CreateObject("Twin")->tag = "GameController";
     });
     Engine::LoadScene("L");
-    GameObject* first = Engine::FindWithTag("GameController");
+    SceneObject* first = Engine::FindTagged("GameController");
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->activeInHierarchy());
+    EXPECT_TRUE(first->activeInTree());
     EXPECT_EQ(Engine::Find("Twin"), first);
-    EXPECT_EQ(Engine::FindObjectOfType<Host>()->gameObject(), first);
-    EXPECT_EQ(Engine::FindObjectsOfType<Host>(true).size(), 2u);
-    EXPECT_EQ(Engine::FindWithTag("nothing"), nullptr);
+    EXPECT_EQ(Engine::FindFirst<Host>()->sceneObject(), first);
+    EXPECT_EQ(Engine::FindAll<Host>(true).size(), 2u);
+    EXPECT_EQ(Engine::FindTagged("nothing"), nullptr);
 }
 
 TEST_F(EngineRules, ResetLeavesAFreshRuntime) {
     Engine::RegisterScene("X", [] { Engine::CreateObject("Y")->AddComponent<Host>(); });
     Engine::LoadScene("X");
-    Ref<Host> host(Engine::FindObjectOfType<Host>());
+    Ref<Host> host(Engine::FindFirst<Host>());
     Engine::SetTimeScale(0.25f);
     Engine::RunFrames(10);
     Engine::Reset();
@@ -421,9 +421,9 @@ TEST_F(EngineRules, UpdateOrderDependsOnlyOnTheSceneBuiltSinceTheLastReset) {
 }
 
 TEST_F(EngineRules, ReferencesAreEqualWhenTheyNameTheSameObjectEvenAfterItIsGone) {
-    GameObject* a = Engine::CreateObject("A");
-    GameObject* b = Engine::CreateObject("B");
-    Ref<GameObject> refA(a), refB(b), copyA = refA;
+    SceneObject* a = Engine::CreateObject("A");
+    SceneObject* b = Engine::CreateObject("B");
+    Ref<SceneObject> refA(a), refB(b), copyA = refA;
     EXPECT_NE(refA, refB);
     Engine::Destroy(a);
     Engine::Destroy(b);
@@ -434,7 +434,7 @@ TEST_F(EngineRules, ReferencesAreEqualWhenTheyNameTheSameObjectEvenAfterItIsGone
     EXPECT_EQ(refA, copyA);
     EXPECT_TRUE(refA == nullptr);
     // A new object may take the freed slot: it is a different object all the same.
-    Ref<GameObject> refC(Engine::CreateObject("C"));
+    Ref<SceneObject> refC(Engine::CreateObject("C"));
     EXPECT_NE(refC, refA);
     EXPECT_NE(refC, refB);
 }

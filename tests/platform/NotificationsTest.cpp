@@ -84,7 +84,7 @@ TEST_F(NotificationPlugin, WhatFallsDueWhileTheGameRunsIsShownOnceInGame) {
     engine::Engine::LoadScene("Nowhere");  // no scene: the toast lives on its own
     platform::NotificationToast::Place();
     platform::NotificationToast::Place();
-    ASSERT_EQ(engine::Engine::FindObjectsOfType<platform::NotificationToast>().size(), 1u);
+    ASSERT_EQ(engine::Engine::FindAll<platform::NotificationToast>().size(), 1u);
     auto toast = [] { return engine::Engine::Find("NotificationToast")->GetComponent<engine::Text>()->text; };
     events.clear();
 

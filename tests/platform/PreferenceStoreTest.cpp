@@ -13,7 +13,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/TempFolder.h"
 
@@ -414,20 +414,20 @@ TEST_F(SqlitePreferenceStoreTest, AFailedWriteIsAnErrorLineAndKeepsTheValue) {
     EXPECT_EQ(reopened.GetInt("coins"), 10);
 }
 
-TEST(PlayerPrefsTest, ServesTheInstalledStoreAndAFreshProcessStartsEmpty) {
+TEST(PreferencesTest, ServesTheInstalledStoreAndAFreshProcessStartsEmpty) {
     testsupport::TempFolder folder;
-    EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), 0);
-    platform::PlayerPrefs::SetInt("coins", 50);
-    EXPECT_EQ(platform::PlayerPrefs::GetInt("coins"), 50);
+    EXPECT_EQ(platform::Preferences::GetInt("coins"), 0);
+    platform::Preferences::SetInt("coins", 50);
+    EXPECT_EQ(platform::Preferences::GetInt("coins"), 50);
     engine::ProcessState::ResetAll();
-    EXPECT_FALSE(platform::PlayerPrefs::HasKey("coins"));
+    EXPECT_FALSE(platform::Preferences::HasKey("coins"));
 
-    platform::PlayerPrefs::Use(std::make_unique<SqlitePreferenceStore>(folder.Path()));
-    platform::PlayerPrefs::SetInt("SelectedGun", 3);
-    EXPECT_EQ(platform::PlayerPrefs::GetInt("SelectedGun", 9), 3);
-    EXPECT_EQ(platform::PlayerPrefs::GetInt("Muted", 9), 9);
-    platform::PlayerPrefs::Use(nullptr);  // closes the database
-    EXPECT_FALSE(platform::PlayerPrefs::HasKey("SelectedGun"));
+    platform::Preferences::Use(std::make_unique<SqlitePreferenceStore>(folder.Path()));
+    platform::Preferences::SetInt("SelectedGun", 3);
+    EXPECT_EQ(platform::Preferences::GetInt("SelectedGun", 9), 3);
+    EXPECT_EQ(platform::Preferences::GetInt("Muted", 9), 9);
+    platform::Preferences::Use(nullptr);  // closes the database
+    EXPECT_FALSE(platform::Preferences::HasKey("SelectedGun"));
     EXPECT_EQ(SqlitePreferenceStore(folder.Path()).GetInt("SelectedGun"), 3);
 }
 

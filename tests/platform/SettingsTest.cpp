@@ -6,13 +6,13 @@
 #include <set>
 #include <string_view>
 
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/settings/Settings.h"
 
 namespace {
 
 using platform::KeyAction;
-using platform::PlayerPrefs;
+using platform::Preferences;
 using platform::Settings;
 
 TEST(Settings, StoredValuesReadBackWithinRange) {
@@ -29,8 +29,8 @@ TEST(Settings, StoredValuesReadBackWithinRange) {
         {Settings::MusicVolume, std::nullopt, 60},       {Settings::Fullscreen, std::nullopt, 0},
     };
     for (const Case& c : cases) {
-        PlayerPrefs::Use(nullptr);
-        if (c.stored) PlayerPrefs::SetInt(Settings::Range(c.id).key, *c.stored);
+        Preferences::Use(nullptr);
+        if (c.stored) Preferences::SetInt(Settings::Range(c.id).key, *c.stored);
         EXPECT_EQ(Settings::Get(c.id), c.expected) << Settings::Range(c.id).key << " stored " << c.stored.value_or(-999);
     }
 }
@@ -42,7 +42,7 @@ TEST(Settings, EachSettingHasItsOwnKeyAndStepsStopAtTheEnds) {
     EXPECT_EQ(keys.size(), static_cast<size_t>(Settings::IdCount) + static_cast<size_t>(KeyAction::Count));
 
     Settings::Change(Settings::FieldOfView, 2);
-    EXPECT_EQ(PlayerPrefs::GetInt("SettingsFieldOfView"), 80);
+    EXPECT_EQ(Preferences::GetInt("SettingsFieldOfView"), 80);
     Settings::Change(Settings::FieldOfView, 100);
     EXPECT_EQ(Settings::Get(Settings::FieldOfView), 110);
     Settings::Change(Settings::MasterVolume, -100);
@@ -65,7 +65,7 @@ TEST(Settings, BindingAKeyInUseSwapsTheTwoActions) {
         Settings::Bind(KeyAction::Left, bad);
         EXPECT_EQ(Settings::Key(KeyAction::Left), 4) << bad;
     }
-    PlayerPrefs::SetInt("SettingsKeyLeft", 41);  // hand-edited
+    Preferences::SetInt("SettingsKeyLeft", 41);  // hand-edited
     EXPECT_EQ(Settings::Key(KeyAction::Left), 4);
 }
 

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 
 // Under AddressSanitizer routine frames go to the heap on purpose and the
 // sanitizer keeps its own operator new, so nothing is counted there.
@@ -73,7 +73,7 @@ struct Speaker : Component {
     const AudioClip bite = "a_zombie_biting_the_player_hard";
     int plays = 0;
     void Update() override {
-        source->PlayOneShot(plays % 2 ? groan : bite);
+        source->PlayOnce(plays % 2 ? groan : bite);
         ++plays;
     }
 };
@@ -86,14 +86,14 @@ TEST(SteadyAllocation, RoutinesStartedAndEndedAllFightLongAllocateNothing) {
 #endif
     Engine::RegisterScene("Steady", [] {
         Engine::CreateObject("Gun")->AddComponent<Reloader>();
-        GameObject* voice = Engine::CreateObject("Voice");
+        SceneObject* voice = Engine::CreateObject("Voice");
         Speaker* speaker = voice->AddComponent<Speaker>();
         speaker->source = voice->AddComponent<AudioSource>();
     });
     Engine::LoadScene("Steady");
     Engine::RunFrames(200);  // the first frames of each size and the table's first sweep
-    auto* gun = Engine::FindObjectOfType<Reloader>();
-    auto* speaker = Engine::FindObjectOfType<Speaker>();
+    auto* gun = Engine::FindFirst<Reloader>();
+    auto* speaker = Engine::FindFirst<Speaker>();
     const int startedBefore = gun->started;
     const int reloadedBefore = gun->reloaded;
     const long before = Allocations();
@@ -107,10 +107,10 @@ TEST(SteadyAllocation, RoutinesStartedAndEndedAllFightLongAllocateNothing) {
 
 // Past its limit a history keeps the newest plays, oldest first.
 TEST(SteadyAllocation, SoundHistoryKeepsTheLastPlaysInOrder) {
-    GameObject* o = Engine::CreateObject("Voice");
+    SceneObject* o = Engine::CreateObject("Voice");
     AudioSource* source = o->AddComponent<AudioSource>();
     const int total = static_cast<int>(AudioSource::kHistory) + 7;
-    for (int k = 0; k < total; ++k) source->PlayOneShot("clip" + std::to_string(k));
+    for (int k = 0; k < total; ++k) source->PlayOnce("clip" + std::to_string(k));
     const auto& history = source->History();
     ASSERT_EQ(history.size(), AudioSource::kHistory);
     for (size_t i = 0; i < history.size(); ++i) EXPECT_EQ(history[i].clip, "clip" + std::to_string(7 + i)) << i;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 
 using namespace engine;
 
@@ -17,35 +17,35 @@ namespace {
 
 // Root → Mid → Leaf, with a Side branch under Root and a Loose object apart.
 struct Chain {
-    GameObject* root = Engine::CreateObject("Root");
-    GameObject* mid = Engine::CreateObject("Mid", root);
-    GameObject* leaf = Engine::CreateObject("Leaf", mid);
-    GameObject* side = Engine::CreateObject("Side", root);
-    GameObject* loose = Engine::CreateObject("Loose");
+    SceneObject* root = Engine::CreateObject("Root");
+    SceneObject* mid = Engine::CreateObject("Mid", root);
+    SceneObject* leaf = Engine::CreateObject("Leaf", mid);
+    SceneObject* side = Engine::CreateObject("Side", root);
+    SceneObject* loose = Engine::CreateObject("Loose");
     Chain() {
-        root->localPosition = {1, 0, 0};
-        root->localRotation = Quat::Euler(0, 90, 0);
-        mid->localPosition = {0, 2, 3};
-        mid->localRotation = Quat::Euler(30, 0, 0);
-        leaf->localPosition = {0, 0, 1};
-        side->localPosition = {4, 0, 0};
-        loose->localPosition = {0, 0, -5};
+        root->position = {1, 0, 0};
+        root->rotation = Quat::Euler(0, 90, 0);
+        mid->position = {0, 2, 3};
+        mid->rotation = Quat::Euler(30, 0, 0);
+        leaf->position = {0, 0, 1};
+        side->position = {4, 0, 0};
+        loose->position = {0, 0, -5};
     }
-    std::vector<GameObject*> All() const { return {root, mid, leaf, side, loose}; }
+    std::vector<SceneObject*> All() const { return {root, mid, leaf, side, loose}; }
 };
 
 // The pose from the local values, walking the parents every time.
-void Walked(const GameObject* o, Vec3& position, Quat& rotation) {
-    position = o->localPosition;
-    rotation = o->localRotation;
-    for (const GameObject* p = o->parent(); p; p = p->parent()) {
-        position = Vec3(p->localPosition) + Quat(p->localRotation).Rotate(position);
-        rotation = Quat(p->localRotation) * rotation;
+void Walked(const SceneObject* o, Vec3& position, Quat& rotation) {
+    position = o->position;
+    rotation = o->rotation;
+    for (const SceneObject* p = o->parent(); p; p = p->parent()) {
+        position = Vec3(p->position) + Quat(p->rotation).Rotate(position);
+        rotation = Quat(p->rotation) * rotation;
     }
 }
 
 void ExpectPosesAsWalked(const Chain& c) {
-    for (const GameObject* o : c.All()) {
+    for (const SceneObject* o : c.All()) {
         Vec3 p;
         Quat q;
         Walked(o, p, q);
@@ -81,27 +81,27 @@ TEST_P(WorldPose, ReadAfterAMoveMatchesAWalkUpTheParents) {
 INSTANTIATE_TEST_SUITE_P(
     Moves, WorldPose,
     ::testing::Values(
-        MoveCase{"RootShifted", [](Chain& c) { c.root->localPosition = Vec3(c.root->localPosition) + Vec3{0, 1, 0}; }},
+        MoveCase{"RootShifted", [](Chain& c) { c.root->position = Vec3(c.root->position) + Vec3{0, 1, 0}; }},
         MoveCase{"RootTurned",
-                 [](Chain& c) { c.root->localRotation = Quat(c.root->localRotation) * Quat::Euler(0, 15, 0); }},
+                 [](Chain& c) { c.root->rotation = Quat(c.root->rotation) * Quat::Euler(0, 15, 0); }},
         MoveCase{"MidTurnedLeafFollows",
-                 [](Chain& c) { c.mid->localRotation = Quat(c.mid->localRotation) * Quat::Euler(0, 0, 20); }},
+                 [](Chain& c) { c.mid->rotation = Quat(c.mid->rotation) * Quat::Euler(0, 0, 20); }},
         MoveCase{"LeafPlacedInTheWorld", [](Chain& c) { c.leaf->SetPosition(c.leaf->GetPosition() + Vec3{2, 0, 0}); }},
         MoveCase{"LeafTurnedInTheWorld",
                  [](Chain& c) { c.leaf->SetRotation(Quat::Euler(0, 45, 0) * c.leaf->GetRotation()); }},
         // Parent and child both move before anything is read.
         MoveCase{"RootAndLeafTogether",
                  [](Chain& c) {
-                     c.root->localPosition = Vec3(c.root->localPosition) + Vec3{0, 0, 1};
-                     c.leaf->localPosition = Vec3(c.leaf->localPosition) + Vec3{0, 1, 0};
+                     c.root->position = Vec3(c.root->position) + Vec3{0, 0, 1};
+                     c.leaf->position = Vec3(c.leaf->position) + Vec3{0, 1, 0};
                  }},
         // Only the middle was read since the root moved: the leaf below must not
         // answer from its old cache.
         MoveCase{"MidReadThenRootMoved",
                  [](Chain& c) {
-                     c.root->localPosition = Vec3(c.root->localPosition) + Vec3{1, 0, 0};
+                     c.root->position = Vec3(c.root->position) + Vec3{1, 0, 0};
                      (void)c.mid->GetPosition();
-                     c.root->localRotation = Quat(c.root->localRotation) * Quat::Euler(10, 0, 0);
+                     c.root->rotation = Quat(c.root->rotation) * Quat::Euler(10, 0, 0);
                  }},
         MoveCase{"LeafMovedToSideKeepingItsPose", [](Chain& c) { c.leaf->SetParent(c.leaf->parent() == c.mid ? c.side : c.mid); }},
         MoveCase{"LeafMovedToSideKeepingItsLocalValues",
@@ -119,17 +119,17 @@ TEST(WorldPoseWatch, MovesOfTheObjectOrAParentAreToldOnceUntilThePoseIsReadAgain
     Chain c;
     Watcher w;
     c.leaf->AddPoseListener(&w);
-    c.side->localPosition = {5, 0, 0};
+    c.side->position = {5, 0, 0};
     EXPECT_EQ(w.told, 0) << "a move beside the leaf is not the leaf's";
 
-    c.root->localPosition = {2, 0, 0};
+    c.root->position = {2, 0, 0};
     EXPECT_EQ(w.told, 1);
-    c.mid->localPosition = {0, 1, 0};
-    c.leaf->localPosition = {0, 0, 2};
+    c.mid->position = {0, 1, 0};
+    c.leaf->position = {0, 0, 2};
     EXPECT_EQ(w.told, 1) << "unread since the last word, nothing new to tell";
 
     (void)c.leaf->GetPosition();
-    c.mid->localRotation = Quat::Euler(0, 10, 0);
+    c.mid->rotation = Quat::Euler(0, 10, 0);
     EXPECT_EQ(w.told, 2);
     (void)c.leaf->GetRotation();
     c.leaf->SetParent(c.side);
@@ -137,7 +137,7 @@ TEST(WorldPoseWatch, MovesOfTheObjectOrAParentAreToldOnceUntilThePoseIsReadAgain
 
     c.leaf->RemovePoseListener(&w);
     (void)c.leaf->GetPosition();
-    c.root->localPosition = {3, 0, 0};
+    c.root->position = {3, 0, 0};
     EXPECT_EQ(w.told, 3) << "removed, it hears nothing";
 }
 

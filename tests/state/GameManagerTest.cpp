@@ -24,7 +24,7 @@ struct FakeController : Component, ILevelController {
 };
 
 FakeController* SceneWithController() {
-    GameObject* o = Engine::CreateObject("GameController");
+    SceneObject* o = Engine::CreateObject("GameController");
     o->tag = "GameController";
     return o->AddComponent<FakeController>();
 }

@@ -9,66 +9,66 @@
 #include "content/Weapons.h"
 #include "content/Zombies.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/Collider.h"
-#include "platform/kit/CharacterDamage.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/PlayerWeapons.h"
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/NpcHealth.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/WeaponRack.h"
+#include "platform/kit/Weapon.h"
 
 namespace arena {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 
-inline GameObject* Floor() {
+inline SceneObject* Floor() {
     engine::BuildScope scope;
-    GameObject* floor = engine::Engine::CreateObject("Floor");
+    SceneObject* floor = engine::Engine::CreateObject("Floor");
     floor->AddComponent<engine::Collider>(engine::ShapeKind::Box, Vec3{200, 1, 200})->center = {0, -0.5f, 0};
     return floor;
 }
 
-inline GameObject* Crate(const std::string& name, Vec3 at, Vec3 size = {1, 1, 1}) {
+inline SceneObject* Crate(const std::string& name, Vec3 at, Vec3 size = {1, 1, 1}) {
     engine::BuildScope scope;
-    GameObject* crate = engine::Engine::CreateObject(name);
-    crate->localPosition = at;
+    SceneObject* crate = engine::Engine::CreateObject(name);
+    crate->position = at;
     crate->AddComponent<engine::Collider>(engine::ShapeKind::Box, size);
     return crate;
 }
 
 // Standing at `at` (its centre), facing +Z, with the game's weapon rig.
-inline kit::FPSPlayer* Player(Vec3 at = {0, 1, 0}) {
+inline kit::PlayerController* Player(Vec3 at = {0, 1, 0}) {
     engine::BuildScope scope;
-    GameObject* body = engine::Engine::CreateObject("Player");
-    body->localPosition = at;
-    auto* player = body->AddComponent<kit::FPSPlayer>();
+    SceneObject* body = engine::Engine::CreateObject("Player");
+    body->position = at;
+    auto* player = body->AddComponent<kit::PlayerController>();
     content::ArmPlayer(body);
     return player;
 }
 
-inline GameObject* Zombie(Vec3 feet, std::string_view kind = "Walker") {
+inline SceneObject* Zombie(Vec3 feet, std::string_view kind = "Walker") {
     engine::BuildScope scope;
-    GameObject* z = content::BuildZombie(content::ZombieKindNamed(kind));
-    z->localPosition = feet;
+    SceneObject* z = content::BuildZombie(content::ZombieKindNamed(kind));
+    z->position = feet;
     return z;
 }
 
-inline GameObject* Below(GameObject* root, std::string_view name) {
-    for (GameObject* c : root->children()) {
+inline SceneObject* Below(SceneObject* root, std::string_view name) {
+    for (SceneObject* c : root->children()) {
         if (c->name == name) return c;
-        if (GameObject* found = Below(c, name)) return found;
+        if (SceneObject* found = Below(c, name)) return found;
     }
     return nullptr;
 }
 
 template <class T>
-T* In(GameObject* root, std::string_view name) {
-    GameObject* o = Below(root, name);
+T* In(SceneObject* root, std::string_view name) {
+    SceneObject* o = Below(root, name);
     return o ? o->GetComponent<T>() : nullptr;
 }
 
-inline kit::WeaponBehavior* Gun(kit::FPSPlayer* player) {
-    return player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>()->CurrentWeapon();
+inline kit::Weapon* Gun(kit::PlayerController* player) {
+    return player->sceneObject()->GetComponentInChildren<kit::WeaponRack>()->CurrentWeapon();
 }
 
 }  // namespace arena

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/Collider.h"
-#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/PhysicsBody.h"
 #include "platform/kit/AI.h"
-#include "platform/kit/CharacterDamage.h"
+#include "platform/kit/NpcHealth.h"
 #include "platform/kit/DamageReceiver.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerController.h"
 
 namespace kitfix {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 
 struct Hit {
@@ -30,88 +30,88 @@ struct Hit {
 
 struct RecordingPart : engine::Component, kit::DamageReceiver {
     std::vector<Hit> hits;
-    void ApplyDamage(float damage, Vec3 dir, Vec3 attackerPos, GameObject* attacker, bool isPlayer,
+    void ApplyDamage(float damage, Vec3 dir, Vec3 attackerPos, SceneObject* attacker, bool isPlayer,
                      bool isExplosion) override {
         hits.push_back({damage, attackerPos, isPlayer, isExplosion});
-        if (auto* health = gameObject()->parent()->GetComponent<kit::CharacterDamage>())
+        if (auto* health = sceneObject()->parent()->GetComponent<kit::NpcHealth>())
             health->ApplyDamage(damage, dir, attackerPos, attacker, isPlayer, isExplosion,
-                                gameObject()->GetComponent<engine::Rigidbody>(), 3.0f);
+                                sceneObject()->GetComponent<engine::PhysicsBody>(), 3.0f);
     }
 };
 
-inline GameObject* Block(const std::string& name, Vec3 at, Vec3 size = {1, 1, 1}, const char* tag = "Untagged") {
+inline SceneObject* Block(const std::string& name, Vec3 at, Vec3 size = {1, 1, 1}, const char* tag = "") {
     engine::BuildScope scope;
-    GameObject* o = engine::Engine::CreateObject(name);
-    o->localPosition = at;
+    SceneObject* o = engine::Engine::CreateObject(name);
+    o->position = at;
     o->tag = tag;
     o->AddComponent<engine::Collider>(engine::ShapeKind::Box, size);
     return o;
 }
 
-inline kit::FPSPlayer* Player(Vec3 at = {0, 1, 0}) {
+inline kit::PlayerController* Player(Vec3 at = {0, 1, 0}) {
     engine::BuildScope scope;
-    GameObject* body = engine::Engine::CreateObject("Player");
-    body->localPosition = at;
-    return body->AddComponent<kit::FPSPlayer>();
+    SceneObject* body = engine::Engine::CreateObject("Player");
+    body->position = at;
+    return body->AddComponent<kit::PlayerController>();
 }
 
 // Feet at `feet`; one body part "Part" (a 0.6 x 1.8 x 0.4 box standing on the feet), tagged "Flesh".
-inline GameObject* Npc(Vec3 feet, float hitPoints = 100) {
+inline SceneObject* Npc(Vec3 feet, float hitPoints = 100) {
     engine::BuildScope scope;
-    GameObject* root = engine::Engine::CreateObject("Npc");
-    root->localPosition = feet;
+    SceneObject* root = engine::Engine::CreateObject("Npc");
+    root->position = feet;
     root->AddComponent<kit::AI>();
-    root->AddComponent<kit::CharacterDamage>()->hitPoints = hitPoints;
-    GameObject* part = engine::Engine::CreateObject("Part", root);
-    part->localPosition = {0, 0.9f, 0};
+    root->AddComponent<kit::NpcHealth>()->hitPoints = hitPoints;
+    SceneObject* part = engine::Engine::CreateObject("Part", root);
+    part->position = {0, 0.9f, 0};
     part->tag = "Flesh";
-    part->AddComponent<engine::Rigidbody>(true, 10.0f);
+    part->AddComponent<engine::PhysicsBody>(true, 10.0f);
     part->AddComponent<engine::Collider>(engine::ShapeKind::Box, Vec3{0.6f, 1.8f, 0.4f});
     part->AddComponent<RecordingPart>();
     return root;
 }
 
-inline RecordingPart* PartOf(GameObject* npc) { return npc->FindChild("Part")->GetComponent<RecordingPart>(); }
+inline RecordingPart* PartOf(SceneObject* npc) { return npc->FindChild("Part")->GetComponent<RecordingPart>(); }
 
 class KillStepRecorder {
 public:
     std::vector<float> hitPointsSeen;  // the zombie's hit points when the step ran
     std::vector<bool> mindOnWhenRun;
-    KillStepRecorder() : saved_(kit::CharacterDamage::KillStep()) {
-        kit::CharacterDamage::KillStep() = [this](kit::CharacterDamage& npc) {
+    KillStepRecorder() : saved_(kit::NpcHealth::KillStep()) {
+        kit::NpcHealth::KillStep() = [this](kit::NpcHealth& npc) {
             hitPointsSeen.push_back(npc.hitPoints);
-            auto* mind = npc.gameObject()->GetComponent<kit::AI>();
+            auto* mind = npc.sceneObject()->GetComponent<kit::AI>();
             mindOnWhenRun.push_back(mind && mind->enabled());
         };
     }
-    ~KillStepRecorder() { kit::CharacterDamage::KillStep() = saved_; }
+    ~KillStepRecorder() { kit::NpcHealth::KillStep() = saved_; }
     KillStepRecorder(const KillStepRecorder&) = delete;
     KillStepRecorder& operator=(const KillStepRecorder&) = delete;
 
 private:
-    std::function<void(kit::CharacterDamage&)> saved_;
+    std::function<void(kit::NpcHealth&)> saved_;
 };
 
 }  // namespace kitfix
 
-#include "platform/kit/PlayerWeapons.h"
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/WeaponRack.h"
+#include "platform/kit/Weapon.h"
 
 namespace kitfix {
 
 // A weapon list under the player's camera: entry i is carried when carried[i].
-inline kit::PlayerWeapons* Arm(kit::FPSPlayer* player, std::vector<bool> carried, float damage = 25) {
+inline kit::WeaponRack* Arm(kit::PlayerController* player, std::vector<bool> carried, float damage = 25) {
     engine::BuildScope scope;
-    GameObject* rig = engine::Engine::CreateObject("Weapons", player->Camera());
-    auto* weapons = rig->AddComponent<kit::PlayerWeapons>();
+    SceneObject* rig = engine::Engine::CreateObject("Weapons", player->Camera());
+    auto* weapons = rig->AddComponent<kit::WeaponRack>();
     for (size_t i = 0; i < carried.size(); ++i) {
-        GameObject* gun = engine::Engine::CreateObject("Gun" + std::to_string(i), rig);
-        auto* w = gun->AddComponent<kit::WeaponBehavior>();
+        SceneObject* gun = engine::Engine::CreateObject("Gun" + std::to_string(i), rig);
+        auto* w = gun->AddComponent<kit::Weapon>();
         w->damage = damage;
         w->fireRate = 0.1f;
         w->bulletsPerClip = w->bulletsLeft = 3;
         w->reloadTime = 0.5f;
-        weapons->weaponOrder.push_back({gun, carried[i]});
+        weapons->weaponList.push_back({gun, carried[i]});
     }
     return weapons;
 }

@@ -4,19 +4,19 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 
 namespace testsupport {
 
-inline engine::GameObject* Named(const std::string& name) {
-    for (engine::GameObject* o : engine::Engine::Objects())
+inline engine::SceneObject* Named(const std::string& name) {
+    for (engine::SceneObject* o : engine::Engine::Objects())
         if (o->name == name && !o->destroyed()) return o;
     return nullptr;
 }
 
 inline bool Active(const std::string& name) {
-    engine::GameObject* o = Named(name);
-    return o && o->activeInHierarchy();
+    engine::SceneObject* o = Named(name);
+    return o && o->activeInTree();
 }
 
 }  // namespace testsupport

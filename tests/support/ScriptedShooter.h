@@ -9,14 +9,14 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/input/Input.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/PlayerWeapons.h"
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/WeaponRack.h"
+#include "platform/kit/Weapon.h"
 
 namespace testsupport {
 
@@ -26,13 +26,13 @@ public:
     ~ScriptedShooter() { platform::Input::Edit() = {}; }
 
     // Sets this frame's input for `player`; call before each Engine::Step.
-    void Drive(const kit::FPSPlayer& player) {
+    void Drive(const kit::PlayerController& player) {
         platform::InputFrame& in = platform::Input::Edit();
         in = {};
-        engine::GameObject* head = Target(player);
+        engine::SceneObject* head = Target(player);
         if (player.dead()) return;
-        const kit::PlayerWeapons* weapons = player.gameObject()->GetComponentInChildren<kit::PlayerWeapons>();
-        const kit::WeaponBehavior* gun = weapons ? weapons->CurrentWeapon() : nullptr;
+        const kit::WeaponRack* weapons = player.sceneObject()->GetComponentInChildren<kit::WeaponRack>();
+        const kit::Weapon* gun = weapons ? weapons->CurrentWeapon() : nullptr;
         const bool clear = !head || engine::Vec3::Distance(head->GetPosition(), player.CameraPosition()) > kReloadClear;
         in.reload = gun && clear && !gun->reloading() && gun->bulletsLeft * 2 <= gun->bulletsPerClip;
         if (!head) return;
@@ -49,9 +49,9 @@ public:
 
     // The nearest head, unless the one it was turning to is still alive and
     // hardly farther: a person finishes a turn rather than dithering between two.
-    engine::GameObject* Target(const kit::FPSPlayer& player) {
-        engine::GameObject* nearest = NearestHead(player);
-        engine::GameObject* kept = target_.Get();
+    engine::SceneObject* Target(const kit::PlayerController& player) {
+        engine::SceneObject* nearest = NearestHead(player);
+        engine::SceneObject* kept = target_.Get();
         if (kept && nearest && Alive(*kept) &&
             engine::Vec3::Distance(kept->GetPosition(), player.CameraPosition()) <
                 engine::Vec3::Distance(nearest->GetPosition(), player.CameraPosition()) + kStickTo)
@@ -60,14 +60,14 @@ public:
         return nearest;
     }
 
-    static bool Alive(const engine::GameObject& head) {
-        return head.name == "Head" && head.tag == "Flesh" && head.activeInHierarchy() && !head.destroyed();
+    static bool Alive(const engine::SceneObject& head) {
+        return head.name == "Head" && head.tag == "Flesh" && head.activeInTree() && !head.destroyed();
     }
 
-    static engine::GameObject* NearestHead(const kit::FPSPlayer& player) {
-        engine::GameObject* best = nullptr;
+    static engine::SceneObject* NearestHead(const kit::PlayerController& player) {
+        engine::SceneObject* best = nullptr;
         float bestDistance = 1e9f;
-        for (engine::GameObject* o : engine::Engine::Objects()) {
+        for (engine::SceneObject* o : engine::Engine::Objects()) {
             if (!Alive(*o)) continue;
             const float distance = engine::Vec3::Distance(o->GetPosition(), player.CameraPosition());
             if (distance < bestDistance) best = o, bestDistance = distance;
@@ -78,7 +78,7 @@ public:
 private:
     static constexpr float kReloadClear = 7.0f;  // no zombie nearer than this: time to reload
     static constexpr float kStickTo = 2.0f;      // farther than the nearest by less than this: keep turning to it
-    engine::Ref<engine::GameObject> target_;
+    engine::Ref<engine::SceneObject> target_;
     static float Degrees(float radians) { return radians * 57.2957795f; }
     static float Wrap(float degrees) { return std::remainder(degrees, 360.0f); }
     float turnRate_;

@@ -13,8 +13,8 @@
 #include "platform/engine/LiveState.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/ProcessState.h"
-#include "platform/kit/CharacterDamage.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/NpcHealth.h"
+#include "platform/kit/PlayerController.h"
 #include "state/GameManager.h"
 
 namespace {
@@ -38,13 +38,13 @@ bool Has(const std::vector<std::string>& names, const std::string& name) {
 TEST(Unwired, HasNothingUntilItsRegistrationRunsThenEverything) {
     // Touching a component's code pulls its object file in, as any use would.
     GameManager::Instance().TaskComplete();
-    kit::CharacterDamage::KillStep();
+    kit::NpcHealth::KillStep();
     EXPECT_TRUE(SectionNames().empty());
     EXPECT_TRUE(engine::Operations::Names().empty());
     EXPECT_TRUE(engine::ProcessState::Names().empty());
-    EXPECT_FALSE(kit::CharacterDamage::KillStep());
-    EXPECT_FALSE(kit::FPSPlayer::ReportDeath());
-    EXPECT_FALSE(kit::FPSPlayer::RestartHook());
+    EXPECT_FALSE(kit::NpcHealth::KillStep());
+    EXPECT_FALSE(kit::PlayerController::ReportDeath());
+    EXPECT_FALSE(kit::PlayerController::RestartHook());
     EXPECT_FALSE(engine::Engine::HasScene("GamePlay"));
     const std::vector<std::string> consoleOwn = Verbs();
     EXPECT_TRUE(Has(consoleOwn, "help"));
@@ -54,7 +54,7 @@ TEST(Unwired, HasNothingUntilItsRegistrationRunsThenEverything) {
 
     app::RegisterGameContent();
     EXPECT_EQ(SectionNames(), (std::vector<std::string>{"GameManager", "SaveData", "GameController", "GameTutorial",
-                                                        "GamePlayManager", "LevelManager", "CharacterDamage", "FPSPlayer",
+                                                        "GamePlayManager", "LevelManager", "NpcHealth", "PlayerController",
                                                         "ZombiePack", "PlayerSelection"}));
     EXPECT_TRUE(engine::Operations::Has("GameController.OnLevelCheck"));
     EXPECT_TRUE(engine::Operations::Has("MainMenu.PlayBtn"));
@@ -62,9 +62,9 @@ TEST(Unwired, HasNothingUntilItsRegistrationRunsThenEverything) {
     EXPECT_TRUE(engine::Operations::Has("GameTutorial.ShowInstruction"));
     EXPECT_TRUE(engine::Operations::Has("TESTENV.level4"));
     EXPECT_TRUE(engine::Engine::HasScene("TestStage"));
-    EXPECT_TRUE(kit::CharacterDamage::KillStep());
-    EXPECT_TRUE(kit::FPSPlayer::ReportDeath());
-    EXPECT_TRUE(kit::FPSPlayer::RestartHook());
+    EXPECT_TRUE(kit::NpcHealth::KillStep());
+    EXPECT_TRUE(kit::PlayerController::ReportDeath());
+    EXPECT_TRUE(kit::PlayerController::RestartHook());
     EXPECT_TRUE(engine::Engine::HasScene("GamePlay"));
     const std::vector<std::string> wired = Verbs();
     EXPECT_TRUE(Has(wired, "shoot"));
@@ -72,7 +72,7 @@ TEST(Unwired, HasNothingUntilItsRegistrationRunsThenEverything) {
     EXPECT_TRUE(Has(wired, "ad"));
     EXPECT_EQ(wired.size(), consoleOwn.size() + 3);
     // The death report now reaches the game.
-    kit::FPSPlayer::ReportDeath()();
+    kit::PlayerController::ReportDeath()();
     EXPECT_TRUE(GameManager::Instance().IsLost());
 }
 

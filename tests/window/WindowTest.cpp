@@ -16,12 +16,12 @@
 #include "app/WindowGame.h"
 #include "autoplay/AutoplayRun.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Widgets.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/PlayerWeapons.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/WeaponRack.h"
 #include "support/TempFolder.h"
 #include "window/XDriver.h"
 
@@ -75,7 +75,7 @@ protected:
         Frames(3);
         x_->Button(1, false);
     }
-    kit::FPSPlayer* Player() { return engine::Engine::FindObjectOfType<kit::FPSPlayer>(); }
+    kit::PlayerController* Player() { return engine::Engine::FindFirst<kit::PlayerController>(); }
 
     testsupport::TempFolder folder_;
     std::unique_ptr<testsupport::XDriver> x_;
@@ -107,9 +107,9 @@ TEST_F(WindowTest, MouseTurnsTheCameraWWalksANumberKeyTakesUpThatWeaponAndEscape
     Open("GamePlay");
     if (IsSkipped()) return;
     ASSERT_TRUE(FramesUntil([&] { return game_->mouseCaptured(); })) << "the level never took the pointer";
-    kit::FPSPlayer* player = Player();
+    kit::PlayerController* player = Player();
     ASSERT_NE(player, nullptr);
-    engine::GameObject* body = player->gameObject();
+    engine::SceneObject* body = player->sceneObject();
 
     const engine::Vec3 facing = body->Forward();
     x_->MoveBy(120, 0);
@@ -125,7 +125,7 @@ TEST_F(WindowTest, MouseTurnsTheCameraWWalksANumberKeyTakesUpThatWeaponAndEscape
     x_->Key("w", false);
     EXPECT_TRUE(walked) << "W did not move the player";
 
-    auto* weapons = body->GetComponentInChildren<kit::PlayerWeapons>();
+    auto* weapons = body->GetComponentInChildren<kit::WeaponRack>();
     ASSERT_NE(weapons, nullptr);
     const int before = weapons->currentWeapon;
     const std::string other = before == 0 ? "2" : "1";
@@ -142,8 +142,8 @@ TEST_F(WindowTest, MouseTurnsTheCameraWWalksANumberKeyTakesUpThatWeaponAndEscape
     };
     tap("Escape");
     EXPECT_TRUE(FramesUntil([] {
-        engine::GameObject* dialog = engine::Engine::Find("PauseMenu");
-        return engine::Time::timeScale() == 0 && dialog && dialog->activeInHierarchy();
+        engine::SceneObject* dialog = engine::Engine::Find("PauseMenu");
+        return engine::Time::timeScale() == 0 && dialog && dialog->activeInTree();
     })) << "Escape did not pause with the dialog up";
     EXPECT_TRUE(FramesUntil([&] { return !game_->mouseCaptured(); }));
     Frames(30);  // the dialog slides in

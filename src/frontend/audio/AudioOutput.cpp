@@ -22,7 +22,7 @@
 #include "frontend/audio/WavFile.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 
 namespace frontend {
 namespace {
@@ -306,7 +306,7 @@ void AudioOutput::Frame(const engine::Vec3& listenerPosition, const engine::Vec3
         if (c.clip && !Mix_Playing(ch)) c.clip = nullptr;
     }
 
-    const bool muted = platform::PlayerPrefs::GetInt(kMutedKey, 0) != 0;
+    const bool muted = platform::Preferences::GetInt(kMutedKey, 0) != 0;
     const Impl::Listener listener{listenerPosition, listenerForward, muted ? 0.0f : engine::AudioListener::Volume(),
                             engine::AudioListener::Paused()};
     m.TakeMade(listener);

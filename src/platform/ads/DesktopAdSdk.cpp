@@ -13,7 +13,7 @@ namespace {
 using engine::CanvasRect;
 using engine::Color;
 using engine::Engine;
-using engine::GameObject;
+using engine::SceneObject;
 
 // Ticks the process's desktop SDK once a frame; lives on the panels' root.
 class AdPanelsDriver : public engine::Component {
@@ -28,16 +28,16 @@ int64_t Ticks(double seconds) { return static_cast<int64_t>(std::llround(seconds
 
 void Emit(const std::string& detail) { engine::Events::Emit("ad", detail); }
 
-GameObject* Widget(const std::string& name, GameObject* parent) { return Engine::CreateObject(name, parent); }
+SceneObject* Widget(const std::string& name, SceneObject* parent) { return Engine::CreateObject(name, parent); }
 
-engine::Image* Backdrop(GameObject* o, CanvasRect rect, Color color) {
+engine::Image* Backdrop(SceneObject* o, CanvasRect rect, Color color) {
     auto* image = o->AddComponent<engine::Image>();
     image->rect = rect;
     image->color = color;
     return image;
 }
 
-engine::Text* Caption(const std::string& name, GameObject* parent, CanvasRect rect, std::string text, int fontSize) {
+engine::Text* Caption(const std::string& name, SceneObject* parent, CanvasRect rect, std::string text, int fontSize) {
     auto* label = Widget(name, parent)->AddComponent<engine::Text>();
     label->rect = rect;
     label->text = std::move(text);
@@ -45,9 +45,9 @@ engine::Text* Caption(const std::string& name, GameObject* parent, CanvasRect re
     return label;
 }
 
-void PanelButton(const std::string& name, GameObject* parent, CanvasRect rect, const std::string& operation,
+void PanelButton(const std::string& name, SceneObject* parent, CanvasRect rect, const std::string& operation,
                  const std::string& caption) {
-    GameObject* o = Widget(name, parent);
+    SceneObject* o = Widget(name, parent);
     auto* button = o->AddComponent<engine::Button>();
     button->rect = rect;
     button->operation = operation;
@@ -89,11 +89,11 @@ bool DesktopAdSdk::Due(Pending& p, int64_t now) {
     return true;
 }
 
-GameObject* DesktopAdSdk::Root() {
-    if (GameObject* r = root_.Get()) return r;
-    GameObject* r = Engine::CreateObject("AdPanels");
+SceneObject* DesktopAdSdk::Root() {
+    if (SceneObject* r = root_.Get()) return r;
+    SceneObject* r = Engine::CreateObject("AdPanels");
     r->AddComponent<AdPanelsDriver>();
-    Engine::DontDestroyOnLoad(r);
+    Engine::KeepAcrossScenes(r);
     root_ = r;
     return r;
 }
@@ -129,13 +129,13 @@ void DesktopAdSdk::DestroyBanner(const std::string& adUnitId) {
     Emit(adcall::DestroyBanner(adUnitId));
     auto it = banners_.find(adUnitId);
     if (it == banners_.end()) return;
-    if (GameObject* panel = it->second.panel.Get()) Engine::Destroy(panel);
+    if (SceneObject* panel = it->second.panel.Get()) Engine::Destroy(panel);
     banners_.erase(it);
 }
 
 void DesktopAdSdk::RefreshBanner(const std::string& adUnitId, Banner& b) {
     const bool visible = b.shown && b.load.loaded;
-    GameObject* panel = b.panel.Get();
+    SceneObject* panel = b.panel.Get();
     if (!panel && visible) {
         panel = Widget("AdBanner", Root());
         panel->SetActive(false);
@@ -147,7 +147,7 @@ void DesktopAdSdk::RefreshBanner(const std::string& adUnitId, Banner& b) {
     const CanvasRect rect = BannerRect(b.position, b.maxSize);
     panel->GetComponent<engine::Image>()->rect = rect;
     if (auto* text = panel->GetComponentInChildren<engine::Text>(true)) text->rect = rect;
-    if (panel->activeSelf() != visible) {
+    if (panel->ownActive() != visible) {
         panel->SetActive(visible);
         Emit(std::string(visible ? "shown" : "hidden") + " Banner " + adUnitId);
     }
@@ -165,7 +165,7 @@ void DesktopAdSdk::ShowInterstitial(const std::string& adUnitId) {
     // Not loaded yet, or another full-screen ad is up: a real network shows nothing either.
     if (!p.loaded || interstitialPanel_ || rewardedPanel_) return Emit("not-ready Interstitial " + adUnitId);
     p.loaded = false;
-    GameObject* panel = Widget("AdInterstitial", Root());
+    SceneObject* panel = Widget("AdInterstitial", Root());
     Backdrop(panel, kFull, Color(0.1f, 0.1f, 0.3f, 0.97f));
     Caption("AdInterstitialText", panel, {340, 300, 600, 80}, "ADVERTISEMENT", 48);
     PanelButton("AdCloseButton", panel, kCloseRect, "AdSdk.Close", "X");
@@ -184,7 +184,7 @@ void DesktopAdSdk::ShowRewardedVideo(const std::string& adUnitId, const std::opt
     Pending& p = rewarded_[adUnitId];
     if (!p.loaded || interstitialPanel_ || rewardedPanel_) return Emit("not-ready RewardedVideo " + adUnitId);
     p.loaded = false;
-    GameObject* panel = Widget("AdRewardedVideo", Root());
+    SceneObject* panel = Widget("AdRewardedVideo", Root());
     Backdrop(panel, kFull, Color(0.1f, 0.3f, 0.1f, 0.97f));
     rewardedCountdown_ = Caption("AdCountdown", panel, {340, 300, 600, 80}, "", 48);
     PanelButton("AdCloseButton", panel, kCloseRect, "AdSdk.Close", "X");
@@ -209,7 +209,7 @@ void DesktopAdSdk::ShowConsentDialog() {
     Emit("ShowConsentDialog");
     if (!consentDialog_.loaded || consentPanel_) return Emit("not-ready ConsentDialog");
     consentDialog_.loaded = false;
-    GameObject* panel = Widget("AdConsentDialog", Root());
+    SceneObject* panel = Widget("AdConsentDialog", Root());
     Backdrop(panel, {290, 160, 700, 400}, Color(0.15f, 0.15f, 0.15f, 0.97f));
     Caption("AdConsentText", panel, {320, 200, 640, 160},
             "We and our partners use your data to show ads that suit you. Do you agree?", 28);
@@ -236,13 +236,13 @@ void DesktopAdSdk::RevokeConsent() {
 
 bool DesktopAdSdk::ActAsUser(AdUserAction action) {
     if (action == AdUserAction::Close) {
-        if (GameObject* panel = rewardedPanel_.Get()) {
+        if (SceneObject* panel = rewardedPanel_.Get()) {
             Engine::Destroy(panel);
             rewardedPanel_ = nullptr;
             Emit("closed RewardedVideo " + rewardedUnit_);
             return true;
         }
-        if (GameObject* panel = interstitialPanel_.Get()) {
+        if (SceneObject* panel = interstitialPanel_.Get()) {
             Engine::Destroy(panel);
             interstitialPanel_ = nullptr;
             Emit("closed Interstitial " + interstitialUnit_);
@@ -250,7 +250,7 @@ bool DesktopAdSdk::ActAsUser(AdUserAction action) {
         }
         return false;
     }
-    GameObject* panel = consentPanel_.Get();
+    SceneObject* panel = consentPanel_.Get();
     if (!panel) return false;
     Engine::Destroy(panel);
     consentPanel_ = nullptr;
@@ -285,7 +285,7 @@ void DesktopAdSdk::Tick() {
         Emit("loaded ConsentDialog");
         AdSdk::Deliver(AdNotification::ConsentDialogLoaded);
     }
-    if (GameObject* panel = rewardedPanel_.Get()) {
+    if (SceneObject* panel = rewardedPanel_.Get()) {
         const int64_t left = rewardAt_ - now;
         if (left > 0) {
             const auto seconds = (left + Engine::TicksPerSecond - 1) / Engine::TicksPerSecond;

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/ads/AdSdk.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Widgets.h"
 
@@ -72,12 +72,12 @@ private:
         bool shown = false;
         int position = 1;
         int maxSize = 2;
-        engine::Ref<engine::GameObject> panel;
+        engine::Ref<engine::SceneObject> panel;
     };
 
     void Start(Pending& p, double seconds);
     static bool Due(Pending& p, int64_t now);  // true once, when the load finishes
-    engine::GameObject* Root();
+    engine::SceneObject* Root();
     void RefreshBanner(const std::string& adUnitId, Banner& banner);
 
     DesktopAdSettings settings_;
@@ -90,14 +90,14 @@ private:
     std::map<std::string, Pending> rewarded_;
     Pending consentDialog_;
 
-    engine::Ref<engine::GameObject> root_;
-    engine::Ref<engine::GameObject> interstitialPanel_;
+    engine::Ref<engine::SceneObject> root_;
+    engine::Ref<engine::SceneObject> interstitialPanel_;
     std::string interstitialUnit_;
-    engine::Ref<engine::GameObject> rewardedPanel_;
+    engine::Ref<engine::SceneObject> rewardedPanel_;
     engine::Ref<engine::Text> rewardedCountdown_;
     std::string rewardedUnit_;
     int64_t rewardAt_ = 0;
-    engine::Ref<engine::GameObject> consentPanel_;
+    engine::Ref<engine::SceneObject> consentPanel_;
 };
 
 // The panels' buttons: "AdSdk.Close", "AdSdk.Accept", "AdSdk.Decline", acting

@@ -5,7 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Events.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 
 namespace engine {
 namespace {
@@ -83,7 +83,7 @@ void AudioSource::Play() {
     Record(clip, loop, volume);
 }
 
-void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
+void AudioSource::PlayOnce(const AudioClip& oneShot, float volumeScale) {
     if (oneShot.empty()) return;
     Record(oneShot, false, volume * FiniteOr(volumeScale, 1.0f));
 }
@@ -94,7 +94,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::QueueLoop() {
-    const GameObject* holder = gameObject();
+    const SceneObject* holder = sceneObject();
     Queue(AudioPlay::Kind::Play, clip, holder ? holder->GetPosition() : Vec3{}, FiniteOr(volume, 1.0f), spatialBlend,
           minDistance, maxDistance, true, id_);
 }
@@ -104,16 +104,16 @@ void AudioSource::Record(const AudioClip& played, bool looped, float playVolume)
     entry.clip = played;
     entry.looped = looped;
     Events::Emit("sound", played);
-    const GameObject* holder = gameObject();
+    const SceneObject* holder = sceneObject();
     Queue(AudioPlay::Kind::Play, played, holder ? holder->GetPosition() : Vec3{}, FiniteOr(playVolume, 1.0f),
           spatialBlend, minDistance, maxDistance, looped, id_);
 }
 
-void AudioSource::PlayClipAtPoint(const AudioClip& clip, Vec3 position, float volume) {
-    PlayClipAtPoint(clip, position, volume, 1.0f, 1.0f, 500.0f);
+void AudioSource::PlayClipAt(const AudioClip& clip, Vec3 position, float volume) {
+    PlayClipAt(clip, position, volume, 1.0f, 1.0f, 500.0f);
 }
 
-void AudioSource::PlayClipAtPoint(const AudioClip& clip, Vec3 position, float volume, float spatialBlend,
+void AudioSource::PlayClipAt(const AudioClip& clip, Vec3 position, float volume, float spatialBlend,
                                   float minDistance, float maxDistance) {
     if (clip.empty()) return;
     Events::Emit("sound", clip);
@@ -129,7 +129,7 @@ void AudioFeed::Open() {
     feed.queued = 0;
     feed.dropped = 0;
     // A loop started before the output listened (music of a scene built first) is heard from now.
-    for (AudioSource* source : Engine::FindObjectsOfType<AudioSource>())
+    for (AudioSource* source : Engine::FindAll<AudioSource>())
         if (source->isPlaying()) source->QueueLoop();
 }
 

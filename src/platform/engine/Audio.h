@@ -53,7 +53,7 @@ public:
     float maxDistance = 500.0f; // ... and silent past this
 
     void Play();  // plays `clip`, looped when `loop`
-    void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1.0f);
+    void PlayOnce(const AudioClip& oneShot, float volumeScale = 1.0f);
     void Stop();  // ends the looped play; one-shots already started ring out
     bool isPlaying() const { return playing_; }
 
@@ -66,8 +66,8 @@ public:
     static constexpr std::size_t kHistory = 32;
 
     // A positional one-shot not tied to a source (the kit's hit and blast sounds).
-    static void PlayClipAtPoint(const AudioClip& clip, Vec3 position, float volume = 1.0f);
-    static void PlayClipAtPoint(const AudioClip& clip, Vec3 position, float volume, float spatialBlend,
+    static void PlayClipAt(const AudioClip& clip, Vec3 position, float volume = 1.0f);
+    static void PlayClipAt(const AudioClip& clip, Vec3 position, float volume, float spatialBlend,
                                 float minDistance, float maxDistance);
 
     void OnEnable() override;

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Engine;
 struct Collision;
 struct UpdateBatch;
@@ -21,7 +21,7 @@ public:
     Component() = default;
     ~Component() override = default;
 
-    GameObject* gameObject() const { return gameObject_; }
+    SceneObject* sceneObject() const { return sceneObject_; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     // Enabled, on an object active in the hierarchy, and its OnEnable has run.
@@ -32,9 +32,9 @@ public:
     void StopAllRoutines();
 
     // Scheduled calls in game time, owned by this component.
-    void Invoke(std::function<void()> fn, double delaySeconds);
-    void InvokeRepeating(std::function<void()> fn, double delaySeconds, double periodSeconds);
-    void CancelInvoke();
+    void CallAfter(std::function<void()> fn, double delaySeconds);
+    void Repeat(std::function<void()> fn, double delaySeconds, double periodSeconds);
+    void CancelCalls();
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -42,12 +42,12 @@ public:
     virtual void Update() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnContact(const Collision&) {}
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Engine;
-    GameObject* gameObject_ = nullptr;
+    SceneObject* sceneObject_ = nullptr;
     UpdateBatch* batch_ = nullptr;  // null when the type has no Update of its own
     bool enabled_ = true;
     bool awoken_ = false;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Operations.h"
 
 namespace engine {
@@ -19,9 +19,9 @@ void Operations::Bind(std::string typeName, std::string opName, R (T::*method)(A
         std::tuple<std::decay_t<A>...> values;
         std::string error;
         if (!ConvertAll<A...>(args, values, error)) return OpResult::Fail(error);
-        GameObject* sender = Sender();
-        T* target = sender && sender->activeInHierarchy() ? sender->GetComponent<T>() : nullptr;
-        if (!target) target = Engine::FindObjectOfType<T>();
+        SceneObject* sender = Sender();
+        T* target = sender && sender->activeInTree() ? sender->GetComponent<T>() : nullptr;
+        if (!target) target = Engine::FindFirst<T>();
         if (!target) return OpResult::Fail("no active " + typeName);
         return detail::Wrap<R>([&]() -> R {
             return std::apply([&](auto&... v) -> R { return (target->*method)(v...); }, values);

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Widgets.h"
 
@@ -55,8 +55,8 @@ int64_t SecondsToTicks(double seconds) {
 }
 
 struct Runtime {
-    std::vector<std::unique_ptr<GameObject>> owned;  // creation order
-    std::vector<GameObject*> objects;                // the same, as plain pointers
+    std::vector<std::unique_ptr<SceneObject>> owned;  // creation order
+    std::vector<SceneObject*> objects;                // the same, as plain pointers
     std::vector<Component*> pendingStart;
     std::vector<Component*> startingNow;
     std::vector<RoutineSlot> routines;
@@ -64,10 +64,10 @@ struct Runtime {
     int deadRoutines = 0;
     std::deque<Timer> timers;  // a deque: a call may add calls while the pass runs
     int deadTimers = 0;
-    std::vector<GameObject*> destroyObjects;
+    std::vector<SceneObject*> destroyObjects;
     std::vector<Component*> destroyComponents;
     int buildDepth = 0;
-    std::vector<GameObject*> built;
+    std::vector<SceneObject*> built;
 
     std::string activeScene;
     std::optional<std::string> pendingLoad;
@@ -110,9 +110,9 @@ std::map<std::string, std::function<void()>, std::less<>>& Scenes() {
     return scenes;
 }
 
-std::map<std::string, std::function<GameObject*()>, std::less<>>& Prefabs() {
-    static std::map<std::string, std::function<GameObject*()>, std::less<>> prefabs;
-    return prefabs;
+std::map<std::string, std::function<SceneObject*()>, std::less<>>& TemplateRegistry() {
+    static std::map<std::string, std::function<SceneObject*()>, std::less<>> templates;
+    return templates;
 }
 
 std::function<void()>& ContactPhase() {
@@ -120,9 +120,9 @@ std::function<void()>& ContactPhase() {
     return phase;
 }
 
-void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
+void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) {
     out.push_back(o);
-    for (GameObject* child : o->children()) CollectSubtree(child, out);
+    for (SceneObject* child : o->children()) CollectSubtree(child, out);
 }
 
 bool RoutineDue(const RoutineSlot& s, const RoutineExtra& x, const Runtime& r) {
@@ -186,7 +186,7 @@ void Engine::StartRoutineFor(Component* owner, Routine routine) {
     Runtime& r = R();
     Routine::Handle h = routine.Release();
     if (!h) return;
-    if (!owner->isActiveAndEnabled() && !(owner->gameObject() && owner->gameObject()->activeInHierarchy())) {
+    if (!owner->isActiveAndEnabled() && !(owner->sceneObject() && owner->sceneObject()->activeInTree())) {
         Debug::LogError("A routine could not be started because its object is inactive.");
         h.destroy();
         return;
@@ -328,7 +328,7 @@ UpdateBatch* UpdateBatches::Enlist(UpdateBatch* batch) {
 
 bool Engine::InBuild() { return R().buildDepth > 0; }
 
-void Engine::NoteCreated(GameObject* object) { R().built.push_back(object); }
+void Engine::NoteCreated(SceneObject* object) { R().built.push_back(object); }
 
 void Engine::ComponentBecameLive(Component* c) {
     c->live_ = true;
@@ -345,29 +345,29 @@ void Engine::ComponentLeftLive(Component* c, bool stopRoutines) {
     if (stopRoutines) StopRoutinesOf(c);
 }
 
-void Engine::Wake(GameObject* o) {
+void Engine::Wake(SceneObject* o) {
     // Index loop: an Awake may add components to its own object.
     for (size_t i = 0; i < o->components_.size(); ++i) {
         // An object that destroys itself while waking (a second copy of a
         // singleton) wakes no further: its later components never start.
-        if (!o->activeInHierarchy_ || o->destroyQueued_) return;
+        if (!o->activeInTree_ || o->destroyQueued_) return;
         Component* c = o->components_[i].get();
         if (c->dead_ || c->destroyQueued_) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
             c->Awake();
         }
-        if (c->enabled_ && !c->live_ && !c->dead_ && o->activeInHierarchy_) ComponentBecameLive(c);
+        if (c->enabled_ && !c->live_ && !c->dead_ && o->activeInTree_) ComponentBecameLive(c);
     }
 }
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    if (!gameObject_ || dead_) return;
+    if (!sceneObject_ || dead_) return;
     if (value) {
-        if (!gameObject_->activeInHierarchy() || Engine::InBuild()) {
-            if (Engine::InBuild()) Engine::NoteCreated(gameObject_);
+        if (!sceneObject_->activeInTree() || Engine::InBuild()) {
+            if (Engine::InBuild()) Engine::NoteCreated(sceneObject_);
             return;
         }
         if (!awoken_) {
@@ -382,24 +382,24 @@ void Component::SetEnabled(bool value) {
 
 void Component::StartRoutine(Routine routine) { Engine::StartRoutineFor(this, std::move(routine)); }
 void Component::StopAllRoutines() { Engine::StopRoutinesOf(this); }
-void Component::Invoke(std::function<void()> fn, double delaySeconds) {
+void Component::CallAfter(std::function<void()> fn, double delaySeconds) {
     Engine::AddTimer(this, std::move(fn), delaySeconds, 0);
 }
-void Component::InvokeRepeating(std::function<void()> fn, double delaySeconds, double periodSeconds) {
+void Component::Repeat(std::function<void()> fn, double delaySeconds, double periodSeconds) {
     if (!(periodSeconds > 0)) {
-        Debug::LogError("InvokeRepeating needs a period above 0; the call was scheduled once.");
+        Debug::LogError("Repeat needs a period above 0; the call was scheduled once.");
         periodSeconds = 0;
     }
     Engine::AddTimer(this, std::move(fn), delaySeconds, periodSeconds);
 }
-void Component::CancelInvoke() { Engine::CancelTimersOf(this); }
+void Component::CancelCalls() { Engine::CancelTimersOf(this); }
 
 // ---------------------------------------------------------------- objects
 
-GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
     Runtime& r = R();
-    std::unique_ptr<GameObject> owned(new GameObject);
-    GameObject* o = owned.get();
+    std::unique_ptr<SceneObject> owned(new SceneObject);
+    SceneObject* o = owned.get();
     o->name = std::move(name);
     r.owned.push_back(std::move(owned));
     r.objects.push_back(o);
@@ -408,7 +408,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     return o;
 }
 
-void Engine::Destroy(GameObject* object) {
+void Engine::Destroy(SceneObject* object) {
     if (!object || object->destroyQueued_) return;
     object->destroyQueued_ = true;
     R().destroyObjects.push_back(object);
@@ -420,25 +420,25 @@ void Engine::Destroy(Component* component) {
     R().destroyComponents.push_back(component);
 }
 
-void Engine::DontDestroyOnLoad(GameObject* object) {
+void Engine::KeepAcrossScenes(SceneObject* object) {
     if (!object) return;
     while (object->parent_) object = object->parent_;
-    object->dontDestroy_ = true;
+    object->keepAcross_ = true;
 }
 
-GameObject* Engine::Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent) {
-    if (!prefab) {
+SceneObject* Engine::Clone(const Template& original, Vec3 position, Quat rotation, SceneObject* parent) {
+    if (!original) {
         Debug::LogError("The object you want to instantiate is null.");
         return nullptr;
     }
     BeginBuild();
-    GameObject* root = prefab.build();
+    SceneObject* root = original.build();
     if (root) {
         if (parent) root->SetParent(parent, false);
         root->SetPosition(position);
         root->SetRotation(rotation);
     } else {
-        Debug::LogError("Template '" + prefab.name + "' built no object.");
+        Debug::LogError("Template '" + original.name + "' built no object.");
     }
     EndBuild();
     return root;
@@ -450,42 +450,42 @@ void Engine::EndBuild() {
     Runtime& r = R();
     assert(r.buildDepth > 0 && "EndBuild without BeginBuild");
     if (--r.buildDepth > 0) return;
-    std::vector<GameObject*> woken;
+    std::vector<SceneObject*> woken;
     woken.swap(r.built);
-    for (GameObject* o : woken) {
+    for (SceneObject* o : woken) {
         if (o->destroyQueued_ && o->components_.empty()) continue;
-        if (o->activeInHierarchy_) Wake(o);
+        if (o->activeInTree_) Wake(o);
     }
 }
 
-const std::vector<GameObject*>& Engine::Objects() { return R().objects; }
+const std::vector<SceneObject*>& Engine::Objects() { return R().objects; }
 
-GameObject* Engine::FindWithTag(std::string_view tag) {
-    for (GameObject* o : R().objects)
-        if (o->activeInHierarchy() && o->tag == tag) return o;
+SceneObject* Engine::FindTagged(std::string_view tag) {
+    for (SceneObject* o : R().objects)
+        if (o->activeInTree() && o->tag == tag) return o;
     return nullptr;
 }
 
-GameObject* Engine::Find(std::string_view name) {
-    for (GameObject* o : R().objects)
-        if (o->activeInHierarchy() && o->name == name) return o;
+SceneObject* Engine::Find(std::string_view name) {
+    for (SceneObject* o : R().objects)
+        if (o->activeInTree() && o->name == name) return o;
     return nullptr;
 }
 
 void Engine::FlushDestroyed() {
     Runtime& r = R();
     if (r.destroyObjects.empty() && r.destroyComponents.empty()) return;
-    std::vector<GameObject*> deadObjects;
+    std::vector<SceneObject*> deadObjects;
     std::vector<Component*> deadComponents;
     // Callbacks may destroy more; keep going until the queues stay empty.
     while (!r.destroyObjects.empty() || !r.destroyComponents.empty()) {
-        std::vector<GameObject*> objs;
+        std::vector<SceneObject*> objs;
         objs.swap(r.destroyObjects);
         std::vector<Component*> comps;
         comps.swap(r.destroyComponents);
-        std::vector<GameObject*> victims;
-        for (GameObject* o : objs) CollectSubtree(o, victims);
-        for (GameObject* o : victims) {
+        std::vector<SceneObject*> victims;
+        for (SceneObject* o : objs) CollectSubtree(o, victims);
+        for (SceneObject* o : victims) {
             if (std::find(deadObjects.begin(), deadObjects.end(), o) != deadObjects.end()) continue;
             deadObjects.push_back(o);
             for (size_t i = 0; i < o->components().size(); ++i) comps.push_back(o->components()[i].get());
@@ -504,7 +504,7 @@ void Engine::FlushDestroyed() {
             deadComponents.push_back(c);
         }
     }
-    for (GameObject* o : deadObjects) o->destroyQueued_ = true;
+    for (SceneObject* o : deadObjects) o->destroyQueued_ = true;
     auto isDead = [](Component* c) { return c->dead_; };
     for (UpdateBatch* b : Batches()) std::erase_if(b->items, isDead);
     std::erase_if(r.pendingStart, isDead);
@@ -512,17 +512,17 @@ void Engine::FlushDestroyed() {
         if (t.owner && t.owner->dead_) t.owner = nullptr;
     // Components destroyed alone leave their (living) object now.
     for (Component* c : deadComponents) {
-        GameObject* o = c->gameObject();
+        SceneObject* o = c->sceneObject();
         if (o->destroyQueued_ && std::find(deadObjects.begin(), deadObjects.end(), o) != deadObjects.end()) continue;
         std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
-    for (GameObject* o : deadObjects) {
-        GameObject* p = o->parent_;
+    for (SceneObject* o : deadObjects) {
+        SceneObject* p = o->parent_;
         if (p && std::find(deadObjects.begin(), deadObjects.end(), p) == deadObjects.end())
             std::erase(p->children_, o);
     }
-    std::erase_if(r.objects, [](GameObject* o) { return o->destroyQueued_; });
-    std::erase_if(r.owned, [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued_; });
+    std::erase_if(r.objects, [](SceneObject* o) { return o->destroyQueued_; });
+    std::erase_if(r.owned, [](const std::unique_ptr<SceneObject>& o) { return o->destroyQueued_; });
 }
 
 // ---------------------------------------------------------------- scenes
@@ -537,8 +537,8 @@ void Engine::SwitchScene(const std::string& name) {
     Runtime& r = R();
     auto it = Scenes().find(name);
     if (it == Scenes().end()) return;
-    for (GameObject* o : r.objects)
-        if (!o->parent() && !o->dontDestroyOnLoad()) Engine::Destroy(o);
+    for (SceneObject* o : r.objects)
+        if (!o->parent() && !o->keptAcrossScenes()) Engine::Destroy(o);
     FlushDestroyed();
     r.activeScene = name;
     // A switch answers every load still pending: the scene they waited for is here.
@@ -559,7 +559,7 @@ void Engine::SwitchScene(const std::string& name) {
 
 void Engine::ReportUnboundButtons(const std::string& scene) {
     // Shown or hidden, every button of the scene must reach an operation when pressed.
-    for (GameObject* o : R().objects) {
+    for (SceneObject* o : R().objects) {
         if (o->destroyed()) continue;
         const Button* button = o->GetComponent<Button>();
         if (button && !button->operation.empty() && !Operations::Has(button->operation))
@@ -650,14 +650,14 @@ void Engine::RemoveSceneListener(int id) {
     std::erase_if(R().sceneListeners, [id](const SceneListener& l) { return l.id == id; });
 }
 
-void Engine::RegisterPrefab(std::string name, std::function<GameObject*()> builder) {
-    Prefabs()[std::move(name)] = std::move(builder);
+void Engine::RegisterTemplate(std::string name, std::function<SceneObject*()> builder) {
+    TemplateRegistry()[std::move(name)] = std::move(builder);
 }
 
-std::optional<Prefab> Engine::LoadResource(std::string_view name) {
-    auto it = Prefabs().find(name);
-    if (it == Prefabs().end()) return std::nullopt;
-    return Prefab(it->first, it->second);
+std::optional<Template> Engine::LoadResource(std::string_view name) {
+    auto it = TemplateRegistry().find(name);
+    if (it == TemplateRegistry().end()) return std::nullopt;
+    return Template(it->first, it->second);
 }
 
 // ---------------------------------------------------------------- the loop

@@ -19,7 +19,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // A pending asynchronous scene load. Progress starts at 0, rises every frame,
 // reads 0.9 once the scene is ready, and the switch follows at the next frame's end.
@@ -38,12 +38,12 @@ private:
 };
 
 // A template: a builder that creates one root object (with children and
-// components) inside a build scope. Copies are placed by Engine::Instantiate.
-struct Prefab {
+// components) inside a build scope. Copies are placed by Engine::Clone.
+struct Template {
     std::string name;
-    std::function<GameObject*()> build;
-    Prefab() = default;
-    Prefab(std::string n, std::function<GameObject*()> b) : name(std::move(n)), build(std::move(b)) {}
+    std::function<SceneObject*()> build;
+    Template() = default;
+    Template(std::string n, std::function<SceneObject*()> b) : name(std::move(n)), build(std::move(b)) {}
     explicit operator bool() const { return static_cast<bool>(build); }
 };
 
@@ -52,25 +52,25 @@ public:
     static constexpr int64_t TicksPerSecond = 7'257'600'000;  // 1/60, 1/50, 1/144 ... are whole ticks
 
     // Objects. Created active; inside a build scope their components wake when the scope closes.
-    static GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
-    static void Destroy(GameObject* object);
+    static SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    static void Destroy(SceneObject* object);
     static void Destroy(Component* component);
-    static void DontDestroyOnLoad(GameObject* object);
+    static void KeepAcrossScenes(SceneObject* object);
     // Null (and an error line) when the template is empty.
-    static GameObject* Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    static SceneObject* Clone(const Template& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
 
     // Build scopes nest; the outermost one wakes every object created in it, in creation order.
     static void BeginBuild();
     static void EndBuild();
 
     // Look-ups over the active objects, in creation order.
-    static GameObject* FindWithTag(std::string_view tag);
-    static GameObject* Find(std::string_view name);
+    static SceneObject* FindTagged(std::string_view tag);
+    static SceneObject* Find(std::string_view name);
     template <class T>
-    static T* FindObjectOfType(bool includeInactive = false);
+    static T* FindFirst(bool includeInactive = false);
     template <class T>
-    static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
-    static const std::vector<GameObject*>& Objects();
+    static std::vector<T*> FindAll(bool includeInactive = false);
+    static const std::vector<SceneObject*>& Objects();
 
     // Scenes registered by name. A plain load switches at the end of the frame
     // (at once between frames). While a load is pending every further request
@@ -85,8 +85,8 @@ public:
     static void RemoveSceneListener(int id);
 
     // Templates loadable by name.
-    static void RegisterPrefab(std::string name, std::function<GameObject*()> builder);
-    static std::optional<Prefab> LoadResource(std::string_view name);
+    static void RegisterTemplate(std::string name, std::function<SceneObject*()> builder);
+    static std::optional<Template> LoadResource(std::string_view name);
 
     // The loop. Headless runs use a fixed step.
     static void SetFixedStep(double seconds);
@@ -110,8 +110,8 @@ public:
 
 private:
     friend class Component;
-    friend class GameObject;
-    static void Wake(GameObject* object);
+    friend class SceneObject;
+    static void Wake(SceneObject* object);
     static void ComponentBecameLive(Component* c);
     static void ComponentLeftLive(Component* c, bool stopRoutines);
     static void StartRoutineFor(Component* owner, Routine routine);
@@ -119,7 +119,7 @@ private:
     static void AddTimer(Component* owner, std::function<void()> fn, double delay, double period);
     static void CancelTimersOf(Component* owner);
     static bool InBuild();
-    static void NoteCreated(GameObject* object);
+    static void NoteCreated(SceneObject* object);
     static void RunRoutines();
     static void RunTimers();
     static void FlushDestroyed();
@@ -138,24 +138,24 @@ public:
 
 }  // namespace engine
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 
 namespace engine {
 
 template <class T>
-T* Engine::FindObjectOfType(bool includeInactive) {
-    for (GameObject* o : Objects()) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
+T* Engine::FindFirst(bool includeInactive) {
+    for (SceneObject* o : Objects()) {
+        if (!includeInactive && !o->activeInTree()) continue;
         if (T* t = o->GetComponent<T>()) return t;
     }
     return nullptr;
 }
 
 template <class T>
-std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) {
+std::vector<T*> Engine::FindAll(bool includeInactive) {
     std::vector<T*> found;
-    for (GameObject* o : Objects()) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
+    for (SceneObject* o : Objects()) {
+        if (!includeInactive && !o->activeInTree()) continue;
         for (auto& c : o->components())
             if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
     }

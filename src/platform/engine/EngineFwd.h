@@ -8,11 +8,11 @@ class Object;
 template <class T>
 class Ref;
 class Component;
-class GameObject;
+class SceneObject;
 class Engine;
 class Routine;
 class AsyncOperation;
-struct Prefab;
+struct Template;
 struct UpdateBatch;
 struct Vec3;
 struct Quat;
@@ -26,7 +26,7 @@ class CanvasGroup;
 class Shape;
 class AudioSource;
 class Collider;
-class Rigidbody;
+class PhysicsBody;
 struct Collision;
 struct RaycastHit;
 

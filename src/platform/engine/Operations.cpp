@@ -72,13 +72,13 @@ void Operations::Register(std::string fullName, Fn fn) { Registry()[std::move(fu
 bool Operations::Has(std::string_view fullName) { return Registry().find(fullName) != Registry().end(); }
 
 namespace {
-GameObject* g_sender = nullptr;
+SceneObject* g_sender = nullptr;
 }
 
-GameObject* Operations::Sender() { return g_sender; }
+SceneObject* Operations::Sender() { return g_sender; }
 
-OpResult Operations::CallFrom(GameObject* sender, std::string_view fullName, const std::vector<OpValue>& args) {
-    GameObject* outer = g_sender;
+OpResult Operations::CallFrom(SceneObject* sender, std::string_view fullName, const std::vector<OpValue>& args) {
+    SceneObject* outer = g_sender;
     g_sender = sender;
     OpResult r = Call(fullName, args);
     g_sender = outer;

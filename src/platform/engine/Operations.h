@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 using OpValue = std::variant<long long, double, bool, std::string>;
 
@@ -58,8 +58,8 @@ public:
     // component operation goes to the component of its type on that object
     // when it carries one (each level button's own ListButton), else to the
     // first active one. Null outside a press.
-    static GameObject* Sender();
-    static OpResult CallFrom(GameObject* sender, std::string_view fullName, const std::vector<OpValue>& args);
+    static SceneObject* Sender();
+    static OpResult CallFrom(SceneObject* sender, std::string_view fullName, const std::vector<OpValue>& args);
 };
 
 template <class... A>

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 
 namespace engine {
 
 CanvasRect Widget::ScreenRect() const {
     CanvasRect shown = rect;
-    for (const GameObject* o = gameObject(); o && !o->GetComponent<Shape>(); o = o->parent()) {
-        shown.x += o->localPosition.value().x;
-        shown.y -= o->localPosition.value().y;
+    for (const SceneObject* o = sceneObject(); o && !o->GetComponent<Shape>(); o = o->parent()) {
+        shown.x += o->position.value().x;
+        shown.y -= o->position.value().y;
     }
     return shown;
 }
@@ -31,7 +31,7 @@ OpResult Button::Press() {
     if (operation.empty()) return OpResult::Ok();
     const std::string op = operation;
     const std::vector<OpValue> args = arguments;
-    return Operations::CallFrom(gameObject(), op, args);
+    return Operations::CallFrom(sceneObject(), op, args);
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 constexpr float kCanvasWidth = 1280.0f;
 constexpr float kCanvasHeight = 720.0f;
@@ -62,7 +62,7 @@ private:
     float value_ = 0.0f;
 };
 
-class GameObject;
+class SceneObject;
 
 // Pressing hides the objects in `hide`, shows those in `show` (a panel's open
 // and close buttons), then calls the bound public operation
@@ -74,7 +74,7 @@ public:
     std::vector<OpValue> arguments;
     // Objects the press shows (true) or hides (false) before the operation
     // runs: the dialogs a button opens and closes are the scene's bindings.
-    std::vector<std::pair<Ref<GameObject>, bool>> setsActive;
+    std::vector<std::pair<Ref<SceneObject>, bool>> setsActive;
     Color color = Color::White();
     // False (and nothing happens) when the button is not interactable.
     OpResult Press();

@@ -7,11 +7,11 @@
 #include <numbers>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
-#include "platform/kit/CharacterMotor.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/OneShotSound.h"
+#include "platform/kit/Locomotion.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/PointSound.h"
 
 namespace kit {
 
@@ -34,7 +34,7 @@ struct PackFrame {
     int frame = -1;
     std::vector<AI::Hunter> hunters;
     std::vector<float> bearings, radii;
-    const FPSPlayer* ringOf = nullptr;  // whose ring `onRing` marks; marked again for another player
+    const PlayerController* ringOf = nullptr;  // whose ring `onRing` marks; marked again for another player
     std::vector<float> onRing;          // 1 for a hunter of ringOf, else 0
     int ringCount = 0;
     std::vector<float> push;  // a placement's push from each of the pack, reused
@@ -76,11 +76,11 @@ void AI::ResetForNewProcess() {
     Snapshot() = {};
 }
 
-FPSPlayer* AI::PlayerController() const { return playerObj_.Get(); }
-void AI::SetTarget(FPSPlayer* player) { playerObj_ = player; }
+PlayerController* AI::Player() const { return playerObj_.Get(); }
+void AI::SetTarget(PlayerController* player) { playerObj_ = player; }
 
 void AI::Start() {
-    if (!playerObj_) playerObj_ = engine::Engine::FindObjectOfType<FPSPlayer>();
+    if (!playerObj_) playerObj_ = engine::Engine::FindFirst<PlayerController>();
 }
 
 void AI::OnEnable() { Members().push_back(this); }
@@ -116,7 +116,7 @@ const std::vector<AI::Hunter>& AI::Hunters() {
     return snap.hunters;
 }
 
-float AI::PlaceOnRing(const FPSPlayer& player, float bearing) const {
+float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
     const std::vector<Hunter>& pack = Hunters();
     PackFrame& snap = Snapshot();
     const int n = static_cast<int>(pack.size());
@@ -174,9 +174,9 @@ void AI::Walk(Vec3 dir, float step) {
     // Pressed in a crowd where no way on was found a moment ago: stand a little before trying again.
     const float now = engine::Time::time();
     if (now < detourRestUntil_) return;
-    engine::GameObject* self = gameObject();
+    engine::SceneObject* self = sceneObject();
     const Vec3 start = self->GetPosition();
-    CharacterMotor::Move(self, dir * step, radius, {probeHeight});
+    Locomotion::Move(self, dir * step, radius, {probeHeight});
     Vec3 made = self->GetPosition() - start;
     if (made.x * dir.x + made.z * dir.z >= step * 0.5f) return;
     // Held up by a crate, a wall or another zombie (a slide along a face square to the way
@@ -185,7 +185,7 @@ void AI::Walk(Vec3 dir, float step) {
     if (made.x != 0 || made.z != 0) self->SetPosition(start);
     for (float side : {detourSide_, -detourSide_}) {
         for (float turn : {kPi / 4, kPi / 2, 3 * kPi / 4}) {
-            if (CharacterMotor::Move(self, Turned(dir, side * turn) * step, radius, {probeHeight}) >= step * 0.5f) {
+            if (Locomotion::Move(self, Turned(dir, side * turn) * step, radius, {probeHeight}) >= step * 0.5f) {
                 detourSide_ = side;
                 return;
             }
@@ -197,10 +197,10 @@ void AI::Walk(Vec3 dir, float step) {
 }
 
 void AI::Update() {
-    FPSPlayer* player = playerObj_.Get();
-    if (!player || player->dead() || !player->gameObject()->activeInHierarchy()) return;
-    engine::GameObject* self = gameObject();
-    const Vec3 centre = player->gameObject()->GetPosition();
+    PlayerController* player = playerObj_.Get();
+    if (!player || player->dead() || !player->sceneObject()->activeInTree()) return;
+    engine::SceneObject* self = sceneObject();
+    const Vec3 centre = player->sceneObject()->GetPosition();
     Vec3 to = centre - self->GetPosition();
     to.y = 0;
     const float distance = to.Length();
@@ -227,7 +227,7 @@ void AI::Update() {
     if (now < nextBiteAt_) return;
     nextBiteAt_ = now + attackPause;
     ++bites_;
-    if (!attackSound.empty()) OneShotSound::Play(attackSound, self->GetPosition());
+    if (!attackSound.empty()) PointSound::Play(attackSound, self->GetPosition());
     player->ApplyDamage(attackDamage);
 }
 

@@ -18,7 +18,7 @@
 
 namespace kit {
 
-class FPSPlayer;
+class PlayerController;
 
 class AI : public engine::Component {
 public:
@@ -35,8 +35,8 @@ public:
     static constexpr float kArrived = 0.05f;    // this near its place it stands still
     static constexpr float kDetourRest = 0.25f; // seconds a zombie that found no way round waits before feeling again
 
-    FPSPlayer* PlayerController() const;
-    void SetTarget(FPSPlayer* player);
+    PlayerController* Player() const;
+    void SetTarget(PlayerController* player);
     int bites() const { return bites_; }
     float StandDistance() const { return attackRange * kStandShare; }
     // The living minds hunting now, in the order they joined; valid until the next Step.
@@ -51,7 +51,7 @@ public:
     // One of the pack as this frame's first placement saw it.
     struct Hunter {
         const AI* mind;
-        const FPSPlayer* prey;
+        const PlayerController* prey;
         float bearing;
         float radius;
     };
@@ -59,10 +59,10 @@ public:
 private:
     static const std::vector<Hunter>& Hunters();
     // Bearing (radians, around the vertical, 0 along +Z) this zombie should take around the player.
-    float PlaceOnRing(const FPSPlayer& player, float bearing) const;
+    float PlaceOnRing(const PlayerController& player, float bearing) const;
     // One step along unit `dir`; blocked, it turns aside (up to three quarters round) to get by.
     void Walk(engine::Vec3 dir, float step);
-    engine::Ref<FPSPlayer> playerObj_;
+    engine::Ref<PlayerController> playerObj_;
     float nextBiteAt_ = 0.0f;
     float detourSide_ = 1.0f;        // the way it last turned to get past something
     float detourRestUntil_ = -1.0f;  // game time; no way round was found just before

@@ -5,7 +5,7 @@
 #include "platform/engine/Math.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace kit {
@@ -16,7 +16,7 @@ public:
     // attacker may be null (a damage zone). The player's weapon passes
     // isPlayer true, blasts pass isExplosion true.
     virtual void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos,
-                             engine::GameObject* attacker, bool isPlayer, bool isExplosion) = 0;
+                             engine::SceneObject* attacker, bool isPlayer, bool isExplosion) = 0;
 };
 
 }  // namespace kit

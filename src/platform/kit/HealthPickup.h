@@ -13,7 +13,7 @@ public:
     engine::AudioClip pickupSound;
 
     bool used() const { return used_; }
-    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnContact(const engine::Collision& collision) override;
 
 private:
     bool used_ = false;

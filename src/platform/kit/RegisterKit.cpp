@@ -8,12 +8,12 @@
 #include "platform/engine/ComponentOperations.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/kit/AI.h"
-#include "platform/kit/CameraControl.h"
-#include "platform/kit/CharacterDamage.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/OneShotSound.h"
-#include "platform/kit/PlayerWeapons.h"
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/CameraRig.h"
+#include "platform/kit/NpcHealth.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/PointSound.h"
+#include "platform/kit/WeaponRack.h"
+#include "platform/kit/Weapon.h"
 
 namespace kit {
 namespace {
@@ -21,12 +21,12 @@ namespace {
 using engine::LiveState;
 using engine::Operations;
 
-FPSPlayer* LivePlayer() { return engine::Engine::FindObjectOfType<FPSPlayer>(); }
+PlayerController* LivePlayer() { return engine::Engine::FindFirst<PlayerController>(); }
 
 // The zombies hunting now: alive (mind enabled) and in the scene.
 std::vector<AI*> Hunters() {
     std::vector<AI*> out;
-    for (AI* mind : engine::Engine::FindObjectsOfType<AI>())
+    for (AI* mind : engine::Engine::FindAll<AI>())
         if (mind->isActiveAndEnabled()) out.push_back(mind);
     return out;
 }
@@ -35,11 +35,11 @@ float FlatDistance(engine::Vec3 a, engine::Vec3 b) { return engine::Vec3::Distan
 
 // How many hunters stand within their reach of the player: the ones that bite.
 int InReach() {
-    const FPSPlayer* player = LivePlayer();
+    const PlayerController* player = LivePlayer();
     if (!player) return 0;
     int n = 0;
     for (const AI* mind : Hunters())
-        if (FlatDistance(mind->gameObject()->GetPosition(), player->gameObject()->GetPosition()) <= mind->attackRange)
+        if (FlatDistance(mind->sceneObject()->GetPosition(), player->sceneObject()->GetPosition()) <= mind->attackRange)
             ++n;
     return n;
 }
@@ -50,48 +50,48 @@ float ClosestGap() {
     float gap = pack.size() < 2 ? 0.0f : 1e9f;
     for (size_t i = 0; i < pack.size(); ++i)
         for (size_t j = i + 1; j < pack.size(); ++j)
-            gap = std::min(gap, FlatDistance(pack[i]->gameObject()->GetPosition(), pack[j]->gameObject()->GetPosition()) -
+            gap = std::min(gap, FlatDistance(pack[i]->sceneObject()->GetPosition(), pack[j]->sceneObject()->GetPosition()) -
                                     pack[i]->radius - pack[j]->radius);
     return gap;
 }
 
-int CurrentWeaponOf(const FPSPlayer& p) {
-    const PlayerWeapons* w = p.gameObject()->GetComponentInChildren<PlayerWeapons>();
+int CurrentWeaponOf(const PlayerController& p) {
+    const WeaponRack* w = p.sceneObject()->GetComponentInChildren<WeaponRack>();
     return w ? w->currentWeapon : -1;
 }
 
 void RegisterOperations() {
-    Operations::Bind<FPSPlayer>("FPSPlayer", "ApplyDamage", &FPSPlayer::ApplyDamage);
-    Operations::Bind<FPSPlayer>("FPSPlayer", "HealPlayer", &FPSPlayer::HealPlayer);
-    Operations::Bind<FPSPlayer>("FPSPlayer", "BulletTime", &FPSPlayer::BulletTime);
-    Operations::Bind<FPSPlayer>("FPSPlayer", "RestartMap", &FPSPlayer::RestartMap);
-    Operations::Bind<PlayerWeapons>("PlayerWeapons", "SelectWeapon", &PlayerWeapons::SelectWeapon);
-    Operations::Bind<PlayerWeapons>("PlayerWeapons", "NextWeapon", &PlayerWeapons::NextWeapon);
-    Operations::Bind<PlayerWeapons>("PlayerWeapons", "PrevWeapon", &PlayerWeapons::PrevWeapon);
-    Operations::Bind<CameraControl>("CameraControl", "ToggleThirdPerson", &CameraControl::ToggleThirdPerson);
+    Operations::Bind<PlayerController>("PlayerController", "ApplyDamage", &PlayerController::ApplyDamage);
+    Operations::Bind<PlayerController>("PlayerController", "Heal", &PlayerController::Heal);
+    Operations::Bind<PlayerController>("PlayerController", "BulletTime", &PlayerController::BulletTime);
+    Operations::Bind<PlayerController>("PlayerController", "Restart", &PlayerController::Restart);
+    Operations::Bind<WeaponRack>("WeaponRack", "SelectWeapon", &WeaponRack::SelectWeapon);
+    Operations::Bind<WeaponRack>("WeaponRack", "NextWeapon", &WeaponRack::NextWeapon);
+    Operations::Bind<WeaponRack>("WeaponRack", "PrevWeapon", &WeaponRack::PrevWeapon);
+    Operations::Bind<CameraRig>("CameraRig", "ToggleThirdPerson", &CameraRig::ToggleThirdPerson);
 }
 
 void RegisterSections() {
     LiveState::Register(engine::LiveSection{
-        "CharacterDamage",
+        "NpcHealth",
         60,
         nullptr,
-        {LiveState::Variable("hipointhalthbar", &CharacterDamage::hipointhalthbar)},
+        {LiveState::Variable("hipointhalthbar", &NpcHealth::hipointhalthbar)},
     });
     LiveState::Register(engine::LiveSection{
-        "FPSPlayer",
+        "PlayerController",
         70,
         [] { return LivePlayer() != nullptr; },
         {
-            LiveState::Member("hitPoints", &LivePlayer, &FPSPlayer::hitPoints),
-            LiveState::Field<float>("positionX", LiveState::Read(&LivePlayer, [](const FPSPlayer& p) {
-                                        return p.gameObject()->GetPosition().x;
+            LiveState::Member("hitPoints", &LivePlayer, &PlayerController::hitPoints),
+            LiveState::Field<float>("positionX", LiveState::Read(&LivePlayer, [](const PlayerController& p) {
+                                        return p.sceneObject()->GetPosition().x;
                                     })),
-            LiveState::Field<float>("positionY", LiveState::Read(&LivePlayer, [](const FPSPlayer& p) {
-                                        return p.gameObject()->GetPosition().y;
+            LiveState::Field<float>("positionY", LiveState::Read(&LivePlayer, [](const PlayerController& p) {
+                                        return p.sceneObject()->GetPosition().y;
                                     })),
-            LiveState::Field<float>("positionZ", LiveState::Read(&LivePlayer, [](const FPSPlayer& p) {
-                                        return p.gameObject()->GetPosition().z;
+            LiveState::Field<float>("positionZ", LiveState::Read(&LivePlayer, [](const PlayerController& p) {
+                                        return p.sceneObject()->GetPosition().z;
                                     })),
             LiveState::Field<int>("currentWeapon", LiveState::Read(&LivePlayer, &CurrentWeaponOf)),
         }});
@@ -113,9 +113,9 @@ void RegisterKit() {
     RegisterSections();
     using engine::ProcessState;
     ProcessState::OnReset("kit::AI", &AI::ResetForNewProcess);
-    ProcessState::OnReset("kit::CharacterDamage", &CharacterDamage::ResetForNewProcess);
-    ProcessState::OnReset("kit::OneShotSound", &OneShotSound::ResetForNewProcess);
-    ProcessState::OnReset("kit::WeaponBehavior", &WeaponBehavior::ResetForNewProcess);
+    ProcessState::OnReset("kit::NpcHealth", &NpcHealth::ResetForNewProcess);
+    ProcessState::OnReset("kit::PointSound", &PointSound::ResetForNewProcess);
+    ProcessState::OnReset("kit::Weapon", &Weapon::ResetForNewProcess);
 }
 
 }  // namespace kit

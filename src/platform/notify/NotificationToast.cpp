@@ -1,15 +1,15 @@
 #include "platform/notify/NotificationToast.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/notify/Notifications.h"
 
 namespace platform {
 
 void NotificationToast::Place() {
-    if (engine::Engine::FindObjectOfType<NotificationToast>(true)) return;
-    engine::GameObject* o = engine::Engine::CreateObject("NotificationToast");
-    engine::Engine::DontDestroyOnLoad(o);
+    if (engine::Engine::FindFirst<NotificationToast>(true)) return;
+    engine::SceneObject* o = engine::Engine::CreateObject("NotificationToast");
+    engine::Engine::KeepAcrossScenes(o);
     auto* text = o->AddComponent<engine::Text>();
     text->rect = {390, 16, 500, 72};
     text->fontSize = 24;

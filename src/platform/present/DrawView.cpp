@@ -7,13 +7,13 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/kit/AI.h"
-#include "platform/kit/CameraControl.h"
-#include "platform/kit/CharacterDamage.h"
-#include "platform/kit/ExplosiveObject.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/CameraRig.h"
+#include "platform/kit/NpcHealth.h"
+#include "platform/kit/ExplosiveDrum.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/kit/MinimapMarker.h"
-#include "platform/kit/PlayerWeapons.h"
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/WeaponRack.h"
+#include "platform/kit/Weapon.h"
 #include "platform/present/UiPointer.h"
 
 namespace present {
@@ -53,12 +53,12 @@ struct ZombiePose {
     float flash = 0;
     float moving = 0;  // 0 standing, 1 walking
 
-    void Add(std::vector<DrawShape>& out, ShapeKind kind, Vec3 local, Quat localRotation, Vec3 size,
+    void Add(std::vector<DrawShape>& out, ShapeKind kind, Vec3 local, Quat rotation, Vec3 size,
              Color color) const {
         DrawShape s;
         s.kind = kind;
         s.position = rootPosition + rootRotation.Rotate(local);
-        s.rotation = rootRotation * localRotation;
+        s.rotation = rootRotation * rotation;
         s.size = size;
         s.color = color;
         s.flash = flash;
@@ -103,13 +103,13 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
     const float now = engine::Time::time();
 
     // The player first: its camera, its gun and its bites.
-    kit::FPSPlayer* player = engine::Engine::FindObjectOfType<kit::FPSPlayer>();
+    kit::PlayerController* player = engine::Engine::FindFirst<kit::PlayerController>();
     if (player && player->isActiveAndEnabled()) {
-        engine::GameObject* body = player->gameObject();
+        engine::SceneObject* body = player->sceneObject();
         out.playerPosition = body->GetPosition();
         const Vec3 f = body->Forward();
         out.playerYaw = std::atan2(f.x, f.z) * 180.0f / kPi;
-        if (engine::GameObject* cam = player->Camera()) {
+        if (engine::SceneObject* cam = player->Camera()) {
             out.camera.present = true;
             out.camera.position = cam->GetPosition();
             out.camera.rotation = cam->GetRotation();
@@ -124,10 +124,10 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         hp.lastValue = player->hitPoints;
         out.bitten = Fade(realNow, hp.cueAt, kBiteEdgeSeconds);
 
-        kit::CameraControl* view = player->CameraController();
+        kit::CameraRig* view = player->Rig();
         const bool firstPerson = !view || !view->thirdPersonActive();
-        auto* weapons = body->GetComponentInChildren<kit::PlayerWeapons>();
-        kit::WeaponBehavior* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
+        auto* weapons = body->GetComponentInChildren<kit::WeaponRack>();
+        kit::Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
         if (weapon && firstPerson && !player->dead()) {
             Tracked& shots = Track(weapon->Handle(), fresh);
             if (!fresh && weapon->bulletsLeft < shots.lastCount) shots.cueAt = now;
@@ -143,12 +143,12 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         out.playerInControl = !player->dead() && engine::Time::timeScale() > 0;
     }
 
-    for (engine::GameObject* o : engine::Engine::Objects()) {
-        if (!o->activeInHierarchy() || o->destroyed()) continue;
+    for (engine::SceneObject* o : engine::Engine::Objects()) {
+        if (!o->activeInTree() || o->destroyed()) continue;
 
         // Zombies: their standing parts are posed here, with arms and a gait.
         if (auto* mind = o->GetComponent<kit::AI>()) {
-            auto* health = o->GetComponent<kit::CharacterDamage>();
+            auto* health = o->GetComponent<kit::NpcHealth>();
             bool fresh = false;
             Tracked& t = Track(o->Handle(), fresh);
             const Vec3 at = o->GetPosition();
@@ -168,7 +168,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
             continue;
         }
 
-        if (auto* blast = o->GetComponent<kit::ExplosiveObject>()) {
+        if (auto* blast = o->GetComponent<kit::ExplosiveDrum>()) {
             bool fresh = false;
             Tracked& t = Track(blast->Handle(), fresh);
             if (blast->detonated() && t.lastCount == 0 && !fresh) t.cueAt = now;
@@ -179,14 +179,14 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
 
         engine::Shape* shape = o->GetComponent<engine::Shape>();
         if (!shape || !shape->visible || !shape->enabled()) continue;
-        if (o->GetComponent<kit::FPSPlayer>()) continue;  // the camera is inside it
-        if (o->GetComponent<kit::WeaponBehavior>()) continue;  // the gun in hand is drawn with its recoil
+        if (o->GetComponent<kit::PlayerController>()) continue;  // the camera is inside it
+        if (o->GetComponent<kit::Weapon>()) continue;  // the gun in hand is drawn with its recoil
 
         // A standing zombie's part (Body/Legs|Torso|Head under the zombie).
-        engine::GameObject* bodyObject = o->parent();
-        engine::GameObject* zombie = bodyObject ? bodyObject->parent() : nullptr;
+        engine::SceneObject* bodyObject = o->parent();
+        engine::SceneObject* zombie = bodyObject ? bodyObject->parent() : nullptr;
         kit::AI* mind = zombie ? zombie->GetComponent<kit::AI>() : nullptr;
-        kit::CharacterDamage* health = zombie ? zombie->GetComponent<kit::CharacterDamage>() : nullptr;
+        kit::NpcHealth* health = zombie ? zombie->GetComponent<kit::NpcHealth>() : nullptr;
         if (mind && o->tag == "Flesh" && mind->isActiveAndEnabled() && (!health || !health->dead())) {
             bool fresh = false;
             Tracked& t = Track(zombie->Handle(), fresh);
@@ -197,7 +197,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
             const float bite = (now - t.cueAt) / kLungeSeconds;
             pose.lunge = bite >= 0 && bite < 1 ? std::sin(bite * kPi) : 0;
             pose.flash = Fade(now, t.secondCueAt, kHitFlashSeconds);
-            const Vec3 local = o->localPosition;
+            const Vec3 local = o->position;
             const Vec3 size = shape->size;
             const float swing = std::sin(pose.phase);
             if (o->name == "Legs") {
@@ -216,8 +216,8 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
                 continue;
             }
             float hip = 0.9f;  // the upper body leans about the top of the legs
-            if (engine::GameObject* legs = bodyObject->FindChild("Legs"))
-                if (auto* legShape = legs->GetComponent<engine::Shape>()) hip = legs->localPosition.value().y + legShape->size.y / 2;
+            if (engine::SceneObject* legs = bodyObject->FindChild("Legs"))
+                if (auto* legShape = legs->GetComponent<engine::Shape>()) hip = legs->position.value().y + legShape->size.y / 2;
             if (o->name == "Torso") {
                 pose.Add(out.shapes, KindOf(shape->kind), pose.UpperBody(local, hip), pose.Lean(), size, shape->color);
                 // Arms reach out in front, swaying with the walk; further out in a bite.
@@ -238,7 +238,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         DrawShape s;
         s.kind = KindOf(shape->kind);
         // A fuel drum reads as a drum: round, whatever box its collider is.
-        if (auto* blast = o->GetComponent<kit::ExplosiveObject>(); blast && blast->drum && s.kind == ShapeKind::Box)
+        if (auto* blast = o->GetComponent<kit::ExplosiveDrum>(); blast && blast->drum && s.kind == ShapeKind::Box)
             s.kind = ShapeKind::Cylinder;
         s.position = o->GetPosition();
         s.rotation = o->GetRotation();
@@ -252,17 +252,17 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
     engine::Button* hovered = UiPointer::Hovered();
     engine::Button* held = UiPointer::Held();
     bool dialogUp = false;
-    for (engine::GameObject* o : engine::Engine::Objects()) {
-        if (!o->activeInHierarchy() || o->destroyed()) continue;
+    for (engine::SceneObject* o : engine::Engine::Objects()) {
+        if (!o->activeInTree() || o->destroyed()) continue;
         engine::Widget* any = nullptr;
         for (const auto& c : o->components())
             if ((any = dynamic_cast<engine::Widget*>(c.get()))) break;
         if (!any) continue;
         if (!options.showTouchControls && player) {
             bool touchOnly = false;
-            for (const engine::GameObject* up = o; up && !touchOnly; up = up->parent())
+            for (const engine::SceneObject* up = o; up && !touchOnly; up = up->parent())
                 touchOnly = up->GetComponent<engine::CanvasGroup>() && up->parent() &&
-                            up->parent()->GetComponent<kit::FPSPlayer>();
+                            up->parent()->GetComponent<kit::PlayerController>();
             if (touchOnly) continue;
         }
         const GroupState group = GroupStateOf(o);

@@ -20,9 +20,9 @@ void UiPointer::ResetForNewProcess() {
     held = nullptr;
 }
 
-GroupState GroupStateOf(const engine::GameObject* object) {
+GroupState GroupStateOf(const engine::SceneObject* object) {
     GroupState state;
-    for (const engine::GameObject* o = object; o; o = o->parent()) {
+    for (const engine::SceneObject* o = object; o; o = o->parent()) {
         if (auto* g = o->GetComponent<engine::CanvasGroup>(); g && g->enabled()) {
             state.alpha *= g->alpha;
             state.interactable = state.interactable && g->interactable;
@@ -35,8 +35,8 @@ GroupState GroupStateOf(const engine::GameObject* object) {
 engine::Button* UiPointer::ButtonAt(float x, float y) {
     const auto& objects = engine::Engine::Objects();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-        engine::GameObject* o = *it;
-        if (!o->activeInHierarchy() || o->destroyed()) continue;
+        engine::SceneObject* o = *it;
+        if (!o->activeInTree() || o->destroyed()) continue;
         engine::Button* button = o->GetComponent<engine::Button>();
         engine::Image* image = o->GetComponent<engine::Image>();
         const bool overButton = button && button->enabled() && Inside(button->rect, x, y);

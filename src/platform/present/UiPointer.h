@@ -27,6 +27,6 @@ struct GroupState {
     bool interactable = true;
     bool blocksRaycasts = true;
 };
-GroupState GroupStateOf(const engine::GameObject* object);
+GroupState GroupStateOf(const engine::SceneObject* object);
 
 }  // namespace present

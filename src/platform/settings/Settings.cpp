@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/ProcessState.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 
 namespace platform {
 namespace {
@@ -46,12 +46,12 @@ const SettingRange& Settings::Range(Id id) { return kRanges[static_cast<size_t>(
 
 int Settings::Get(Id id) {
     const SettingRange& r = Range(id);
-    return std::clamp(static_cast<int>(PlayerPrefs::GetInt(r.key, r.byDefault)), r.minimum, r.maximum);
+    return std::clamp(static_cast<int>(Preferences::GetInt(r.key, r.byDefault)), r.minimum, r.maximum);
 }
 
 void Settings::Set(Id id, int value) {
     const SettingRange& r = Range(id);
-    PlayerPrefs::SetInt(r.key, std::clamp(value, r.minimum, r.maximum));
+    Preferences::SetInt(r.key, std::clamp(value, r.minimum, r.maximum));
 }
 
 void Settings::Change(Id id, int steps) {
@@ -65,7 +65,7 @@ std::string_view Settings::ActionName(KeyAction action) { return kBindings[stati
 int Settings::DefaultKey(KeyAction action) { return kBindings[static_cast<size_t>(action)].byDefault; }
 
 int Settings::Key(KeyAction action) {
-    const int key = PlayerPrefs::GetInt(BindingKey(action), DefaultKey(action));
+    const int key = Preferences::GetInt(BindingKey(action), DefaultKey(action));
     return key > 0 && key <= kLargestKey && key != kEscape ? key : DefaultKey(action);
 }
 
@@ -74,9 +74,9 @@ void Settings::Bind(KeyAction action, int key) {
     const int old = Key(action);
     for (size_t i = 0; i < kBindings.size(); ++i) {
         const auto other = static_cast<KeyAction>(i);
-        if (other != action && Key(other) == key) PlayerPrefs::SetInt(BindingKey(other), old);
+        if (other != action && Key(other) == key) Preferences::SetInt(BindingKey(other), old);
     }
-    PlayerPrefs::SetInt(BindingKey(action), key);
+    Preferences::SetInt(BindingKey(action), key);
 }
 
 void Settings::BeginRebind(KeyAction action) {

@@ -12,7 +12,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/ProcessState.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 
 using engine::AudioListener;
 using engine::AudioSource;
@@ -54,7 +54,7 @@ TEST_F(AudioOutputOnDummyDriver, PlaysLoopsUntilStoppedAndPlacesOneShots) {
     AudioSource* music = LoopedSource("bgm_zombietown_theme");
     music->volume = 0.5f;
     music->Play();
-    AudioSource::PlayClipAtPoint("drum_explosion", {8, 0, 0}, 1.0f, 1.0f, 1.0f, 500.0f);  // to the listener's right
+    AudioSource::PlayClipAt("drum_explosion", {8, 0, 0}, 1.0f, 1.0f, 1.0f, 500.0f);  // to the listener's right
     Hear();
 
     std::optional<AudioOutput::Voice> loop = Find("bgm_zombietown_theme");
@@ -104,7 +104,7 @@ TEST_F(AudioOutputOnDummyDriver, SettingsListenerVolumeMuteAndPauseActOnWhatIsHe
     for (const Case& c : cases) {
         output.SetVolumes(c.master, c.musicPercent, c.effects);
         AudioListener::SetVolume(c.listener);
-        platform::PlayerPrefs::SetInt("Muted", c.muted);
+        platform::Preferences::SetInt("Muted", c.muted);
         Hear();
         const std::optional<AudioOutput::Voice> m = Find("menu_theme");
         const std::optional<AudioOutput::Voice> e = Find("countdown_beep");
@@ -114,7 +114,7 @@ TEST_F(AudioOutputOnDummyDriver, SettingsListenerVolumeMuteAndPauseActOnWhatIsHe
     }
 
     AudioListener::SetPaused(true);
-    AudioSource::PlayClipAtPoint("shot_sniper", {}, 1.0f, 0.0f, 1.0f, 500.0f);  // started while paused: held too
+    AudioSource::PlayClipAt("shot_sniper", {}, 1.0f, 0.0f, 1.0f, 500.0f);  // started while paused: held too
     Hear();
     for (const auto& v : output.Sounding()) EXPECT_TRUE(v.paused) << v.clip;
     AudioListener::SetPaused(false);
@@ -125,7 +125,7 @@ TEST_F(AudioOutputOnDummyDriver, SettingsListenerVolumeMuteAndPauseActOnWhatIsHe
 TEST_F(AudioOutputOnDummyDriver, AnUnknownClipPlaysAStandInAndIsLoggedOnce) {
     engine::LogCapture log;
     for (int frame = 0; frame < 3; ++frame) {
-        AudioSource::PlayClipAtPoint("coin_reward_jingle", {}, 1.0f, 0.0f, 1.0f, 500.0f);
+        AudioSource::PlayClipAt("coin_reward_jingle", {}, 1.0f, 0.0f, 1.0f, 500.0f);
         Hear();
     }
     EXPECT_TRUE(Find("pickup_health"));
@@ -138,7 +138,7 @@ TEST_F(AudioOutputOnDummyDriver, ManyShotsAtOnceNeverCutTheMusic) {
     AudioSource* music = LoopedSource("bgm_night_wind");
     music->Play();
     Hear();
-    for (int i = 0; i < 100; ++i) AudioSource::PlayClipAtPoint("shot_sniper", {}, 1.0f, 0.0f, 1.0f, 500.0f);
+    for (int i = 0; i < 100; ++i) AudioSource::PlayClipAt("shot_sniper", {}, 1.0f, 0.0f, 1.0f, 500.0f);
     Hear();
     EXPECT_TRUE(Find("bgm_night_wind"));
     EXPECT_EQ(output.Sounding().size(), 32u) << "every channel in use, the oldest shots given way";
@@ -170,7 +170,7 @@ TEST(AudioOutput, KeepsListeningAfterTheProcessStateIsReset) {
     output.FinishMakingClips();
     engine::ProcessState::ResetAll();  // what a console run does as it starts
     output.Frame({}, {0, 0, 1});
-    AudioSource::PlayClipAtPoint("drum_explosion", {}, 1.0f, 0.0f, 1.0f, 500.0f);
+    AudioSource::PlayClipAt("drum_explosion", {}, 1.0f, 0.0f, 1.0f, 500.0f);
     output.Frame({}, {0, 0, 1});
     ASSERT_EQ(output.Sounding().size(), 1u);
 }

@@ -11,11 +11,11 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/AI.h"
-#include "platform/kit/CharacterDamage.h"
-#include "platform/kit/ExplosiveObject.h"
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/NpcHealth.h"
+#include "platform/kit/ExplosiveDrum.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/kit/HealthPickup.h"
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/Weapon.h"
 #include "platform/storage/DataFolder.h"
 #include "state/GameManager.h"
 #include "state/Scenes.h"
@@ -26,7 +26,7 @@ using engine::Engine;
 namespace {
 template <class T, class F>
 void Collect(std::set<std::string>& names, F clips) {
-    for (T* c : Engine::FindObjectsOfType<T>(true))
+    for (T* c : Engine::FindAll<T>(true))
         for (const std::string& clip : clips(*c))
             if (!clip.empty()) names.insert(clip);
 }
@@ -39,12 +39,12 @@ TEST(ContentClips, EveryClipTheScenesNameIsMade) {
     const auto collect = [&names] {
         using V = std::vector<std::string>;
         Collect<engine::AudioSource>(names, [](auto& s) { return V{s.clip}; });
-        Collect<kit::WeaponBehavior>(names, [](auto& w) { return V{w.fireSound, w.reloadSound, w.emptySound}; });
+        Collect<kit::Weapon>(names, [](auto& w) { return V{w.fireSound, w.reloadSound, w.emptySound}; });
         Collect<kit::AI>(names, [](auto& a) { return V{a.attackSound}; });
-        Collect<kit::CharacterDamage>(names, [](auto& d) { return V{d.dieSound}; });
-        Collect<kit::FPSPlayer>(names, [](auto& p) { return V{p.dieSound, p.hurtSound}; });
+        Collect<kit::NpcHealth>(names, [](auto& d) { return V{d.dieSound}; });
+        Collect<kit::PlayerController>(names, [](auto& p) { return V{p.dieSound, p.hurtSound}; });
         Collect<kit::HealthPickup>(names, [](auto& h) { return V{h.pickupSound}; });
-        Collect<kit::ExplosiveObject>(names, [](auto& e) { return V{e.explosionSound}; });
+        Collect<kit::ExplosiveDrum>(names, [](auto& e) { return V{e.explosionSound}; });
         Collect<LocationDamage>(names, [](auto& l) { return V{l.headShot}; });
         Collect<GameController>(names, [](auto& g) { return V{g.SFX_Elements.LevelCompleteSFX, g.SFX_Elements.LevelFailedSFX}; });
     };

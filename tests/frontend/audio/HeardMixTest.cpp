@@ -16,7 +16,7 @@
 
 #include "frontend/audio/AudioOutput.h"
 #include "platform/engine/Audio.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/Preferences.h"
 #include "support/TempFolder.h"
 
 using engine::AudioListener;
@@ -85,24 +85,24 @@ struct Case {
 
 TEST(HeardMix, WhatLeavesTheMixerFollowsPlacementMutePauseAndNeverClips) {
     const Case cases[] = {
-        {"a blast to the listener's right", [] { AudioSource::PlayClipAtPoint("drum_explosion", {6, 0, 0}); },
+        {"a blast to the listener's right", [] { AudioSource::PlayClipAt("drum_explosion", {6, 0, 0}); },
          Case::Right},
         {"muted by the stored preference",
          [] {
-             platform::PlayerPrefs::SetInt("Muted", 1);
-             AudioSource::PlayClipAtPoint("drum_explosion", {0, 0, 3});
+             platform::Preferences::SetInt("Muted", 1);
+             AudioSource::PlayClipAt("drum_explosion", {0, 0, 3});
          },
          Case::Silent},
         {"audio paused",
          [] {
              AudioListener::SetPaused(true);
-             AudioSource::PlayClipAtPoint("shot_shotgun", {0, 0, 1});
+             AudioSource::PlayClipAt("shot_shotgun", {0, 0, 1});
          },
          Case::Silent},
         {"the engine's listener volume at 0",
          [] {
              AudioListener::SetVolume(0);
-             AudioSource::PlayClipAtPoint("shot_shotgun", {0, 0, 1});
+             AudioSource::PlayClipAt("shot_shotgun", {0, 0, 1});
          },
          Case::Silent},
         // Everything at full volume in the centre at once: a hurt player bitten over the music beside a blast.
@@ -110,13 +110,13 @@ TEST(HeardMix, WhatLeavesTheMixerFollowsPlacementMutePauseAndNeverClips) {
          [] {
              for (const char* clip : {"bgm_zombietown_theme", "zombie_bite", "player_hurt", "shot_shotgun",
                                       "drum_explosion", "head_shot"})
-                 AudioSource::PlayClipAtPoint(clip, {0, 0, 1}, 1.0f, 0.0f, 1.0f, 500.0f);
+                 AudioSource::PlayClipAt(clip, {0, 0, 1}, 1.0f, 0.0f, 1.0f, 500.0f);
          },
          Case::Centred},
     };
     testsupport::TempFolder dir;
     for (const Case& c : cases) {
-        platform::PlayerPrefs::SetInt("Muted", 0);
+        platform::Preferences::SetInt("Muted", 0);
         AudioListener::SetPaused(false);
         AudioListener::SetVolume(1);
         Mix mix;

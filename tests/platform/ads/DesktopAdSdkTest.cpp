@@ -10,7 +10,7 @@
 #include "platform/ads/DesktopAdSdk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Events.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Widgets.h"
 
@@ -26,9 +26,9 @@ namespace {
 
 const std::string kUnit = "0123456789abcdef0123456789abcdef";
 
-engine::GameObject* Panel(const std::string& name) {
-    for (engine::GameObject* o : Engine::Objects())
-        if (o->name == name && !o->destroyed() && o->activeInHierarchy()) return o;
+engine::SceneObject* Panel(const std::string& name) {
+    for (engine::SceneObject* o : Engine::Objects())
+        if (o->name == name && !o->destroyed() && o->activeInTree()) return o;
     return nullptr;
 }
 
@@ -62,10 +62,10 @@ TEST_F(DesktopAds, ABannerShowsAtItsPositionAndSizeOnceLoadedAndHidesAgain) {
     Seconds(0.4);
     EXPECT_EQ(Panel("AdBanner"), nullptr) << "still loading";
     Seconds(0.2);
-    engine::GameObject* banner = Panel("AdBanner");
+    engine::SceneObject* banner = Panel("AdBanner");
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->GetComponent<engine::Image>()->rect, (engine::CanvasRect{276, 630, 728, 90}));
-    EXPECT_TRUE(banner->dontDestroyOnLoad()) << "a banner outlives the menu that showed it";
+    EXPECT_TRUE(banner->keptAcrossScenes()) << "a banner outlives the menu that showed it";
     sdk->ShowBanner(kUnit, false);
     EXPECT_EQ(Panel("AdBanner"), nullptr);
     EXPECT_EQ(events, (std::vector<std::string>{"RequestBanner " + kUnit + " 5 5", "ShowBanner " + kUnit + " true",
@@ -94,7 +94,7 @@ TEST_F(DesktopAds, AnInterstitialShowsOnlyOnceLoadedAndTheCloseButtonTakesItAway
     Engine::SetTimeScale(0);  // a paused game: the network runs on real time
     Seconds(0.55);
     sdk->ShowInterstitial(kUnit);
-    engine::GameObject* panel = Panel("AdInterstitial");
+    engine::SceneObject* panel = Panel("AdInterstitial");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetComponent<engine::Image>()->rect,
               (engine::CanvasRect{0, 0, engine::kCanvasWidth, engine::kCanvasHeight}));

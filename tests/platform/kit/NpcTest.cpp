@@ -19,8 +19,8 @@ namespace {
 
 TEST(AI, WalksUpToThePlayerAndBitesWithAPauseBetweenBites) {
     kitfix::Block("Ground", {0, -0.5f, 0}, {100, 1, 100});
-    kit::FPSPlayer* player = kitfix::Player({0, 1, 0});
-    GameObject* npc = kitfix::Npc({0, 0, 10});
+    kit::PlayerController* player = kitfix::Player({0, 1, 0});
+    SceneObject* npc = kitfix::Npc({0, 0, 10});
     auto* mind = npc->GetComponent<kit::AI>();
     mind->walkSpeed = 2;
     mind->attackDamage = 15;
@@ -54,9 +54,9 @@ class GetsRound : public ::testing::TestWithParam<WallInTheWay> {};
 
 TEST_P(GetsRound, AWallAndBites) {
     kitfix::Block("Ground", {0, -0.5f, 0}, {100, 1, 100});
-    kit::FPSPlayer* player = kitfix::Player({GetParam().playerX, 1, 0});
+    kit::PlayerController* player = kitfix::Player({GetParam().playerX, 1, 0});
     kitfix::Block("Wall", {0, 1, 5}, {GetParam().wallWidth, 3, 0.5f});
-    GameObject* npc = kitfix::Npc({0, 0, 10});
+    SceneObject* npc = kitfix::Npc({0, 0, 10});
     Engine::RunFrames(900);
     EXPECT_GT(npc->GetComponent<kit::AI>()->bites(), 0);
     EXPECT_LT(player->hitPoints, 100);
@@ -81,7 +81,7 @@ class PackSurrounds : public ::testing::TestWithParam<PackStart> {};
 
 TEST_P(PackSurrounds, EveryOneBitesFromItsOwnSide) {
     kitfix::Block("Ground", {0, -0.5f, 0}, {100, 1, 100});
-    kit::FPSPlayer* player = kitfix::Player({0, 1, 0});
+    kit::PlayerController* player = kitfix::Player({0, 1, 0});
     player->hitPoints = 1e6f;
     std::vector<kit::AI*> pack;
     for (Vec3 at : GetParam().feet) pack.push_back(kitfix::Npc(at)->GetComponent<kit::AI>());
@@ -91,10 +91,10 @@ TEST_P(PackSurrounds, EveryOneBitesFromItsOwnSide) {
         Engine::Step();
         int inReach = 0;
         for (size_t i = 0; i < pack.size(); ++i) {
-            const Vec3 a = pack[i]->gameObject()->GetPosition();
-            inReach += Flat(a, player->gameObject()->GetPosition()) <= pack[i]->attackRange;
+            const Vec3 a = pack[i]->sceneObject()->GetPosition();
+            inReach += Flat(a, player->sceneObject()->GetPosition()) <= pack[i]->attackRange;
             for (size_t j = i + 1; frame >= 60 * 5 && j < pack.size(); ++j)
-                closest = std::min(closest, Flat(a, pack[j]->gameObject()->GetPosition()) - pack[i]->radius -
+                closest = std::min(closest, Flat(a, pack[j]->sceneObject()->GetPosition()) - pack[i]->radius -
                                                 pack[j]->radius);
         }
         mostInReach = std::max(mostInReach, inReach);
@@ -104,7 +104,7 @@ TEST_P(PackSurrounds, EveryOneBitesFromItsOwnSide) {
     // Spread: the bearings round the player leave no gap wider than half the circle.
     std::vector<float> bearings;
     for (const kit::AI* mind : pack) {
-        const Vec3 at = mind->gameObject()->GetPosition();
+        const Vec3 at = mind->sceneObject()->GetPosition();
         bearings.push_back(std::atan2(at.x, at.z));
         EXPECT_GT(mind->bites(), 10) << "it stood in reach and bit all along";
     }
@@ -122,10 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PackStart{"TwoFacingEachOtherAcrossThePlayer", {{0, 0, 8}, {0, 0, -8}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CharacterDamage, KillingHitSetsExactlyZeroRunsTheKillStepThenDies) {
+TEST(NpcHealth, KillingHitSetsExactlyZeroRunsTheKillStepThenDies) {
     kitfix::KillStepRecorder killStep;
-    GameObject* npc = kitfix::Npc({0, 0, 5}, 50);
-    auto* health = npc->GetComponent<kit::CharacterDamage>();
+    SceneObject* npc = kitfix::Npc({0, 0, 5}, 50);
+    auto* health = npc->GetComponent<kit::NpcHealth>();
     kitfix::PartOf(npc)->ApplyDamage(30, {0, 0, 1}, {}, nullptr, true, false);
     EXPECT_TRUE(killStep.hitPointsSeen.empty());
     kitfix::PartOf(npc)->ApplyDamage(45, {0, 0, 1}, {}, nullptr, true, false);
@@ -140,35 +140,35 @@ TEST(CharacterDamage, KillingHitSetsExactlyZeroRunsTheKillStepThenDies) {
     EXPECT_EQ(killStep.hitPointsSeen.size(), 1u);
 }
 
-TEST(CharacterDamage, CorpseGoesLooseAndTheHitPartFliesAlongTheAttack) {
+TEST(NpcHealth, CorpseGoesLooseAndTheHitPartFliesAlongTheAttack) {
     kitfix::KillStepRecorder killStep;
-    GameObject* npc = kitfix::Npc({0, 0, 5});  // nothing under it: a living zombie stands on nothing
+    SceneObject* npc = kitfix::Npc({0, 0, 5});  // nothing under it: a living zombie stands on nothing
     Engine::RunFrames(10);
     EXPECT_FLOAT_EQ(npc->FindChild("Part")->GetPosition().y, 0.9f);
-    GameObject* part = npc->FindChild("Part");
+    SceneObject* part = npc->FindChild("Part");
     kitfix::PartOf(npc)->ApplyDamage(500, {1, 0, 0}, {}, nullptr, true, false);
-    EXPECT_FALSE(part->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_FALSE(part->GetComponent<PhysicsBody>()->IsKinematic());
     Engine::RunFrames(30);
     EXPECT_GT(part->GetPosition().x, 0.3f);
     EXPECT_LT(part->GetPosition().y, 0.0f) << "falls";
 }
 
-TEST(CharacterDamage, PublishesItsHitPointsEveryFrame) {
+TEST(NpcHealth, PublishesItsHitPointsEveryFrame) {
     kitfix::KillStepRecorder killStep;
-    GameObject* npc = kitfix::Npc({0, 0, 5}, 80);
+    SceneObject* npc = kitfix::Npc({0, 0, 5}, 80);
     Engine::Step();
-    EXPECT_FLOAT_EQ(kit::CharacterDamage::hipointhalthbar, 80);
-    kit::CharacterDamage::hipointhalthbar = -1;
-    npc->GetComponent<kit::CharacterDamage>()->hitPoints = 35;
+    EXPECT_FLOAT_EQ(kit::NpcHealth::hipointhalthbar, 80);
+    kit::NpcHealth::hipointhalthbar = -1;
+    npc->GetComponent<kit::NpcHealth>()->hitPoints = 35;
     Engine::Step();
-    EXPECT_FLOAT_EQ(kit::CharacterDamage::hipointhalthbar, 35);
+    EXPECT_FLOAT_EQ(kit::NpcHealth::hipointhalthbar, 35);
 }
 
-TEST(CharacterDamage, CorpseIsClearedAwayAfterItsTime) {
+TEST(NpcHealth, CorpseIsClearedAwayAfterItsTime) {
     kitfix::KillStepRecorder killStep;
-    GameObject* npc = kitfix::Npc({0, 0, 5});
-    Ref<GameObject> corpse = npc;
-    npc->GetComponent<kit::CharacterDamage>()->removeBodyAfter = 1.0f;
+    SceneObject* npc = kitfix::Npc({0, 0, 5});
+    Ref<SceneObject> corpse = npc;
+    npc->GetComponent<kit::NpcHealth>()->removeBodyAfter = 1.0f;
     kitfix::PartOf(npc)->ApplyDamage(500, {1, 0, 0}, {}, nullptr, false, false);
     Engine::RunFrames(55);
     EXPECT_TRUE(corpse);

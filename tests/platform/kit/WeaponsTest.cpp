@@ -6,24 +6,24 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
-#include "platform/kit/CameraControl.h"
+#include "platform/kit/CameraRig.h"
 #include "support/KitFixture.h"
 
 using namespace engine;
-using kit::WeaponBehavior;
-using Refusal = kit::WeaponBehavior::Refusal;
+using kit::Weapon;
+using Refusal = kit::Weapon::Refusal;
 
 namespace {
 
-TEST(PlayerWeapons, StartsOnTheChosenEntryAndSwitchesOnlyAmongCarriedOnes) {
-    kit::FPSPlayer* player = kitfix::Player();
-    kit::PlayerWeapons* weapons = kitfix::Arm(player, {true, false, true, false, true});
+TEST(WeaponRack, StartsOnTheChosenEntryAndSwitchesOnlyAmongCarriedOnes) {
+    kit::PlayerController* player = kitfix::Player();
+    kit::WeaponRack* weapons = kitfix::Arm(player, {true, false, true, false, true});
     weapons->firstWeapon = 3;  // not carried in the list: the chosen start comes with the player
     Engine::Step();
     EXPECT_EQ(weapons->currentWeapon, 3);
     EXPECT_TRUE(weapons->IsCarried(3));
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(weapons->weaponOrder[static_cast<size_t>(i)].weapon->activeSelf(), i == 3) << i;
+        EXPECT_EQ(weapons->weaponList[static_cast<size_t>(i)].weapon->ownActive(), i == 3) << i;
     weapons->NextWeapon();
     EXPECT_EQ(weapons->currentWeapon, 4);
     weapons->NextWeapon();
@@ -38,36 +38,36 @@ TEST(PlayerWeapons, StartsOnTheChosenEntryAndSwitchesOnlyAmongCarriedOnes) {
     EXPECT_EQ(weapons->currentWeapon, 3);
 }
 
-TEST(PlayerWeapons, StartingEntryOutsideTheListFallsBackToTheFirstCarried) {
-    kit::FPSPlayer* player = kitfix::Player();
-    kit::PlayerWeapons* weapons = kitfix::Arm(player, {false, true});
+TEST(WeaponRack, StartingEntryOutsideTheListFallsBackToTheFirstCarried) {
+    kit::PlayerController* player = kitfix::Player();
+    kit::WeaponRack* weapons = kitfix::Arm(player, {false, true});
     weapons->firstWeapon = 9;
     Engine::Step();
     EXPECT_EQ(weapons->currentWeapon, 1);
 }
 
-TEST(WeaponBehavior, ShotFromTheCameraHandsTheHitOnAsThePlayers) {
-    kit::FPSPlayer* player = kitfix::Player({0, 1, 0});
+TEST(Weapon, ShotFromTheCameraHandsTheHitOnAsThePlayers) {
+    kit::PlayerController* player = kitfix::Player({0, 1, 0});
     kitfix::Arm(player, {true}, 30);
-    GameObject* npc = kitfix::Npc({0, 0, 12});
+    SceneObject* npc = kitfix::Npc({0, 0, 12});
     Engine::Step();
-    WeaponBehavior* gun = player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>()->CurrentWeapon();
+    Weapon* gun = player->sceneObject()->GetComponentInChildren<kit::WeaponRack>()->CurrentWeapon();
     ASSERT_EQ(gun->Fire(), Refusal::None);
     const auto& hits = kitfix::PartOf(npc)->hits;
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_FLOAT_EQ(hits[0].damage, 30);
     EXPECT_TRUE(hits[0].isPlayer);
     EXPECT_FALSE(hits[0].isExplosion);
-    EXPECT_EQ(hits[0].attackerPos, player->gameObject()->GetPosition());
-    EXPECT_FLOAT_EQ(npc->GetComponent<kit::CharacterDamage>()->hitPoints, 70);
+    EXPECT_EQ(hits[0].attackerPos, player->sceneObject()->GetPosition());
+    EXPECT_FLOAT_EQ(npc->GetComponent<kit::NpcHealth>()->hitPoints, 70);
 }
 
-TEST(WeaponBehavior, KeepsItsRateEmptiesItsMagazineAndReloads) {
-    kit::FPSPlayer* player = kitfix::Player();
+TEST(Weapon, KeepsItsRateEmptiesItsMagazineAndReloads) {
+    kit::PlayerController* player = kitfix::Player();
     kitfix::Arm(player, {true});
-    GameObject* npc = kitfix::Npc({0, 0, 12}, 1000);
+    SceneObject* npc = kitfix::Npc({0, 0, 12}, 1000);
     Engine::Step();
-    WeaponBehavior* gun = player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>()->CurrentWeapon();
+    Weapon* gun = player->sceneObject()->GetComponentInChildren<kit::WeaponRack>()->CurrentWeapon();
     EXPECT_EQ(gun->Fire(), Refusal::None);
     EXPECT_EQ(gun->Fire(), Refusal::Cooling);
     Engine::RunFrames(7);
@@ -87,11 +87,11 @@ TEST(WeaponBehavior, KeepsItsRateEmptiesItsMagazineAndReloads) {
     EXPECT_EQ(gun->Fire(), Refusal::Paused);
 }
 
-TEST(WeaponBehavior, LimitedReserveRunsDry) {
-    kit::FPSPlayer* player = kitfix::Player();
+TEST(Weapon, LimitedReserveRunsDry) {
+    kit::PlayerController* player = kitfix::Player();
     kitfix::Arm(player, {true});
     Engine::Step();
-    WeaponBehavior* gun = player->gameObject()->GetComponentInChildren<kit::PlayerWeapons>()->CurrentWeapon();
+    Weapon* gun = player->sceneObject()->GetComponentInChildren<kit::WeaponRack>()->CurrentWeapon();
     gun->ammo = 2;
     gun->bulletsLeft = 0;
     gun->Reload();
@@ -115,28 +115,28 @@ class AutomaticFire : public ::testing::TestWithParam<AutoCase> {};
 
 TEST_P(AutomaticFire, FiresByItselfOnlyAtFleshWithTheSwitchOnInFirstPerson) {
     const AutoCase& c = GetParam();
-    kit::FPSPlayer* player = kitfix::Player();
+    kit::PlayerController* player = kitfix::Player();
     kitfix::Arm(player, {true});
-    GameObject* target = kitfix::Npc({0, 0, 20});
+    SceneObject* target = kitfix::Npc({0, 0, 20});
     target->FindChild("Part")->tag = c.targetTag;
-    WeaponBehavior::autoFire = c.flag;
-    player->CameraController()->SetThirdPerson(c.thirdPerson);
+    Weapon::autoFire = c.flag;
+    player->Rig()->SetThirdPerson(c.thirdPerson);
     player->LookAt({0, 1.6f, 20});
     Engine::RunFrames(30);
     EXPECT_EQ(!kitfix::PartOf(target)->hits.empty(), c.fires);
 }
 
-INSTANTIATE_TEST_SUITE_P(WeaponBehavior, AutomaticFire,
+INSTANTIATE_TEST_SUITE_P(Weapon, AutomaticFire,
                          ::testing::Values(AutoCase{"OnAtFlesh", true, "Flesh", false, true},
                                            AutoCase{"OffAtFlesh", false, "Flesh", false, false},
                                            AutoCase{"OnAtCorpse", true, "no", false, false},
                                            AutoCase{"OnInThirdPerson", true, "Flesh", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WeaponBehavior, AutomaticFireSwitchIsClassWideAndOffInAFreshProcess) {
-    WeaponBehavior::autoFire = true;
+TEST(Weapon, AutomaticFireSwitchIsClassWideAndOffInAFreshProcess) {
+    Weapon::autoFire = true;
     engine::ProcessState::ResetAll();
-    EXPECT_FALSE(WeaponBehavior::autoFire);
+    EXPECT_FALSE(Weapon::autoFire);
 }
 
 }  // namespace

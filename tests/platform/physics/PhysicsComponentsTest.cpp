@@ -9,7 +9,7 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
-#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/PhysicsBody.h"
 
 using namespace engine;
 
@@ -17,18 +17,18 @@ namespace {
 
 // Each helper builds in a scope of its own, so a component wakes with the
 // fields set here, as it does in a scene builder.
-GameObject* BoxAt(const std::string& name, Vec3 position, Vec3 size = {1, 1, 1}, GameObject* parent = nullptr) {
+SceneObject* BoxAt(const std::string& name, Vec3 position, Vec3 size = {1, 1, 1}, SceneObject* parent = nullptr) {
     BuildScope scope;
-    GameObject* o = Engine::CreateObject(name, parent);
-    o->localPosition = position;
+    SceneObject* o = Engine::CreateObject(name, parent);
+    o->position = position;
     auto* c = o->AddComponent<Collider>();
     c->size = size;
     return o;
 }
 
-Rigidbody* Body(GameObject* o, bool kinematic, float mass = 1.0f) {
+PhysicsBody* Body(SceneObject* o, bool kinematic, float mass = 1.0f) {
     BuildScope scope;
-    auto* b = o->AddComponent<Rigidbody>();
+    auto* b = o->AddComponent<PhysicsBody>();
     b->mass = mass;
     b->SetKinematic(kinematic);
     return b;
@@ -36,58 +36,58 @@ Rigidbody* Body(GameObject* o, bool kinematic, float mass = 1.0f) {
 
 struct ContactLog : Component {
     std::vector<std::string> heard;
-    void OnCollisionEnter(const Collision& c) override {
-        heard.push_back(c.gameObject->name + (c.trigger ? " trigger" : ""));
+    void OnContact(const Collision& c) override {
+        heard.push_back(c.sceneObject->name + (c.trigger ? " trigger" : ""));
     }
 };
 
 TEST(PhysicsComponents, RayReportsTheHitObjectAndPassesThroughTheIgnoredOnesChildren) {
-    GameObject* shooter = BoxAt("Shooter", {0, 1, 0});
+    SceneObject* shooter = BoxAt("Shooter", {0, 1, 0});
     BoxAt("Arm", {0, 0, 1.5f}, {1, 1, 1}, shooter);  // a child in front of the shooter's own box
     BoxAt("Wall", {0, 1, 10});
 
     auto hit = Physics::Raycast({0, 1, 0}, {0, 0, 1}, 50, shooter);
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->gameObject->name, "Wall");
+    EXPECT_EQ(hit->sceneObject->name, "Wall");
     EXPECT_NEAR(hit->distance, 9.5f, 1e-4f);
     EXPECT_NEAR(hit->point.z, 9.5f, 1e-4f);
 
     auto unfiltered = Physics::Raycast({0, 1, 0}, {0, 0, 1}, 50);
     ASSERT_TRUE(unfiltered);
-    EXPECT_EQ(unfiltered->gameObject->name, "Arm");
+    EXPECT_EQ(unfiltered->sceneObject->name, "Arm");
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 9.0f, shooter));
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 0}, 50)) << "a ray needs a direction";
 }
 
 TEST(PhysicsComponents, KinematicBodyIsSeenWhereItsObjectIsAtOnceLevelGeometryAfterTheStep) {
-    GameObject* walker = BoxAt("Walker", {0, 1, 5});
+    SceneObject* walker = BoxAt("Walker", {0, 1, 5});
     Body(walker, true);
-    GameObject* crate = BoxAt("Crate", {3, 1, 5});
+    SceneObject* crate = BoxAt("Crate", {3, 1, 5});
     Engine::Step();
 
-    walker->localPosition = {0, 1, 20};
-    crate->localPosition = {0, 1, 8};
+    walker->position = {0, 1, 20};
+    crate->position = {0, 1, 8};
     auto hit = Physics::Raycast({0, 1, 0}, {0, 0, 1}, 50);
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->gameObject->name, "Walker");
+    EXPECT_EQ(hit->sceneObject->name, "Walker");
     EXPECT_NEAR(hit->distance, 19.5f, 1e-4f);
 
     Engine::Step();
     hit = Physics::Raycast({0, 1, 0}, {0, 0, 1}, 50);
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->gameObject->name, "Crate");
+    EXPECT_EQ(hit->sceneObject->name, "Crate");
 }
 
 // Inside a frame every query sees the poses of the frame's start, however
 // many bodies moved meanwhile, until game code asks for them to be synced.
 struct MoveThenLook : Component {
-    GameObject* walker = nullptr;
+    SceneObject* walker = nullptr;
     bool syncAfterMove = false;
     float seenBefore = -1, seenAfter = -1;
     void Update() override {
         if (!walker) return;
         seenBefore = Physics::Raycast({0, 1, 0}, {0, 0, 1}, 50)->distance;
-        walker->localPosition = {0, 1, 20};
+        walker->position = {0, 1, 20};
         if (syncAfterMove) Physics::SyncTransforms();
         seenAfter = Physics::Raycast({0, 1, 0}, {0, 0, 1}, 50)->distance;
         walker = nullptr;
@@ -98,7 +98,7 @@ TEST(PhysicsComponents, QueriesInAFrameSeeTheFramesPosesUnlessTheGameSyncs) {
     for (bool sync : {false, true}) {
         SCOPED_TRACE(sync ? "synced after the move" : "no sync");
         ProcessState::ResetAll();
-        GameObject* walker = BoxAt("Walker", {0, 1, 5});
+        SceneObject* walker = BoxAt("Walker", {0, 1, 5});
         Body(walker, true);
         BoxAt("Wall", {0, 1, 30});
         auto* look = Engine::CreateObject("Looker")->AddComponent<MoveThenLook>();
@@ -113,50 +113,50 @@ TEST(PhysicsComponents, QueriesInAFrameSeeTheFramesPosesUnlessTheGameSyncs) {
 }
 
 TEST(PhysicsComponents, RayBundleAnswersAsEachRayAloneAndLooksPastTheCastersOwnParts) {
-    GameObject* shooter = BoxAt("Shooter", {0, 1, 0});
+    SceneObject* shooter = BoxAt("Shooter", {0, 1, 0});
     BoxAt("Arm", {0.4f, 0, 1.5f}, {1, 1, 1}, shooter);
     BoxAt("Wall", {0, 1, 10}, {4, 4, 1});
     BoxAt("Post", {-1, 1, 6}, {0.5f, 4, 0.5f});
     const Vec3 from[3] = {{0, 1, 0}, {1, 1, 0}, {-1, 1, 0}};
-    for (const GameObject* ignore : {static_cast<const GameObject*>(nullptr), static_cast<const GameObject*>(shooter)}) {
+    for (const SceneObject* ignore : {static_cast<const SceneObject*>(nullptr), static_cast<const SceneObject*>(shooter)}) {
         std::optional<RaycastHit> together[3];
         Physics::RaycastBundle(from, 3, {0, 0, 1}, 50, ignore, together);
         for (int i = 0; i < 3; ++i) {
             auto alone = Physics::Raycast(from[i], {0, 0, 1}, 50, ignore);
             ASSERT_TRUE(alone && together[i]) << i;
-            EXPECT_EQ(together[i]->gameObject, alone->gameObject) << i;
+            EXPECT_EQ(together[i]->sceneObject, alone->sceneObject) << i;
             EXPECT_FLOAT_EQ(together[i]->distance, alone->distance) << i;
         }
     }
     std::optional<RaycastHit> past[3];
     Physics::RaycastBundle(from, 3, {0, 0, 1}, 50, shooter, past);
-    EXPECT_EQ(past[0]->gameObject->name, "Wall") << "through its own arm";
-    EXPECT_EQ(past[2]->gameObject->name, "Post");
+    EXPECT_EQ(past[0]->sceneObject->name, "Wall") << "through its own arm";
+    EXPECT_EQ(past[2]->sceneObject->name, "Post");
 }
 
 TEST(PhysicsComponents, ParentedColliderFollowsItsParentAndOffset) {
-    GameObject* npc = Engine::CreateObject("Npc");
-    GameObject* head = Engine::CreateObject("Head", npc);
+    SceneObject* npc = Engine::CreateObject("Npc");
+    SceneObject* head = Engine::CreateObject("Head", npc);
     {
         BuildScope scope;
-        head->localPosition = {0, 1.7f, 0};
+        head->position = {0, 1.7f, 0};
         auto* c = head->AddComponent<Collider>();
         c->size = {0.3f, 0.3f, 0.3f};
         c->center = {0, 0.1f, 0};
-        head->AddComponent<Rigidbody>()->SetKinematic(true);
+        head->AddComponent<PhysicsBody>()->SetKinematic(true);
     }
-    npc->localPosition = {4, 0, 0};
-    npc->localRotation = Quat::Euler(0, 90, 0);
+    npc->position = {4, 0, 0};
+    npc->rotation = Quat::Euler(0, 90, 0);
     auto hit = Physics::Raycast({0, 1.8f, 0}, {1, 0, 0}, 50);
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->gameObject, head);
+    EXPECT_EQ(hit->sceneObject, head);
     EXPECT_NEAR(hit->distance, 3.85f, 1e-3f);
 }
 
 TEST(PhysicsComponents, DynamicBodyFallsAndTakesAnImpulseAtAPoint) {
     BoxAt("Ground", {0, -0.5f, 0}, {40, 1, 40});
-    GameObject* corpse = BoxAt("Corpse", {0, 3, 0}, {0.4f, 0.4f, 0.4f});
-    Rigidbody* body = Body(corpse, false, 5.0f);
+    SceneObject* corpse = BoxAt("Corpse", {0, 3, 0}, {0.4f, 0.4f, 0.4f});
+    PhysicsBody* body = Body(corpse, false, 5.0f);
     Engine::RunFrames(120);
     EXPECT_NEAR(corpse->GetPosition().y, 0.2f, 0.05f) << "came to rest on the ground";
 
@@ -173,26 +173,26 @@ TEST(PhysicsComponents, DynamicBodyFallsAndTakesAnImpulseAtAPoint) {
 TEST(PhysicsComponents, BeginContactReachesBothObjectsOnceInTheContactPhase) {
     ContactLog* pickupLog = nullptr;
     ContactLog* playerLog = nullptr;
-    GameObject* player = nullptr;
+    SceneObject* player = nullptr;
     {
         BuildScope scope;
-        GameObject* pickup = Engine::CreateObject("Pickup");
-        pickup->localPosition = {0, 1, 5};
+        SceneObject* pickup = Engine::CreateObject("Pickup");
+        pickup->position = {0, 1, 5};
         pickup->AddComponent<Collider>()->isTrigger = true;
         pickupLog = pickup->AddComponent<ContactLog>();
         player = Engine::CreateObject("Player");
-        player->localPosition = {0, 1, 0};
+        player->position = {0, 1, 0};
         auto* capsule = player->AddComponent<Collider>();
         capsule->shape = ShapeKind::Capsule;
         capsule->radius = 0.4f;
         capsule->height = 1.8f;
-        player->AddComponent<Rigidbody>()->SetKinematic(true);
+        player->AddComponent<PhysicsBody>()->SetKinematic(true);
         playerLog = player->AddComponent<ContactLog>();
     }
     Engine::Step();
     EXPECT_TRUE(pickupLog->heard.empty());
 
-    player->localPosition = {0, 1, 4.8f};
+    player->position = {0, 1, 4.8f};
     Engine::RunFrames(5);
     EXPECT_EQ(pickupLog->heard, std::vector<std::string>{"Player trigger"});
     EXPECT_EQ(playerLog->heard, std::vector<std::string>{"Pickup trigger"});
@@ -202,18 +202,18 @@ class IgnoredPair : public ::testing::TestWithParam<bool> {};
 
 TEST_P(IgnoredPair, StaysSilentAndDestroyingEitherEndsIt) {
     const bool ignore = GetParam();
-    GameObject* walker = BoxAt("Walker", {0, 1, 0});
+    SceneObject* walker = BoxAt("Walker", {0, 1, 0});
     Body(walker, true);
     auto* walkerLog = walker->AddComponent<ContactLog>();
-    GameObject* corpse = BoxAt("Corpse", {0, 1, 3}, {0.5f, 0.5f, 0.5f});
+    SceneObject* corpse = BoxAt("Corpse", {0, 1, 3}, {0.5f, 0.5f, 0.5f});
     Body(corpse, false);
-    corpse->GetComponent<Rigidbody>()->SetKinematic(true);  // held in the air until the walker arrives
+    corpse->GetComponent<PhysicsBody>()->SetKinematic(true);  // held in the air until the walker arrives
     Engine::Step();
     if (ignore) {
         ASSERT_TRUE(Physics::IgnoreCollision(walker->GetComponent<Collider>(), corpse->GetComponent<Collider>()));
     }
-    corpse->GetComponent<Rigidbody>()->SetKinematic(false);
-    walker->localPosition = {0, 1, 2.6f};
+    corpse->GetComponent<PhysicsBody>()->SetKinematic(false);
+    walker->position = {0, 1, 2.6f};
     Engine::RunFrames(3);
     EXPECT_EQ(walkerLog->heard.empty(), ignore);
 
@@ -228,10 +228,10 @@ INSTANTIATE_TEST_SUITE_P(PhysicsComponents, IgnoredPair, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Ignored" : "NotIgnored"; });
 
 TEST(PhysicsComponents, InactiveObjectsColliderIsOutOfQueriesUntilActiveAgainWhereItNowStands) {
-    GameObject* crate = BoxAt("Crate", {0, 1, 5});
+    SceneObject* crate = BoxAt("Crate", {0, 1, 5});
     crate->SetActive(false);
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 50));
-    crate->localPosition = {0, 1, 7};
+    crate->position = {0, 1, 7};
     crate->SetActive(true);
     auto hit = Physics::Raycast({0, 1, 0}, {0, 0, 1}, 50);
     ASSERT_TRUE(hit);
@@ -240,7 +240,7 @@ TEST(PhysicsComponents, InactiveObjectsColliderIsOutOfQueriesUntilActiveAgainWhe
     std::vector<Collider*> found;
     Physics::OverlapSphere({0, 1, 6}, 1.0f, found);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0]->gameObject(), crate);
+    EXPECT_EQ(found[0]->sceneObject(), crate);
 }
 
 TEST(PhysicsComponents, ProcessResetLeavesAnEmptyWorldAndOldCollidersGoQuietly) {
@@ -257,18 +257,18 @@ TEST(PhysicsComponents, SameScenePushedTheSameWayEndsInTheSamePlace) {
     auto run = [] {
         ProcessState::ResetAll();
         BoxAt("Ground", {0, -0.5f, 0}, {40, 1, 40});
-        std::vector<GameObject*> parts;
+        std::vector<SceneObject*> parts;
         for (int i = 0; i < 3; ++i) {
-            GameObject* part = BoxAt("Part", {0, 0.5f + 0.45f * i, 0}, {0.4f, 0.4f, 0.4f});
+            SceneObject* part = BoxAt("Part", {0, 0.5f + 0.45f * i, 0}, {0.4f, 0.4f, 0.4f});
             Body(part, false, 3.0f);
             parts.push_back(part);
         }
         Engine::Step();
-        parts[2]->GetComponent<Rigidbody>()->AddForceAtPosition({4, 0, 6}, parts[2]->GetPosition() + Vec3{0, 0.1f, 0},
+        parts[2]->GetComponent<PhysicsBody>()->AddForceAtPosition({4, 0, 6}, parts[2]->GetPosition() + Vec3{0, 0.1f, 0},
                                                                 ForceMode::Impulse);
         Engine::RunFrames(90);
         std::vector<Vec3> out;
-        for (GameObject* p : parts) out.push_back(p->GetPosition());
+        for (SceneObject* p : parts) out.push_back(p->GetPosition());
         return out;
     };
     EXPECT_EQ(run(), run());

@@ -17,8 +17,8 @@ using present::UiPointer;
 
 std::string pressedLog;  // which buttons were pressed, in order
 
-engine::Button* MakeButton(const std::string& name, engine::CanvasRect rect, engine::GameObject* parent = nullptr) {
-    engine::GameObject* o = Engine::CreateObject(name, parent);
+engine::Button* MakeButton(const std::string& name, engine::CanvasRect rect, engine::SceneObject* parent = nullptr) {
+    engine::SceneObject* o = Engine::CreateObject(name, parent);
     auto* b = o->AddComponent<engine::Button>();
     b->rect = rect;
     b->operation = "PointerTest.Press";
@@ -68,7 +68,7 @@ TEST_F(UiPointerTest, PressNeedsDownAndUpOverTheSameButton) {
 
 TEST_F(UiPointerTest, TheWidgetOnTopTakesThePointer) {
     MakeButton("Hud", {0, 0, 200, 200});
-    engine::GameObject* dialog = Engine::CreateObject("Dialog");
+    engine::SceneObject* dialog = Engine::CreateObject("Dialog");
     auto* backdrop = dialog->AddComponent<engine::Image>();
     backdrop->rect = {0, 0, 1280, 720};
     backdrop->color = {0, 0, 0, 0.7f};
@@ -87,7 +87,7 @@ TEST_F(UiPointerTest, TheWidgetOnTopTakesThePointer) {
 }
 
 TEST_F(UiPointerTest, CanvasGroupsAndTheButtonsOwnSwitch) {
-    engine::GameObject* panel = Engine::CreateObject("Panel");
+    engine::SceneObject* panel = Engine::CreateObject("Panel");
     auto* group = panel->AddComponent<engine::CanvasGroup>();
     engine::Button* inGroup = MakeButton("InGroup", {0, 0, 100, 100}, panel);
     engine::Button* off = MakeButton("Off", {200, 0, 100, 100});
@@ -105,7 +105,7 @@ TEST_F(UiPointerTest, CanvasGroupsAndTheButtonsOwnSwitch) {
 
     // A group that lets rays through hands the click to what lies under it.
     MakeButton("Below", {0, 200, 100, 100});
-    engine::GameObject* over = Engine::CreateObject("Over");
+    engine::SceneObject* over = Engine::CreateObject("Over");
     over->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
     over->AddComponent<engine::Image>()->rect = {0, 200, 100, 100};
     Click(50, 250);

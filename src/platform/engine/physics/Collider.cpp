@@ -1,9 +1,9 @@
 #include "platform/engine/physics/Collider.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/PhysicsRegistry.h"
-#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/PhysicsBody.h"
 
 namespace engine {
 
@@ -13,12 +13,12 @@ bool Collider::inWorld() const {
     return epoch_ == PhysicsRegistry::Get().epoch && PhysicsRegistry::Get().world->IsValid(id_);
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-    return gameObject() ? gameObject()->GetComponent<Rigidbody>() : nullptr;
+PhysicsBody* Collider::attachedBody() const {
+    return sceneObject() ? sceneObject()->GetComponent<PhysicsBody>() : nullptr;
 }
 
 Vec3 Collider::WorldCenter() const {
-    const GameObject* o = gameObject();
+    const SceneObject* o = sceneObject();
     return o->GetPosition() + o->GetRotation().Rotate(center);
 }
 
@@ -64,7 +64,7 @@ void Collider::EnterWorld() {
             desc.shape = ColliderShape::Capsule(radius, height);
             break;
     }
-    const GameObject* o = gameObject();
+    const SceneObject* o = sceneObject();
     syncedPosition_ = o->GetPosition();
     syncedRotation_ = o->GetRotation();
     desc.position = syncedPosition_ + syncedRotation_.Rotate(center);
@@ -72,22 +72,22 @@ void Collider::EnterWorld() {
     desc.isTrigger = isTrigger;
     desc.group = group;
     desc.userValue = PhysicsRegistry::Pack(Handle());
-    const Rigidbody* body = attachedRigidbody();
-    kind_ = !body ? BodyKind::Static : (body->isKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic);
+    const PhysicsBody* body = attachedBody();
+    kind_ = !body ? BodyKind::Static : (body->IsKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic);
     desc.body = kind_;
     if (body) desc.mass = body->mass > 0 ? body->mass : 1.0f;
     id_ = r.world->AddCollider(desc);
     epoch_ = r.epoch;
     r.Add(this);
     if (!listening_) {
-        gameObject()->AddPoseListener(this);
+        sceneObject()->AddPoseListener(this);
         listening_ = true;
     }
 }
 
 void Collider::LeaveWorld() {
     if (listening_) {
-        gameObject()->RemovePoseListener(this);
+        sceneObject()->RemovePoseListener(this);
         listening_ = false;
     }
     PhysicsRegistry& r = PhysicsRegistry::Get();
@@ -100,8 +100,8 @@ void Collider::LeaveWorld() {
 
 void Collider::RefreshBody() {
     if (!inWorld()) return;
-    const Rigidbody* body = attachedRigidbody();
-    const BodyKind kind = !body ? BodyKind::Static : (body->isKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic);
+    const PhysicsBody* body = attachedBody();
+    const BodyKind kind = !body ? BodyKind::Static : (body->IsKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic);
     PhysicsRegistry::Get().SetKind(this, kind, body ? body->mass : 1.0f);
 }
 

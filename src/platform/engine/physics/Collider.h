@@ -3,18 +3,18 @@
 // the object's frame. It is in the physics world while it is enabled on an
 // active object and leaves it when destroyed. Shape, trigger flag and group are
 // read when it first enters the world (for one added inside a build scope, when
-// the scope closes), so set them there. A Rigidbody on the same object makes it
+// the scope closes), so set them there. A PhysicsBody on the same object makes it
 // kinematic or dynamic; without one it is static level geometry.
 #include <cstdint>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
-class Rigidbody;
+class PhysicsBody;
 
 class Collider : public Component, public PoseListener {
 public:
@@ -40,17 +40,17 @@ public:
 
     bool inWorld() const;
     ColliderId id() const { return id_; }
-    Rigidbody* attachedRigidbody() const;
+    PhysicsBody* attachedBody() const;
     // World pose of the shape, as placed from the object.
     Vec3 WorldCenter() const;
 
 private:
     friend class Physics;
-    friend class Rigidbody;
+    friend class PhysicsBody;
     friend struct PhysicsRegistry;
     void EnterWorld();
     void LeaveWorld();
-    void RefreshBody();  // the body kind follows the object's Rigidbody
+    void RefreshBody();  // the body kind follows the object's PhysicsBody
 
     ColliderId id_{};
     std::uint32_t epoch_ = 0;  // the world it was added to

@@ -5,11 +5,11 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsRegistry.h"
-#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/PhysicsBody.h"
 
 namespace engine {
 
@@ -90,7 +90,7 @@ void PhysicsRegistry::SetKind(Collider* c, BodyKind kind, float mass) {
 void PhysicsRegistry::Sync(Collider* c, PhysicsWorld::Bounds bounds) {
     Unpend(c);
     if (!c->isActiveAndEnabled()) return;  // OnEnable syncs it when it is back
-    const GameObject* o = c->gameObject();
+    const SceneObject* o = c->sceneObject();
     const Vec3 p = o->GetPosition();
     const Quat q = o->GetRotation();
     if (p == c->syncedPosition_ && q == c->syncedRotation_) return;
@@ -117,7 +117,7 @@ void PhysicsRegistry::WriteBackDynamic() {
         if (!c->isActiveAndEnabled()) continue;
         std::optional<Pose> pose = world->GetPose(c->id_);
         if (!pose) continue;
-        GameObject* o = c->gameObject();
+        SceneObject* o = c->sceneObject();
         o->SetRotation(pose->rotation);
         o->SetPosition(pose->position - pose->rotation.Rotate(c->center));
         // What the object reports back, so the next sync sees no change unless the game moves it.
@@ -128,18 +128,18 @@ void PhysicsRegistry::WriteBackDynamic() {
 }
 
 void PhysicsRegistry::Deliver(Collider* self, Collider* other, bool trigger) {
-    GameObject* o = self->gameObject();
-    if (!o || !o->activeInHierarchy()) return;
+    SceneObject* o = self->sceneObject();
+    if (!o || !o->activeInTree()) return;
     Collision collision;
     collision.collider = other;
-    collision.gameObject = other->gameObject();
-    collision.rigidbody = other->attachedRigidbody();
+    collision.sceneObject = other->sceneObject();
+    collision.rigidbody = other->attachedBody();
     collision.thisCollider = self;
     collision.trigger = trigger;
     // Contacts reach disabled components too, so one can wake in answer to a
     // touch. A callback may add components: they hear only later contacts.
     const size_t n = o->components().size();
-    for (size_t i = 0; i < n && i < o->components().size(); ++i) o->components()[i]->OnCollisionEnter(collision);
+    for (size_t i = 0; i < n && i < o->components().size(); ++i) o->components()[i]->OnContact(collision);
 }
 
 void Physics::ResetForNewProcess() { PhysicsRegistry::Get().Reset(); }
@@ -155,8 +155,8 @@ Collider* Physics::ColliderOf(ColliderId id) {
     return static_cast<Collider*>(HandleTable::Resolve(PhysicsRegistry::Unpack(info->userValue)));
 }
 
-bool IsSelfOrBelow(const GameObject* object, const GameObject* root) {
-    for (const GameObject* o = object; o; o = o->parent())
+bool IsSelfOrBelow(const SceneObject* object, const SceneObject* root) {
+    for (const SceneObject* o = object; o; o = o->parent())
         if (o == root) return true;
     return false;
 }
@@ -166,7 +166,7 @@ namespace {
 // The nearest collider along the ray that is not `ignore` or below it; `cast`
 // asks the world for one ray.
 template <class Cast>
-std::optional<RaycastHit> FirstNotIgnored(Vec3 origin, Vec3 direction, float maxDistance, const GameObject* ignore,
+std::optional<RaycastHit> FirstNotIgnored(Vec3 origin, Vec3 direction, float maxDistance, const SceneObject* ignore,
                                           Cast cast) {
     const Vec3 dir = direction.Normalized();
     if (dir.Length() < 0.5f || !Finite(origin) || !(maxDistance >= 0)) return std::nullopt;
@@ -176,8 +176,8 @@ std::optional<RaycastHit> FirstNotIgnored(Vec3 origin, Vec3 direction, float max
         if (!hit) return std::nullopt;
         auto* c = static_cast<Collider*>(HandleTable::Resolve(PhysicsRegistry::Unpack(hit->userValue)));
         const float distance = from + hit->distance;
-        if (c && !(ignore && IsSelfOrBelow(c->gameObject(), ignore)))
-            return RaycastHit{c, c->gameObject(), hit->point, hit->normal, distance};
+        if (c && !(ignore && IsSelfOrBelow(c->sceneObject(), ignore)))
+            return RaycastHit{c, c->sceneObject(), hit->point, hit->normal, distance};
         from = distance + kRestartNudge;
         if (from > maxDistance) return std::nullopt;
     }
@@ -186,14 +186,14 @@ std::optional<RaycastHit> FirstNotIgnored(Vec3 origin, Vec3 direction, float max
 
 }  // namespace
 
-std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const GameObject* ignore) {
+std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const SceneObject* ignore) {
     const PhysicsWorld& world = *PhysicsRegistry::Get().world;
     return FirstNotIgnored(origin, direction, maxDistance, ignore,
                            [&world](Vec3 o, Vec3 d, float range) { return world.RayCast(o, d, range); });
 }
 
 void Physics::RaycastBundle(const Vec3* origins, int count, Vec3 direction, float maxDistance,
-                            const GameObject* ignore, std::optional<RaycastHit>* out) {
+                            const SceneObject* ignore, std::optional<RaycastHit>* out) {
     count = std::clamp(count, 0, PhysicsWorld::kMaxBundle);
     for (int i = 0; i < count; ++i) out[i].reset();
     const Vec3 dir = direction.Normalized();
@@ -204,8 +204,8 @@ void Physics::RaycastBundle(const Vec3* origins, int count, Vec3 direction, floa
     for (int i = 0; i < count; ++i) {
         if (!hits[i]) continue;
         auto* c = static_cast<Collider*>(HandleTable::Resolve(PhysicsRegistry::Unpack(hits[i]->userValue)));
-        if (c && !(ignore && IsSelfOrBelow(c->gameObject(), ignore)))
-            out[i] = RaycastHit{c, c->gameObject(), hits[i]->point, hits[i]->normal, hits[i]->distance};
+        if (c && !(ignore && IsSelfOrBelow(c->sceneObject(), ignore)))
+            out[i] = RaycastHit{c, c->sceneObject(), hits[i]->point, hits[i]->normal, hits[i]->distance};
         else
             // Through the caster's own body: the ray again from past each part of it, among the
             // leaves the bundle met, as a lone ray would find it.

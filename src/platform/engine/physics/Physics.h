@@ -1,8 +1,8 @@
 #pragma once
 // Physics as scene objects see it: one world per process (reset with the
-// process state) under the Collider and Rigidbody components, queries that
+// process state) under the Collider and PhysicsBody components, queries that
 // answer with colliders and their objects, and begin-contact callbacks
-// (Component::OnCollisionEnter) delivered in the frame's contact phase.
+// (Component::OnContact) delivered in the frame's contact phase.
 //
 // Poses flow object -> world before every query for colliders on a kinematic
 // body (a living character moves its object), and for every collider before a
@@ -19,21 +19,21 @@
 namespace engine {
 
 class Collider;
-class GameObject;
-class Rigidbody;
+class SceneObject;
+class PhysicsBody;
 
 // What a component hears when a collider of its object begins touching another.
 struct Collision {
     Collider* collider = nullptr;      // the other collider
-    GameObject* gameObject = nullptr;  // the other collider's object
-    Rigidbody* rigidbody = nullptr;    // the other's rigid body, if it has one
+    SceneObject* sceneObject = nullptr;  // the other collider's object
+    PhysicsBody* rigidbody = nullptr;    // the other's rigid body, if it has one
     Collider* thisCollider = nullptr;  // ours
     bool trigger = false;              // one of the two is a trigger: an overlap, no push
 };
 
 struct RaycastHit {
     Collider* collider = nullptr;
-    GameObject* gameObject = nullptr;
+    SceneObject* sceneObject = nullptr;
     Vec3 point;
     Vec3 normal;
     float distance = 0.0f;  // from the ray's origin
@@ -47,12 +47,12 @@ public:
     // Closest solid collider within maxDistance along direction (any length but
     // zero). Colliders on `ignore` or any object below it are passed through.
     static std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                             const GameObject* ignore = nullptr);
+                                             const SceneObject* ignore = nullptr);
     // Raycast for each of `count` rays (at most PhysicsWorld::kMaxBundle) that
     // share a direction and range, answered together: each answer is what
     // Raycast gives that ray, at a fraction of the cost when they run close.
     static void RaycastBundle(const Vec3* origins, int count, Vec3 direction, float maxDistance,
-                              const GameObject* ignore, std::optional<RaycastHit>* out);
+                              const SceneObject* ignore, std::optional<RaycastHit>* out);
     // Every enabled collider the ball meets, triggers included, in a fixed order.
     static void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out);
     // While ignored the two neither touch nor report; removing either collider ends it.
@@ -72,6 +72,6 @@ public:
     static Collider* ColliderOf(ColliderId id);
 };
 
-bool IsSelfOrBelow(const GameObject* object, const GameObject* root);
+bool IsSelfOrBelow(const SceneObject* object, const SceneObject* root);
 
 }  // namespace engine

@@ -15,18 +15,18 @@ struct Keyframe {
     float outTangent = 0;  // slope leaving it
 };
 
-class AnimationCurve {
+class Curve {
 public:
-    AnimationCurve() = default;
+    Curve() = default;
     // Keys are kept in time order; of two keys at the same time the later one given wins.
-    explicit AnimationCurve(std::vector<Keyframe> keys);
+    explicit Curve(std::vector<Keyframe> keys);
 
     // value at every time.
-    static AnimationCurve Constant(float value);
+    static Curve Constant(float value);
     // A straight line from (t0, v0) to (t1, v1), held beyond.
-    static AnimationCurve Linear(float t0, float v0, float t1, float v1);
+    static Curve Linear(float t0, float v0, float t1, float v1);
     // Flat at both ends, an S between.
-    static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
+    static Curve EaseInOut(float t0, float v0, float t1, float v1);
 
     float Evaluate(float time) const;
     void AddKey(Keyframe key);

@@ -1,4 +1,4 @@
-#include "platform/kit/FPSPlayer.h"
+#include "platform/kit/PlayerController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,26 +6,26 @@
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
-#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/PhysicsBody.h"
 #include "platform/input/Input.h"
-#include "platform/kit/CameraControl.h"
-#include "platform/kit/CharacterMotor.h"
-#include "platform/kit/PlayerWeapons.h"
+#include "platform/kit/CameraRig.h"
+#include "platform/kit/Locomotion.h"
+#include "platform/kit/WeaponRack.h"
 
 namespace kit {
 
 using engine::Vec3;
 
-std::function<void()>& FPSPlayer::ReportDeath() {
+std::function<void()>& PlayerController::ReportDeath() {
     static std::function<void()> hook;
     return hook;
 }
 
-std::function<void()>& FPSPlayer::RestartHook() {
+std::function<void()>& PlayerController::RestartHook() {
     static std::function<void()> hook;
     return hook;
 }
@@ -36,54 +36,54 @@ constexpr float kRadToDeg = 57.2957795f;
 
 }  // namespace
 
-engine::GameObject* FPSPlayer::HealthBarObject() const {
+engine::SceneObject* PlayerController::HealthBarObject() const {
     engine::Slider* bar = healthSlider.Get();
-    return bar ? bar->gameObject() : nullptr;
+    return bar ? bar->sceneObject() : nullptr;
 }
 
-CameraControl* FPSPlayer::CameraController() const {
-    engine::GameObject* cam = Camera();
-    return cam ? cam->GetComponent<CameraControl>() : nullptr;
+CameraRig* PlayerController::Rig() const {
+    engine::SceneObject* cam = Camera();
+    return cam ? cam->GetComponent<CameraRig>() : nullptr;
 }
 
-Vec3 FPSPlayer::CameraPosition() const {
-    engine::GameObject* cam = Camera();
-    return cam ? cam->GetPosition() : gameObject()->GetPosition();
+Vec3 PlayerController::CameraPosition() const {
+    engine::SceneObject* cam = Camera();
+    return cam ? cam->GetPosition() : sceneObject()->GetPosition();
 }
 
-Vec3 FPSPlayer::CameraForward() const {
-    engine::GameObject* cam = Camera();
-    return cam ? cam->Forward() : gameObject()->Forward();
+Vec3 PlayerController::CameraForward() const {
+    engine::SceneObject* cam = Camera();
+    return cam ? cam->Forward() : sceneObject()->Forward();
 }
 
-void FPSPlayer::Awake() {
-    engine::GameObject* self = gameObject();
+void PlayerController::Awake() {
+    engine::SceneObject* self = sceneObject();
     // Whatever the scene left out. The body first: the capsule reads it when it enters the world.
-    if (!self->GetComponent<engine::Rigidbody>()) self->AddComponent<engine::Rigidbody>(true);
+    if (!self->GetComponent<engine::PhysicsBody>()) self->AddComponent<engine::PhysicsBody>(true);
     if (!self->GetComponent<engine::Collider>())
         self->AddComponent<engine::Collider>(engine::ShapeKind::Capsule, Vec3{}, radius, height);
     if (!cameraObject) {
-        for (engine::GameObject* child : self->children())
-            if (child->GetComponent<CameraControl>()) cameraObject = child;
+        for (engine::SceneObject* child : self->children())
+            if (child->GetComponent<CameraRig>()) cameraObject = child;
     }
     if (!cameraObject) {
-        engine::GameObject* cam = engine::Engine::CreateObject("Main Camera", self);
-        cam->AddComponent<CameraControl>();
+        engine::SceneObject* cam = engine::Engine::CreateObject("Camera", self);
+        cam->AddComponent<CameraRig>();
         cameraObject = cam;
     }
 }
 
-void FPSPlayer::Start() {
+void PlayerController::Start() {
     if (engine::Slider* bar = healthSlider.Get()) {
-        bar->maxValue = maximumHitPoints;
+        bar->maxValue = maxHitPoints;
         bar->SetValue(hitPoints);
     }
 }
 
-void FPSPlayer::Update() {
+void PlayerController::Update() {
     if (engine::Slider* bar = healthSlider.Get()) bar->SetValue(hitPoints);
     if (hitPoints <= 0) {
-        if (engine::GameObject* barObject = HealthBarObject()) barObject->SetActive(false);
+        if (engine::SceneObject* barObject = HealthBarObject()) barObject->SetActive(false);
         if (ReportDeath()) ReportDeath()();
     }
     if (!dead_) {
@@ -94,7 +94,7 @@ void FPSPlayer::Update() {
     ColourCrosshair();
 }
 
-void FPSPlayer::OnDisable() {
+void PlayerController::OnDisable() {
     // A player switched off in bullet time must not leave the whole game slowed.
     if (sloMoRunning_) {
         sloMoRunning_ = false;
@@ -102,40 +102,40 @@ void FPSPlayer::OnDisable() {
     }
 }
 
-void FPSPlayer::Look(float yawDegrees, float pitchDegrees) {
+void PlayerController::Look(float yawDegrees, float pitchDegrees) {
     if (yawDegrees != 0 && std::isfinite(yawDegrees)) {
-        engine::GameObject* self = gameObject();
+        engine::SceneObject* self = sceneObject();
         self->SetRotation(engine::Quat::AngleAxis(yawDegrees, Vec3::Up()) * self->GetRotation());
     }
     if (std::isfinite(pitchDegrees)) pitch_ = std::clamp(pitch_ + pitchDegrees, -maxPitch, maxPitch);
-    if (engine::GameObject* cam = Camera()) cam->localRotation = engine::Quat::Euler(pitch_, 0, 0);
+    if (engine::SceneObject* cam = Camera()) cam->rotation = engine::Quat::Euler(pitch_, 0, 0);
 }
 
-void FPSPlayer::Walk(float dt) {
+void PlayerController::Walk(float dt) {
     const platform::InputFrame& in = platform::Input::Current();
     Vec3 stick{std::isfinite(in.moveX) ? in.moveX : 0.0f, 0, std::isfinite(in.moveY) ? in.moveY : 0.0f};
     if (stick.Length() > 1.0f) stick = stick.Normalized();
     if (stick.Length() < 1e-4f || !(dt > 0)) return;
-    engine::GameObject* self = gameObject();
+    engine::SceneObject* self = sceneObject();
     const engine::Quat facing = self->GetRotation();
     Vec3 forward = facing.Rotate(Vec3::Forward());
     forward.y = 0;
     forward = forward.Normalized();
     const Vec3 right{forward.z, 0, -forward.x};
-    CharacterMotor::Move(self, (right * stick.x + forward * stick.z) * (walkSpeed * dt), radius, {0.0f});
+    Locomotion::Move(self, (right * stick.x + forward * stick.z) * (walkSpeed * dt), radius, {0.0f});
 }
 
-void FPSPlayer::ColourCrosshair() {
+void PlayerController::ColourCrosshair() {
     engine::Image* mark = crosshair.Get();
     if (!mark) return;
     const Vec3 forward = CameraForward();
     auto hit =
-        engine::Physics::Raycast(CameraPosition() + forward * kAimRayStart, forward, kAimRayLength, gameObject());
-    if (hit) mark->color = hit->gameObject->tag == "Flesh" ? engine::Color::Red() : engine::Color::White();
+        engine::Physics::Raycast(CameraPosition() + forward * kAimRayStart, forward, kAimRayLength, sceneObject());
+    if (hit) mark->color = hit->sceneObject->tag == "Flesh" ? engine::Color::Red() : engine::Color::White();
 }
 
-void FPSPlayer::LookAt(Vec3 point) {
-    engine::GameObject* self = gameObject();
+void PlayerController::LookAt(Vec3 point) {
+    engine::SceneObject* self = sceneObject();
     // Twice: in the third-person view the camera's place depends on the body's turn.
     for (int pass = 0; pass < 2; ++pass) {
         const Vec3 to = point - CameraPosition();
@@ -143,11 +143,11 @@ void FPSPlayer::LookAt(Vec3 point) {
         const Vec3 d = to.Normalized();
         self->SetRotation(engine::Quat::Euler(0, std::atan2(d.x, d.z) * kRadToDeg, 0));
         pitch_ = std::clamp(-std::asin(std::clamp(d.y, -1.0f, 1.0f)) * kRadToDeg, -maxPitch, maxPitch);
-        if (engine::GameObject* cam = Camera()) cam->localRotation = engine::Quat::Euler(pitch_, 0, 0);
+        if (engine::SceneObject* cam = Camera()) cam->rotation = engine::Quat::Euler(pitch_, 0, 0);
     }
 }
 
-void FPSPlayer::ApplyDamage(float damage) {
+void PlayerController::ApplyDamage(float damage) {
     if (dead_ || !std::isfinite(damage)) return;
     hitPoints -= damage;
     if (hitPoints <= 0) {
@@ -155,22 +155,22 @@ void FPSPlayer::ApplyDamage(float damage) {
         dead_ = true;
         StartRoutine(Die());
     } else if (damage > 0 && !hurtSound.empty()) {
-        if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(hurtSound);
+        if (auto* source = sceneObject()->GetComponent<engine::AudioSource>()) source->PlayOnce(hurtSound);
     }
 }
 
-void FPSPlayer::HealPlayer(float amount) {
+void PlayerController::Heal(float amount) {
     if (dead_ || !std::isfinite(amount) || amount <= 0) return;
-    hitPoints = std::min(maximumHitPoints, hitPoints + amount);
+    hitPoints = std::min(maxHitPoints, hitPoints + amount);
 }
 
-void FPSPlayer::BulletTime(float seconds) {
+void PlayerController::BulletTime(float seconds) {
     if (sloMoRunning_ || !std::isfinite(seconds) || seconds <= 0) return;
-    if (!gameObject()->activeInHierarchy()) return;
+    if (!sceneObject()->activeInTree()) return;
     StartRoutine(sloMo(seconds));
 }
 
-engine::Routine FPSPlayer::sloMo(float seconds) {
+engine::Routine PlayerController::sloMo(float seconds) {
     sloMoRunning_ = true;
     engine::Time::SetTimeScale(sloMoScale);
     co_await engine::WaitForSeconds(seconds);
@@ -179,17 +179,17 @@ engine::Routine FPSPlayer::sloMo(float seconds) {
     sloMoRunning_ = false;
 }
 
-void FPSPlayer::RestartMap() {
+void PlayerController::Restart() {
     engine::Time::SetTimeScale(1);
     StartRoutine(FadeOut(kRestartFadeSeconds));
     restarting = true;
     if (RestartHook()) RestartHook()();
 }
 
-engine::Routine FPSPlayer::FadeOut(float seconds) {
+engine::Routine PlayerController::FadeOut(float seconds) {
     engine::Image* fade = fadeImage.Get();
     if (!fade) co_return;
-    fade->gameObject()->SetActive(true);
+    fade->sceneObject()->SetActive(true);
     const float start = engine::Time::time();
     while (true) {
         const float t = std::min(1.0f, (engine::Time::time() - start) / seconds);
@@ -199,9 +199,9 @@ engine::Routine FPSPlayer::FadeOut(float seconds) {
     }
 }
 
-engine::Routine FPSPlayer::Die() {
+engine::Routine PlayerController::Die() {
     if (ReportDeath()) ReportDeath()();
-    if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(dieSound);
+    if (auto* source = sceneObject()->GetComponent<engine::AudioSource>()) source->PlayOnce(dieSound);
     co_await engine::NextFrame();  // the screen fade would run from here
 }
 

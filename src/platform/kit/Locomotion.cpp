@@ -1,10 +1,10 @@
-#include "platform/kit/CharacterMotor.h"
+#include "platform/kit/Locomotion.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/Physics.h"
 
 namespace kit {
@@ -21,10 +21,10 @@ struct Probe {
 // How far the walker may go along unit direction `dir` (at most `wanted`):
 // rays from its centre line and from both flanks, so a corner that would
 // graze its side stops it too.
-Probe FreeDistance(const engine::GameObject* body, Vec3 origin, Vec3 dir, float wanted, float radius,
+Probe FreeDistance(const engine::SceneObject* body, Vec3 origin, Vec3 dir, float wanted, float radius,
                    std::initializer_list<float> heights) {
     const Vec3 flank = Vec3{dir.z, 0, -dir.x} * (radius * 0.9f);
-    const float reach = wanted + radius + CharacterMotor::kSkin;
+    const float reach = wanted + radius + Locomotion::kSkin;
     Probe probe{wanted, {}};
     for (float h : heights) {
         const Vec3 at = origin + Vec3{0, h, 0};
@@ -33,7 +33,7 @@ Probe FreeDistance(const engine::GameObject* body, Vec3 origin, Vec3 dir, float 
         engine::Physics::RaycastBundle(from, 3, dir, reach, body, hits);
         for (const auto& hit : hits) {
             if (!hit) continue;
-            const float allowed = std::max(0.0f, hit->distance - radius - CharacterMotor::kSkin);
+            const float allowed = std::max(0.0f, hit->distance - radius - Locomotion::kSkin);
             if (allowed < probe.allowed) {
                 probe.allowed = allowed;
                 probe.normal = hit->normal;
@@ -45,7 +45,7 @@ Probe FreeDistance(const engine::GameObject* body, Vec3 origin, Vec3 dir, float 
 
 }  // namespace
 
-float CharacterMotor::Move(engine::GameObject* body, Vec3 delta, float radius, std::initializer_list<float> heights) {
+float Locomotion::Move(engine::SceneObject* body, Vec3 delta, float radius, std::initializer_list<float> heights) {
     delta.y = 0;
     const float length = delta.Length();
     if (!body || !(length > 1e-6f) || !std::isfinite(length)) return 0.0f;

@@ -1,27 +1,27 @@
-#include "platform/kit/WeaponBehavior.h"
+#include "platform/kit/Weapon.h"
 
 #include <algorithm>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
-#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/physics/PhysicsBody.h"
 #include "platform/input/Input.h"
-#include "platform/kit/CameraControl.h"
+#include "platform/kit/CameraRig.h"
 #include "platform/kit/DamageReceiver.h"
-#include "platform/kit/FPSPlayer.h"
-#include "platform/kit/OneShotSound.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/kit/PointSound.h"
 
 namespace kit {
 
 using engine::Vec3;
 
-bool WeaponBehavior::autoFire = false;
+bool Weapon::autoFire = false;
 
-void WeaponBehavior::ResetForNewProcess() { WeaponBehavior::autoFire = false; }
+void Weapon::ResetForNewProcess() { Weapon::autoFire = false; }
 
-const char* WeaponBehavior::Describe(Refusal why) {
+const char* Weapon::Describe(Refusal why) {
     switch (why) {
         case Refusal::None:
             return "fired";
@@ -41,29 +41,29 @@ const char* WeaponBehavior::Describe(Refusal why) {
     return "";
 }
 
-FPSPlayer* WeaponBehavior::player() const { return player_.Get(); }
+PlayerController* Weapon::player() const { return player_.Get(); }
 
-void WeaponBehavior::Awake() {
-    for (engine::GameObject* o = gameObject(); o; o = o->parent())
-        if (auto* p = o->GetComponent<FPSPlayer>()) {
+void Weapon::Awake() {
+    for (engine::SceneObject* o = sceneObject(); o; o = o->parent())
+        if (auto* p = o->GetComponent<PlayerController>()) {
             player_ = p;
             break;
         }
 }
 
-void WeaponBehavior::OnDisable() {
+void Weapon::OnDisable() {
     // Put away mid-reload, the routine ends with the object; the next draw starts over.
     reloading_ = false;
 }
 
-bool WeaponBehavior::thirdPersonState() const {
-    FPSPlayer* p = player_.Get();
-    CameraControl* cam = p ? p->CameraController() : nullptr;
+bool Weapon::thirdPersonState() const {
+    PlayerController* p = player_.Get();
+    CameraRig* cam = p ? p->Rig() : nullptr;
     return cam && cam->thirdPersonActive();
 }
 
-WeaponBehavior::Refusal WeaponBehavior::Fire() {
-    FPSPlayer* p = player_.Get();
+Weapon::Refusal Weapon::Fire() {
+    PlayerController* p = player_.Get();
     if (!p) return Refusal::NoPlayer;
     if (p->dead()) return Refusal::PlayerDead;
     if (engine::Time::timeScale() <= 0) return Refusal::Paused;
@@ -71,7 +71,7 @@ WeaponBehavior::Refusal WeaponBehavior::Fire() {
     const float now = engine::Time::time();
     if (now < nextShotAt_) return Refusal::Cooling;
     if (bulletsLeft <= 0) {
-        if (!emptySound.empty()) OneShotSound::Play(emptySound, p->CameraPosition());
+        if (!emptySound.empty()) PointSound::Play(emptySound, p->CameraPosition());
         Reload();
         return Refusal::Empty;
     }
@@ -79,14 +79,14 @@ WeaponBehavior::Refusal WeaponBehavior::Fire() {
     nextShotAt_ = now + fireRate;
     const Vec3 origin = p->CameraPosition();
     const Vec3 dir = p->CameraForward();
-    if (!fireSound.empty()) OneShotSound::Play(fireSound, origin, 1.0f, 0.0f);
+    if (!fireSound.empty()) PointSound::Play(fireSound, origin, 1.0f, 0.0f);
 
-    engine::GameObject* shooter = p->gameObject();
+    engine::SceneObject* shooter = p->sceneObject();
     auto hit = engine::Physics::Raycast(origin, dir, range, shooter);
     if (hit) {
-        if (auto* receiver = hit->gameObject->GetComponent<DamageReceiver>()) {
+        if (auto* receiver = hit->sceneObject->GetComponent<DamageReceiver>()) {
             receiver->ApplyDamage(damage, dir, shooter->GetPosition(), shooter, true, false);
-        } else if (engine::Rigidbody* body = hit->collider->attachedRigidbody(); body && !body->isKinematic()) {
+        } else if (engine::PhysicsBody* body = hit->collider->attachedBody(); body && !body->IsKinematic()) {
             body->AddForceAtPosition(dir * (force * body->mass), hit->point, engine::ForceMode::Impulse);
         }
     }
@@ -94,15 +94,15 @@ WeaponBehavior::Refusal WeaponBehavior::Fire() {
     return Refusal::None;
 }
 
-void WeaponBehavior::Reload() {
+void Weapon::Reload() {
     if (reloading_ || bulletsLeft >= bulletsPerClip || ammo == 0) return;
-    if (!gameObject()->activeInHierarchy()) return;
+    if (!sceneObject()->activeInTree()) return;
     StartRoutine(Reloading());
 }
 
-engine::Routine WeaponBehavior::Reloading() {
+engine::Routine Weapon::Reloading() {
     reloading_ = true;
-    if (FPSPlayer* p = player_.Get(); p && !reloadSound.empty()) OneShotSound::Play(reloadSound, p->CameraPosition());
+    if (PlayerController* p = player_.Get(); p && !reloadSound.empty()) PointSound::Play(reloadSound, p->CameraPosition());
     co_await engine::WaitForSeconds(reloadTime);
     const int wanted = bulletsPerClip - bulletsLeft;
     const int taken = ammo < 0 ? wanted : std::min(wanted, ammo);
@@ -111,8 +111,8 @@ engine::Routine WeaponBehavior::Reloading() {
     reloading_ = false;
 }
 
-void WeaponBehavior::Update() {
-    FPSPlayer* p = player_.Get();
+void Weapon::Update() {
+    PlayerController* p = player_.Get();
     if (!p || p->dead()) return;
     const platform::InputFrame& in = platform::Input::Current();
     if (in.reload) Reload();
@@ -123,8 +123,8 @@ void WeaponBehavior::Update() {
     if (!autoFire || thirdPersonState()) return;
     const Vec3 forward = p->CameraForward();
     auto hit = engine::Physics::Raycast(p->CameraPosition() + forward * kAutoRayStart, forward, kAutoRayLength,
-                                        p->gameObject());
-    if (hit && hit->gameObject->tag == "Flesh") Fire();
+                                        p->sceneObject());
+    if (hit && hit->sceneObject->tag == "Flesh") Fire();
 }
 
 }  // namespace kit

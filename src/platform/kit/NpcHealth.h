@@ -14,12 +14,12 @@
 #include "platform/engine/Math.h"
 
 namespace engine {
-class Rigidbody;
+class PhysicsBody;
 }
 
 namespace kit {
 
-class CharacterDamage : public engine::Component {
+class NpcHealth : public engine::Component {
 public:
     static void ResetForNewProcess();  // back to a fresh process's state
     float hitPoints = 100.0f;
@@ -28,22 +28,22 @@ public:
 
     // The game's additions.
     int GiveCoins = 0;                      // coin total written by this zombie's kill step
-    engine::Ref<engine::GameObject> fifty;  // 50-coin pop-up shown by the kill step
+    engine::Ref<engine::SceneObject> fifty;  // 50-coin pop-up shown by the kill step
     static float hipointhalthbar;
     // The game's kill step, run inside the killing hit between the hit points
     // reaching 0 and the kit's death.
-    static std::function<void(CharacterDamage&)>& KillStep();
+    static std::function<void(NpcHealth&)>& KillStep();
 
     bool dead() const { return dead_; }
     // hitBody is the body part that took the hit (may be null); bodyForce how
     // hard the corpse is pushed there, as a change of speed.
-    void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos, engine::GameObject* attacker,
-                     bool isPlayer, bool isExplosion, engine::Rigidbody* hitBody, float bodyForce);
+    void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos, engine::SceneObject* attacker,
+                     bool isPlayer, bool isExplosion, engine::PhysicsBody* hitBody, float bodyForce);
 
     void Update() override;
 
 private:
-    void Die(engine::Vec3 attackDir, engine::Rigidbody* hitBody, float bodyForce);
+    void Die(engine::Vec3 attackDir, engine::PhysicsBody* hitBody, float bodyForce);
     bool dead_ = false;
 };
 

@@ -14,9 +14,9 @@
 
 namespace kit {
 
-class FPSPlayer;
+class PlayerController;
 
-class WeaponBehavior : public engine::Component {
+class Weapon : public engine::Component {
 public:
     static void ResetForNewProcess();  // back to a fresh process's state
     std::string weaponName;
@@ -44,7 +44,7 @@ public:
     void Reload();
     // The player's camera is in its third-person view.
     bool thirdPersonState() const;
-    FPSPlayer* player() const;
+    PlayerController* player() const;
 
     void Awake() override;
     void Update() override;
@@ -52,7 +52,7 @@ public:
 
 private:
     engine::Routine Reloading();
-    engine::Ref<FPSPlayer> player_;
+    engine::Ref<PlayerController> player_;
     float nextShotAt_ = 0.0f;
     bool reloading_ = false;
 };

@@ -18,7 +18,7 @@ class Collider;
 
 namespace kit {
 
-class ExplosiveObject : public engine::Component, public DamageReceiver {
+class ExplosiveDrum : public engine::Component, public DamageReceiver {
 public:
     float hitPoints = 1.0f;
     float radius = 6.0f;
@@ -32,7 +32,7 @@ public:
     static constexpr engine::Color kWreckColor{0.15f, 0.12f, 0.1f};  // what a burnt-out drum shows
 
     bool detonated() const { return detonated_; }
-    void ApplyDamage(float amount, engine::Vec3 attackDir, engine::Vec3 attackerPos, engine::GameObject* attacker,
+    void ApplyDamage(float amount, engine::Vec3 attackDir, engine::Vec3 attackerPos, engine::SceneObject* attacker,
                      bool isPlayer, bool isExplosion) override;
     void Detonate();
     void destroythis();

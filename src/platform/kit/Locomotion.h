@@ -8,16 +8,16 @@
 #include "platform/engine/Math.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace kit {
 
-class CharacterMotor {
+class Locomotion {
 public:
     // Moves `body` by the horizontal part of `delta`; heights are measured from
     // the body's origin. Returns the distance actually moved.
-    static float Move(engine::GameObject* body, engine::Vec3 delta, float radius,
+    static float Move(engine::SceneObject* body, engine::Vec3 delta, float radius,
                       std::initializer_list<float> probeHeights);
 
     static constexpr float kSkin = 0.05f;  // kept between the walker and what it stands against

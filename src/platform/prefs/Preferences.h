@@ -1,6 +1,6 @@
 #pragma once
 // The game's one preference store, reached the way every component reads it:
-// PlayerPrefs::GetInt("coins"). A fresh process state starts with an empty
+// Preferences::GetInt("coins"). A fresh process state starts with an empty
 // in-memory store; the entry point installs the on-disk one with Use().
 #include <cstdint>
 #include <memory>
@@ -10,10 +10,10 @@
 
 namespace platform {
 
-class PlayerPrefs {
+class Preferences {
 public:
     static void ResetForNewProcess();  // back to a fresh process's state
-    PlayerPrefs() = delete;
+    Preferences() = delete;
 
     static int32_t GetInt(std::string_view key);
     static int32_t GetInt(std::string_view key, int32_t defaultValue);

@@ -7,14 +7,14 @@
 #include "platform/engine/Widgets.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/input/Input.h"
-#include "platform/kit/CameraControl.h"
+#include "platform/kit/CameraRig.h"
 #include "support/KitFixture.h"
 
 using namespace engine;
 
 namespace {
 
-Image* Crosshair(kit::FPSPlayer* player) {
+Image* Crosshair(kit::PlayerController* player) {
     BuildScope scope;
     auto* mark = Engine::CreateObject("Crosshair")->AddComponent<Image>();
     mark->color = Color::Black();
@@ -22,23 +22,23 @@ Image* Crosshair(kit::FPSPlayer* player) {
     return mark;
 }
 
-TEST(FPSPlayer, MakesItsOwnCapsuleBodyAndCameraWhenTheSceneHasNone) {
-    kit::FPSPlayer* player = kitfix::Player({0, 1, 0});
+TEST(PlayerController, MakesItsOwnCapsuleBodyAndCameraWhenTheSceneHasNone) {
+    kit::PlayerController* player = kitfix::Player({0, 1, 0});
     ASSERT_NE(player->Camera(), nullptr);
-    EXPECT_NE(player->CameraController(), nullptr);
+    EXPECT_NE(player->Rig(), nullptr);
     EXPECT_EQ(player->CameraPosition(), (Vec3{0, 1.6f, 0}));
-    auto* capsule = player->gameObject()->GetComponent<Collider>();
+    auto* capsule = player->sceneObject()->GetComponent<Collider>();
     ASSERT_NE(capsule, nullptr);
     EXPECT_EQ(capsule->shape, ShapeKind::Capsule);
-    ASSERT_NE(capsule->attachedRigidbody(), nullptr);
-    EXPECT_TRUE(capsule->attachedRigidbody()->isKinematic());
+    ASSERT_NE(capsule->attachedBody(), nullptr);
+    EXPECT_TRUE(capsule->attachedBody()->IsKinematic());
     auto hit = Physics::Raycast({0, 1, -5}, {0, 0, 1}, 10);
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->gameObject, player->gameObject());
+    EXPECT_EQ(hit->sceneObject, player->sceneObject());
 }
 
-TEST(FPSPlayer, CrosshairTurnsRedOnFleshWhiteOnAnythingElseAndStaysOverNothing) {
-    kit::FPSPlayer* player = kitfix::Player();
+TEST(PlayerController, CrosshairTurnsRedOnFleshWhiteOnAnythingElseAndStaysOverNothing) {
+    kit::PlayerController* player = kitfix::Player();
     Image* mark = Crosshair(player);
     kitfix::Block("Zombie", {0, 1.6f, 10}, {1, 1, 1}, "Flesh");
     kitfix::Block("Crate", {10, 1.6f, 0});
@@ -55,8 +55,8 @@ TEST(FPSPlayer, CrosshairTurnsRedOnFleshWhiteOnAnythingElseAndStaysOverNothing) 
     EXPECT_EQ(mark->color, Color::Red());
 }
 
-TEST(FPSPlayer, CrosshairRayStartsOneUnitAheadAndReachesAHundred) {
-    kit::FPSPlayer* player = kitfix::Player();
+TEST(PlayerController, CrosshairRayStartsOneUnitAheadAndReachesAHundred) {
+    kit::PlayerController* player = kitfix::Player();
     Image* mark = Crosshair(player);
     kitfix::Block("Close", {0, 1.6f, 0.8f}, {0.2f, 0.2f, 0.2f}, "Flesh");  // inside the first unit
     kitfix::Block("Far", {0, 1.6f, 101.6f}, {1, 1, 1}, "Flesh");           // surface at 101.1
@@ -67,22 +67,22 @@ TEST(FPSPlayer, CrosshairRayStartsOneUnitAheadAndReachesAHundred) {
     EXPECT_EQ(mark->color, Color::Red());
 }
 
-TEST(FPSPlayer, WalksWithTheStickAndIsStoppedByAWallItSlidesAlong) {
-    kit::FPSPlayer* player = kitfix::Player({0, 1, 0});
+TEST(PlayerController, WalksWithTheStickAndIsStoppedByAWallItSlidesAlong) {
+    kit::PlayerController* player = kitfix::Player({0, 1, 0});
     kitfix::Block("Wall", {0, 1, 3}, {10, 3, 1});  // its face at z = 2.5
     platform::Input::Edit().moveY = 1;
     Engine::RunFrames(60);  // 5 units of walking, at most
-    const Vec3 p = player->gameObject()->GetPosition();
+    const Vec3 p = player->sceneObject()->GetPosition();
     EXPECT_NEAR(p.z, 2.5f - player->radius - 0.05f, 0.02f);
     EXPECT_FLOAT_EQ(p.y, 1.0f);
     platform::Input::Edit().moveX = 1;  // pushing into the wall and to the right
     Engine::RunFrames(30);
-    EXPECT_GT(player->gameObject()->GetPosition().x, 1.0f) << "slides along the wall";
-    EXPECT_NEAR(player->gameObject()->GetPosition().z, p.z, 0.02f);
+    EXPECT_GT(player->sceneObject()->GetPosition().x, 1.0f) << "slides along the wall";
+    EXPECT_NEAR(player->sceneObject()->GetPosition().z, p.z, 0.02f);
 }
 
-TEST(FPSPlayer, LooksWithTheInputAndPitchStopsAtItsLimit) {
-    kit::FPSPlayer* player = kitfix::Player();
+TEST(PlayerController, LooksWithTheInputAndPitchStopsAtItsLimit) {
+    kit::PlayerController* player = kitfix::Player();
     platform::Input::Edit().lookX = 90;
     Engine::Step();
     platform::Input::Edit().lookX = 0;
@@ -94,8 +94,8 @@ TEST(FPSPlayer, LooksWithTheInputAndPitchStopsAtItsLimit) {
     EXPECT_GT(player->CameraForward().y, 0.9f);
 }
 
-TEST(FPSPlayer, BulletTimeSlowsTheGameForItsGameSecondsAndIgnoresASecondRequest) {
-    kit::FPSPlayer* player = kitfix::Player();
+TEST(PlayerController, BulletTimeSlowsTheGameForItsGameSecondsAndIgnoresASecondRequest) {
+    kit::PlayerController* player = kitfix::Player();
     Engine::Step();
     player->BulletTime(0.7f);
     EXPECT_FLOAT_EQ(Time::timeScale(), player->sloMoScale);
@@ -112,19 +112,19 @@ TEST(FPSPlayer, BulletTimeSlowsTheGameForItsGameSecondsAndIgnoresASecondRequest)
     EXPECT_GT(frames, 100) << "0.7 s at a third of the speed takes about two seconds of frames";
 }
 
-TEST(FPSPlayer, BulletTimeLeavesAPauseThatCameMeanwhile) {
-    kit::FPSPlayer* player = kitfix::Player();
+TEST(PlayerController, BulletTimeLeavesAPauseThatCameMeanwhile) {
+    kit::PlayerController* player = kitfix::Player();
     player->BulletTime(0.1f);
     Time::SetTimeScale(0);
     Engine::RunFrames(30);
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    player->gameObject()->SetActive(false);  // a player put away in bullet time
+    player->sceneObject()->SetActive(false);  // a player put away in bullet time
     EXPECT_FALSE(player->bulletTimeActive());
     EXPECT_EQ(Time::timeScale(), 0.0f);
 }
 
-TEST(FPSPlayer, MapRestartRunsAtFullSpeedFadesToBlackAndAsksTheGame) {
-    kit::FPSPlayer* player = kitfix::Player();
+TEST(PlayerController, MapRestartRunsAtFullSpeedFadesToBlackAndAsksTheGame) {
+    kit::PlayerController* player = kitfix::Player();
     Image* fade;
     {
         BuildScope scope;
@@ -133,10 +133,10 @@ TEST(FPSPlayer, MapRestartRunsAtFullSpeedFadesToBlackAndAsksTheGame) {
         player->fadeImage = fade;
     }
     int asked = 0;
-    kit::FPSPlayer::RestartHook() = [&asked] { ++asked; };
+    kit::PlayerController::RestartHook() = [&asked] { ++asked; };
     Time::SetTimeScale(0);
-    player->RestartMap();
-    kit::FPSPlayer::RestartHook() = nullptr;
+    player->Restart();
+    kit::PlayerController::RestartHook() = nullptr;
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(player->restarting);
     EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -147,31 +147,31 @@ TEST(FPSPlayer, MapRestartRunsAtFullSpeedFadesToBlackAndAsksTheGame) {
     EXPECT_EQ(fade->color.a, 1.0f);
 }
 
-TEST(FPSPlayer, DeadPlayerNeitherWalksNorHeals) {
-    kit::FPSPlayer* player = kitfix::Player();
+TEST(PlayerController, DeadPlayerNeitherWalksNorHeals) {
+    kit::PlayerController* player = kitfix::Player();
     int reported = 0;
-    auto saved = kit::FPSPlayer::ReportDeath();
-    kit::FPSPlayer::ReportDeath() = [&reported] { ++reported; };
+    auto saved = kit::PlayerController::ReportDeath();
+    kit::PlayerController::ReportDeath() = [&reported] { ++reported; };
     player->ApplyDamage(150);
     EXPECT_EQ(player->hitPoints, 0.0f);
     platform::Input::Edit().moveY = 1;
     Engine::RunFrames(3);
-    kit::FPSPlayer::ReportDeath() = saved;
-    EXPECT_EQ(player->gameObject()->GetPosition(), (Vec3{0, 1, 0}));
-    player->HealPlayer(50);
+    kit::PlayerController::ReportDeath() = saved;
+    EXPECT_EQ(player->sceneObject()->GetPosition(), (Vec3{0, 1, 0}));
+    player->Heal(50);
     EXPECT_EQ(player->hitPoints, 0.0f);
     EXPECT_EQ(reported, 1 + 3) << "once as it dies, then every frame at 0";
 }
 
-TEST(FPSPlayer, ThirdPersonViewMovesTheCameraBehindAndBack) {
-    kit::FPSPlayer* player = kitfix::Player();
-    kit::CameraControl* cam = player->CameraController();
+TEST(PlayerController, ThirdPersonViewMovesTheCameraBehindAndBack) {
+    kit::PlayerController* player = kitfix::Player();
+    kit::CameraRig* cam = player->Rig();
     cam->SetThirdPerson(true);
     EXPECT_LT(player->CameraPosition().z, -2.0f);
     player->LookAt({0, 1.6f, 20});
     EXPECT_NEAR(player->CameraForward().x, -0.5f / 23.0f, 0.01f) << "aimed from where the camera is";
     cam->SetThirdPerson(false);
-    EXPECT_EQ(player->Camera()->localPosition, cam->firstPersonOffset);
+    EXPECT_EQ(player->Camera()->position, cam->firstPersonOffset);
 }
 
 }  // namespace

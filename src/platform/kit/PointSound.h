@@ -9,7 +9,7 @@
 
 namespace kit {
 
-class OneShotSound {
+class PointSound {
 public:
     static void ResetForNewProcess();  // back to a fresh process's state
     struct Played {

@@ -15,16 +15,16 @@ enum class ForceMode {
 };
 
 class Collider;
-class GameObject;
+class SceneObject;
 
-class Rigidbody : public Component {
+class PhysicsBody : public Component {
 public:
     float mass = 1.0f;
 
-    Rigidbody() = default;
-    explicit Rigidbody(bool kinematic, float bodyMass = 1.0f) : mass(bodyMass), kinematic_(kinematic) {}
+    PhysicsBody() = default;
+    explicit PhysicsBody(bool kinematic, float bodyMass = 1.0f) : mass(bodyMass), kinematic_(kinematic) {}
 
-    bool isKinematic() const { return kinematic_; }
+    bool IsKinematic() const { return kinematic_; }
     void SetKinematic(bool kinematic);
 
     // False when nothing was pushed (kinematic, or no collider in the world).
@@ -37,7 +37,7 @@ public:
 
 private:
     Collider* FirstCollider() const;
-    static void RefreshColliders(const GameObject* o);
+    static void RefreshColliders(const SceneObject* o);
     bool kinematic_ = false;
 };
 

@@ -9,16 +9,16 @@
 
 namespace kit {
 
-class WeaponBehavior;
+class Weapon;
 
 struct WeaponSlot {
-    engine::Ref<engine::GameObject> weapon;  // carries the WeaponBehavior
-    bool haveWeapon = false;                 // carried by the player
+    engine::Ref<engine::SceneObject> weapon;  // carries the Weapon
+    bool owned = false;                 // carried by the player
 };
 
-class PlayerWeapons : public engine::Component {
+class WeaponRack : public engine::Component {
 public:
-    std::vector<WeaponSlot> weaponOrder;
+    std::vector<WeaponSlot> weaponList;
     int firstWeapon = 0;     // selected when play starts; carried from then on
     int currentWeapon = -1;  // -1 until the first selection
 
@@ -26,7 +26,7 @@ public:
     bool SelectWeapon(int index);
     void NextWeapon() { Step(+1); }
     void PrevWeapon() { Step(-1); }
-    WeaponBehavior* CurrentWeapon() const;
+    Weapon* CurrentWeapon() const;
     bool IsCarried(int index) const;
 
     void Start() override;

@@ -1,40 +1,40 @@
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
 
 namespace engine {
 
-void GameObject::RefreshWorld() const {
+void SceneObject::RefreshWorld() const {
     // Only the stale part of the chain above is computed again: a parent read
     // since its last move answers from its own cache.
     if (parent_) {
         const Vec3 p = parent_->GetPosition();
         const Quat q = parent_->GetRotation();
-        worldPosition_ = p + q.Rotate(localPosition.value());
-        worldRotation_ = q * localRotation.value();
+        worldPosition_ = p + q.Rotate(position.value());
+        worldRotation_ = q * rotation.value();
     } else {
-        worldPosition_ = localPosition.value();
-        worldRotation_ = localRotation.value();
+        worldPosition_ = position.value();
+        worldRotation_ = rotation.value();
     }
     worldStale_ = false;
 }
 
-void GameObject::MarkMoved() {
+void SceneObject::MarkMoved() {
     if (worldStale_) return;
     worldStale_ = true;
     for (PoseListener* l = listeners_; l; l = l->nextListener_) l->PoseChanged();
-    for (GameObject* c : children_) c->MarkMoved();
+    for (SceneObject* c : children_) c->MarkMoved();
 }
 
-void GameObject::AddPoseListener(PoseListener* listener) {
+void SceneObject::AddPoseListener(PoseListener* listener) {
     // Read now, so the next move tells the listener (a stale pose stays silent).
     if (worldStale_) RefreshWorld();
     listener->nextListener_ = listeners_;
     listeners_ = listener;
 }
 
-void GameObject::RemovePoseListener(PoseListener* listener) {
+void SceneObject::RemovePoseListener(PoseListener* listener) {
     for (PoseListener** at = &listeners_; *at; at = &(*at)->nextListener_) {
         if (*at == listener) {
             *at = listener->nextListener_;
@@ -44,38 +44,38 @@ void GameObject::RemovePoseListener(PoseListener* listener) {
     }
 }
 
-void GameObject::SetPosition(Vec3 world) {
+void SceneObject::SetPosition(Vec3 world) {
     if (!parent_) {
-        localPosition = world;
+        position = world;
         return;
     }
-    localPosition = parent_->GetRotation().Inverse().Rotate(world - parent_->GetPosition());
+    position = parent_->GetRotation().Inverse().Rotate(world - parent_->GetPosition());
 }
 
-void GameObject::SetRotation(Quat world) {
-    localRotation = parent_ ? parent_->GetRotation().Inverse() * world : world;
+void SceneObject::SetRotation(Quat world) {
+    rotation = parent_ ? parent_->GetRotation().Inverse() * world : world;
 }
 
-GameObject* GameObject::GetChild(int index) const {
+SceneObject* SceneObject::GetChild(int index) const {
     if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
     return children_[static_cast<size_t>(index)];
 }
 
-GameObject* GameObject::FindChild(std::string_view childName) const {
-    for (GameObject* c : children_)
+SceneObject* SceneObject::FindChild(std::string_view childName) const {
+    for (SceneObject* c : children_)
         if (c->name == childName) return c;
     return nullptr;
 }
 
-bool GameObject::dontDestroyOnLoad() const {
-    const GameObject* o = this;
+bool SceneObject::keptAcrossScenes() const {
+    const SceneObject* o = this;
     while (o->parent_) o = o->parent_;
-    return o->dontDestroy_;
+    return o->keepAcross_;
 }
 
-void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
+void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     if (newParent == parent_ || newParent == this) return;
-    for (GameObject* p = newParent; p; p = p->parent_)
+    for (SceneObject* p = newParent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
     Vec3 pos = GetPosition();
     Quat rot = GetRotation();
@@ -90,34 +90,34 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     RefreshHierarchy();
 }
 
-void GameObject::SetActive(bool value) {
-    if (activeSelf_ == value) return;
-    activeSelf_ = value;
+void SceneObject::SetActive(bool value) {
+    if (ownActive_ == value) return;
+    ownActive_ = value;
     RefreshHierarchy();
 }
 
 namespace {
-void CollectChanged(GameObject* o, bool parentActive, std::vector<GameObject*>& changed,
-                    bool (*get)(GameObject*), void (*set)(GameObject*, bool)) {
-    bool now = o->activeSelf() && parentActive;
+void CollectChanged(SceneObject* o, bool parentActive, std::vector<SceneObject*>& changed,
+                    bool (*get)(SceneObject*), void (*set)(SceneObject*, bool)) {
+    bool now = o->ownActive() && parentActive;
     if (now == get(o)) return;  // the subtree below keeps its state too
     set(o, now);
     changed.push_back(o);
-    for (GameObject* c : o->children()) CollectChanged(c, now, changed, get, set);
+    for (SceneObject* c : o->children()) CollectChanged(c, now, changed, get, set);
 }
 }  // namespace
 
-void GameObject::RefreshHierarchy() {
+void SceneObject::RefreshHierarchy() {
     // Flags of the whole subtree first, callbacks after: an OnEnable that looks
     // at a child must see it active already.
-    std::vector<GameObject*> changed;
+    std::vector<SceneObject*> changed;
     CollectChanged(
-        this, parent_ ? parent_->activeInHierarchy_ : true, changed,
-        [](GameObject* o) { return o->activeInHierarchy_; },
-        [](GameObject* o, bool v) { o->activeInHierarchy_ = v; });
-    for (GameObject* o : changed) {
-        if (o->activeInHierarchy_ != (o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_))) continue;
-        if (o->activeInHierarchy_) {
+        this, parent_ ? parent_->activeInTree_ : true, changed,
+        [](SceneObject* o) { return o->activeInTree_; },
+        [](SceneObject* o, bool v) { o->activeInTree_ = v; });
+    for (SceneObject* o : changed) {
+        if (o->activeInTree_ != (o->ownActive_ && (!o->parent_ || o->parent_->activeInTree_))) continue;
+        if (o->activeInTree_) {
             if (Engine::InBuild())
                 Engine::NoteCreated(o);
             else
@@ -131,17 +131,17 @@ void GameObject::RefreshHierarchy() {
     }
 }
 
-void GameObject::AttachComponent(Component* c, UpdateBatch* batch) {
-    c->gameObject_ = this;
+void SceneObject::AttachComponent(Component* c, UpdateBatch* batch) {
+    c->sceneObject_ = this;
     c->batch_ = batch;
     if (Engine::InBuild()) {
         Engine::NoteCreated(this);
         return;
     }
-    if (!activeInHierarchy_) return;
+    if (!activeInTree_) return;
     c->awoken_ = true;
     c->Awake();
-    if (c->enabled_ && !c->live_ && !c->dead_ && activeInHierarchy_) Engine::ComponentBecameLive(c);
+    if (c->enabled_ && !c->live_ && !c->dead_ && activeInTree_) Engine::ComponentBecameLive(c);
 }
 
 }  // namespace engine

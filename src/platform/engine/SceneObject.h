@@ -1,7 +1,7 @@
 #pragma once
 // A scene object: name, tag, active flag, parent and children, a transform
 // (children relative to their parent) and an ordered list of components.
-// Objects are created and owned by the engine; keep a Ref<GameObject>, never a
+// Objects are created and owned by the engine; keep a Ref<SceneObject>, never a
 // raw pointer, across frames.
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // Told each time the world pose of the object it watches may have changed:
 // the object or one of its parents moved. Called inside the move, once per
@@ -29,7 +29,7 @@ protected:
     ~PoseListener() = default;
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     PoseListener* nextListener_ = nullptr;
 };
 
@@ -38,7 +38,7 @@ private:
 template <class T>
 class LocalValue {
 public:
-    explicit LocalValue(GameObject* owner) : owner_(owner) {}
+    explicit LocalValue(SceneObject* owner) : owner_(owner) {}
     LocalValue(const LocalValue&) = delete;
     LocalValue& operator=(const LocalValue&) = delete;
     LocalValue& operator=(const T& value);
@@ -47,19 +47,19 @@ public:
 
 private:
     T value_{};
-    GameObject* owner_;
+    SceneObject* owner_;
 };
 
-class GameObject : public Object {
+class SceneObject : public Object {
 public:
     std::string name;
-    std::string tag = "Untagged";
+    std::string tag;  // empty: no tag
 
     // Transform. Local values are relative to the parent. The world pose is
     // computed on first read after a move of the object or a parent, then
     // kept: reading it again costs a flag test.
-    LocalValue<Vec3> localPosition{this};
-    LocalValue<Quat> localRotation{this};
+    LocalValue<Vec3> position{this};
+    LocalValue<Quat> rotation{this};
     Vec3 GetPosition() const {
         if (worldStale_) RefreshWorld();
         return worldPosition_;
@@ -77,19 +77,19 @@ public:
     Vec3 Forward() const { return GetRotation().Forward(); }
     Vec3 TransformPoint(Vec3 local) const { return GetPosition() + GetRotation().Rotate(local); }
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    bool ownActive() const { return ownActive_; }
+    bool activeInTree() const { return activeInTree_; }
     void SetActive(bool value);
 
-    GameObject* parent() const { return parent_; }
-    const std::vector<GameObject*>& children() const { return children_; }
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
     int ChildCount() const { return static_cast<int>(children_.size()); }
-    GameObject* GetChild(int index) const;  // null when out of range
-    void SetParent(GameObject* newParent, bool keepWorldPose = true);
-    GameObject* FindChild(std::string_view childName) const;  // direct children only
+    SceneObject* GetChild(int index) const;  // null when out of range
+    void SetParent(SceneObject* newParent, bool keepWorldPose = true);
+    SceneObject* FindChild(std::string_view childName) const;  // direct children only
 
     bool destroyed() const { return destroyQueued_; }
-    bool dontDestroyOnLoad() const;
+    bool keptAcrossScenes() const;
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
@@ -106,7 +106,7 @@ private:
     friend class Component;
     template <class T>
     friend class LocalValue;
-    GameObject() = default;
+    SceneObject() = default;
     void AttachComponent(Component* c, UpdateBatch* batch);
     void RefreshHierarchy();
     void RefreshWorld() const;
@@ -114,22 +114,22 @@ private:
     // object's subtree is stale already and its listeners were told.
     void MarkMoved();
 
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
+    bool ownActive_ = true;
+    bool activeInTree_ = true;
     bool destroyQueued_ = false;
-    bool dontDestroy_ = false;
+    bool keepAcross_ = false;
     mutable bool worldStale_ = true;
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     PoseListener* listeners_ = nullptr;
-    GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
 // Shows or hides a referenced object; a reference that reads null is skipped.
-inline void SetActive(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.Get()) o->SetActive(active);
+inline void SetActive(const Ref<SceneObject>& object, bool active) {
+    if (SceneObject* o = object.Get()) o->SetActive(active);
 }
 
 }  // namespace engine
@@ -144,7 +144,7 @@ LocalValue<T>& LocalValue<T>::operator=(const T& value) {
 }
 
 template <class T, class... Args>
-T* GameObject::AddComponent(Args&&... args) {
+T* SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* c = owned.get();
@@ -154,28 +154,28 @@ T* GameObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
+T* SceneObject::GetComponent() const {
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dead_) return t;
     return nullptr;
 }
 
 template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInTree_) return nullptr;
     if (T* t = GetComponent<T>()) return t;
-    for (GameObject* child : children_)
+    for (SceneObject* child : children_)
         if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> found;
-    if (!includeInactive && !activeInHierarchy_) return found;
+    if (!includeInactive && !activeInTree_) return found;
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dead_) found.push_back(t);
-    for (GameObject* child : children_) {
+    for (SceneObject* child : children_) {
         auto sub = child->GetComponentsInChildren<T>(includeInactive);
         found.insert(found.end(), sub.begin(), sub.end());
     }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/AnimationCurve.h"
+#include "platform/engine/Curve.h"
 
-using engine::AnimationCurve;
+using engine::Curve;
 using engine::Keyframe;
 
 namespace {
@@ -21,7 +21,7 @@ float Hermite(float s, float v0, float m0, float v1, float m1) {
 
 struct Case {
     std::string name;
-    AnimationCurve curve;
+    Curve curve;
     float at;
     float expected;
 };
@@ -31,17 +31,17 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 }  // namespace
 
-TEST(AnimationCurve, EvaluatesBetweenKeysAndHoldsBeyondThem) {
-    const AnimationCurve rise = AnimationCurve::Linear(0, 0, 1, 1);
-    const AnimationCurve ease = AnimationCurve::EaseInOut(0, 0, 1, 1);
+TEST(Curve, EvaluatesBetweenKeysAndHoldsBeyondThem) {
+    const Curve rise = Curve::Linear(0, 0, 1, 1);
+    const Curve ease = Curve::EaseInOut(0, 0, 1, 1);
     // A hump: leaves 0 rising, comes back to 0 falling.
-    const AnimationCurve hump({{0, 0, 0, 4}, {1, 0, -4, 0}});
+    const Curve hump({{0, 0, 0, 4}, {1, 0, -4, 0}});
     // Two segments over a span of 2, tangents scaled by the span.
-    const AnimationCurve wide({{1, 2, 0, 1}, {3, 0, -1, 0}, {4, 5, 0, 0}});
+    const Curve wide({{1, 2, 0, 1}, {3, 0, -1, 0}, {4, 5, 0, 0}});
     const std::vector<Case> cases = {
-        {"empty reads 0", AnimationCurve(), 0.5f, 0},
-        {"one key everywhere (before)", AnimationCurve::Constant(0.7f), -3, 0.7f},
-        {"one key everywhere (after)", AnimationCurve::Constant(0.7f), 12, 0.7f},
+        {"empty reads 0", Curve(), 0.5f, 0},
+        {"one key everywhere (before)", Curve::Constant(0.7f), -3, 0.7f},
+        {"one key everywhere (after)", Curve::Constant(0.7f), 12, 0.7f},
         {"line at a quarter", rise, 0.25f, 0.25f},
         {"line before its first key", rise, -1, 0},
         {"line after its last key", rise, 2, 1},
@@ -54,14 +54,14 @@ TEST(AnimationCurve, EvaluatesBetweenKeysAndHoldsBeyondThem) {
         {"second segment", wide, 3.5f, Hermite(0.5f, 0, 0, 5, 0)},
         {"on a key between segments", wide, 3, 0},
         {"NaN reads as the first key", wide, kNaN, 2},
-        {"a stepped key holds its value", AnimationCurve({{0, 1, 0, kInf}, {1, 3, 0, 0}}), 0.9f, 1},
-        {"a stepped arrival holds the left value", AnimationCurve({{0, 1, 0, 0}, {1, 3, kInf, 0}}), 0.5f, 1},
+        {"a stepped key holds its value", Curve({{0, 1, 0, kInf}, {1, 3, 0, 0}}), 0.9f, 1},
+        {"a stepped arrival holds the left value", Curve({{0, 1, 0, 0}, {1, 3, kInf, 0}}), 0.5f, 1},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.curve.Evaluate(c.at), c.expected, 1e-5f) << c.name;
 }
 
-TEST(AnimationCurve, KeysGoInTimeOrderAndALaterKeyAtTheSameTimeReplacesTheEarlier) {
-    AnimationCurve curve({{1, 10, 0, 0}, {0, 0, 0, 0}, {0.5f, 3, 0, 0}});
+TEST(Curve, KeysGoInTimeOrderAndALaterKeyAtTheSameTimeReplacesTheEarlier) {
+    Curve curve({{1, 10, 0, 0}, {0, 0, 0, 0}, {0.5f, 3, 0, 0}});
     curve.AddKey({0.5f, 7, 0, 0});
     curve.AddKey({kNaN, 99, 0, 0});  // nowhere in time: ignored
     ASSERT_EQ(curve.keys().size(), 3u);
@@ -72,7 +72,7 @@ TEST(AnimationCurve, KeysGoInTimeOrderAndALaterKeyAtTheSameTimeReplacesTheEarlie
     EXPECT_NEAR(curve.Evaluate(0.75f), Hermite(0.5f, 7, 0, 10, 0), 1e-5f);
 }
 
-TEST(AnimationCurve, DegenerateLinesAndEasesAreConstant) {
-    EXPECT_EQ(AnimationCurve::Linear(1, 0, 1, 5).Evaluate(0), 5);
-    EXPECT_EQ(AnimationCurve::EaseInOut(1, 0, 1, 5).Evaluate(3), 5);
+TEST(Curve, DegenerateLinesAndEasesAreConstant) {
+    EXPECT_EQ(Curve::Linear(1, 0, 1, 5).Evaluate(0), 5);
+    EXPECT_EQ(Curve::EaseInOut(1, 0, 1, 5).Evaluate(3), 5);
 }

@@ -13,7 +13,7 @@
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
@@ -21,12 +21,12 @@
 
 namespace kit {
 
-class CameraControl;
+class CameraRig;
 
-class FPSPlayer : public engine::Component {
+class PlayerController : public engine::Component {
 public:
     float hitPoints = 100.0f;
-    float maximumHitPoints = 100.0f;
+    float maxHitPoints = 100.0f;
     engine::Ref<engine::Slider> healthSlider;  // on the HUD; its object is the health bar
     engine::AudioClip dieSound;
     engine::AudioClip hurtSound;
@@ -36,7 +36,7 @@ public:
     float maxPitch = 80.0f;  // degrees up or down
     float radius = 0.4f;
     float height = 1.8f;
-    engine::Ref<engine::GameObject> cameraObject;  // a child; carries the CameraControl
+    engine::Ref<engine::SceneObject> cameraObject;  // a child; carries the CameraRig
 
     // The crosshair: red over a zombie's flesh, white over anything else solid.
     engine::Ref<engine::Image> crosshair;
@@ -49,15 +49,15 @@ public:
     bool restarting = false;
 
     bool dead() const { return dead_; }
-    engine::GameObject* HealthBarObject() const;
-    engine::GameObject* Camera() const { return cameraObject.Get(); }
-    CameraControl* CameraController() const;
+    engine::SceneObject* HealthBarObject() const;
+    engine::SceneObject* Camera() const { return cameraObject.Get(); }
+    CameraRig* Rig() const;
     engine::Vec3 CameraPosition() const;
     engine::Vec3 CameraForward() const;
     float pitch() const { return pitch_; }
 
     void ApplyDamage(float damage);
-    void HealPlayer(float amount);  // up to the maximum; nothing for the dead
+    void Heal(float amount);  // up to the maximum; nothing for the dead
 
     // Turns the body (yaw) and the camera (pitch) so the camera looks at `point`.
     void LookAt(engine::Vec3 point);
@@ -65,7 +65,7 @@ public:
     void BulletTime(float seconds);
     bool bulletTimeActive() const { return sloMoRunning_; }
     // The kit menu's restart: time scale 1, a 1.2 s fade to black, restarting, then the game's hook.
-    void RestartMap();
+    void Restart();
     static constexpr float kRestartFadeSeconds = 1.2f;
 
     void Awake() override;

@@ -7,7 +7,7 @@
 
 namespace kit {
 
-class CameraControl : public engine::Component {
+class CameraRig : public engine::Component {
 public:
     engine::Vec3 firstPersonOffset{0, 0.6f, 0};  // from the player's centre
     engine::Vec3 thirdPersonOffset{0.5f, 1.0f, -3.0f};

@@ -1,28 +1,28 @@
-#include "platform/engine/AnimationCurve.h"
+#include "platform/engine/Curve.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+Curve::Curve(std::vector<Keyframe> keys) {
     for (const Keyframe& k : keys) AddKey(k);
 }
 
-AnimationCurve AnimationCurve::Constant(float value) { return AnimationCurve({{0, value, 0, 0}}); }
+Curve Curve::Constant(float value) { return Curve({{0, value, 0, 0}}); }
 
-AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
-    if (t0 == t1) return AnimationCurve({{t0, v1, 0, 0}});
+Curve Curve::Linear(float t0, float v0, float t1, float v1) {
+    if (t0 == t1) return Curve({{t0, v1, 0, 0}});
     const float slope = (v1 - v0) / (t1 - t0);
-    return AnimationCurve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
+    return Curve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
 }
 
-AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
-    if (t0 == t1) return AnimationCurve({{t0, v1, 0, 0}});
-    return AnimationCurve({{t0, v0, 0, 0}, {t1, v1, 0, 0}});
+Curve Curve::EaseInOut(float t0, float v0, float t1, float v1) {
+    if (t0 == t1) return Curve({{t0, v1, 0, 0}});
+    return Curve({{t0, v0, 0, 0}, {t1, v1, 0, 0}});
 }
 
-void AnimationCurve::AddKey(Keyframe key) {
+void Curve::AddKey(Keyframe key) {
     if (std::isnan(key.time)) return;  // a key nowhere in time could never be reached
     auto at = std::lower_bound(keys_.begin(), keys_.end(), key.time,
                                [](const Keyframe& k, float t) { return k.time < t; });
@@ -32,7 +32,7 @@ void AnimationCurve::AddKey(Keyframe key) {
         keys_.insert(at, key);
 }
 
-float AnimationCurve::Evaluate(float time) const {
+float Curve::Evaluate(float time) const {
     if (keys_.empty()) return 0;
     if (std::isnan(time) || time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
