@@ -11,7 +11,7 @@
 #include <streambuf>
 
 #include "app/GameSetup.h"
-#include "autoplay/AutoplayRun.h"
+#include "app/AutoplayRun.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/storage/ScratchFolder.h"
 

@@ -5,7 +5,7 @@
 // forwarding operation logs an error and requests nothing.
 #include "platform/engine/Component.h"
 
-class Ostrel_AdsManager : public engine::Component {
+class Ostrel_AdsManager : public engine::Component {  // spelled as the game has it: docs/glossary.md
 public:
     void Start() override;
 

@@ -336,7 +336,7 @@ std::vector<ConsoleCommand> Console::BuiltIn() {
              if (!v || *v < INT32_MIN || *v > INT32_MAX) return c.Refuse("setpref needs a 32-bit integer value");
              platform::Preferences::SetInt(args[0], static_cast<int32_t>(*v));
          }},
-        {"set", {K::Exactly, 2}, "set SECTION.FIELD VALUE", "write a writable field of the live state",
+        {"set", {K::Exactly, 2}, "set SECTION.FIELD VALUE", "write a writable field of the live state (e.g. set PlayerController.hitPoints 5)",
          [](Console& c, Args args) {
              size_t dot = args[0].find('.');
              if (dot == std::string::npos) return c.RefuseUsage("set");

@@ -16,6 +16,7 @@
 #include "platform/present/DrawView.h"
 #include "platform/present/UiPointer.h"
 #include "platform/settings/Settings.h"
+#include "state/PrefKeys.h"
 
 #if __has_include("frontend/audio/AudioOutput.h")
 #include "frontend/audio/AudioOutput.h"
@@ -65,7 +66,7 @@ struct WindowGame::Parts {
     frontend::Window window;
     std::unique_ptr<frontend::Renderer> renderer;
 #ifdef ZT_HAVE_AUDIO_OUTPUT
-    frontend::AudioOutput audio;
+    frontend::AudioOutput audio{std::string(PrefKeys::Muted)};
 #endif
     frontend::InputMapper mapper;
     present::ViewCollector collector;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/Console.h"
-#include "autoplay/AutoplayRun.h"
+#include "app/AutoplayRun.h"
 #include "autoplay/Transcript.h"
 #include "platform/engine/Engine.h"
 #include "app/GameSetup.h"

@@ -9,7 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Handle.h"
 
-class EnemisSpawn : public engine::Component {
+class EnemisSpawn : public engine::Component {  // spelled as the game has it: docs/glossary.md
 public:
     std::vector<engine::Template> spawnenemies;
     std::vector<engine::Ref<engine::SceneObject>> enemyspawnpoints;

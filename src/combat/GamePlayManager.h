@@ -27,7 +27,7 @@ public:
     engine::Ref<engine::Text> RemainingCoins;
     engine::Vec3 pos1, pos2, pos3, pos4, pos5;  // pos2: where "mode2" goes; the others are not read
     std::vector<engine::Template> Spawnlevels;
-    engine::Ref<engine::SceneObject> spwanpostion;
+    engine::Ref<engine::SceneObject> spwanpostion;  // spelled as the game has it: docs/glossary.md
     int RandomInt = 0;
     std::vector<engine::Template> Spawnlevels2;  // the set the level uses: template n - 1 for level n
     engine::Ref<engine::SceneObject> spwanpostion2;
@@ -46,9 +46,9 @@ public:
     engine::Ref<engine::Text> RewardText, RewardTextfaild;
 
     static engine::Ref<kit::Weapon> MyWeapon;
-    static int TotalEnimes;
+    static int TotalEnimes;  // spelled as the game has it: docs/glossary.md
     static int TotalWaves;
-    static int HeadShoots;
+    static int HeadShoots;  // spelled as the game has it: docs/glossary.md
     static int Totalkills;
     static int Reward;
     static engine::Ref<GamePlayManager> instance;
@@ -56,7 +56,7 @@ public:
     void intro_panel(bool show);
     void Retry() {}
     void spawnRnadom1();
-    void spawnRnadom2();
+    void spawnRnadom2();  // spelled as the game has it: docs/glossary.md
     void spawnRnadom3();
     void spawnRnadom4();
     void spawnRnadom5();

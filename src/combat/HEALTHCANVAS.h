@@ -5,7 +5,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Widgets.h"
 
-class HEALTHCANVAS : public engine::Component {
+class HEALTHCANVAS : public engine::Component {  // spelled as the game has it: docs/glossary.md
 public:
     float maxhealth = 0.0f;
     float currenthealth = 0.0f;

@@ -30,7 +30,7 @@ public:
     int spn = 0;
 
     static int levelEnemies;
-    static int TotalEneimes;
+    static int TotalEneimes;  // spelled as the game has it: docs/glossary.md
 
     static constexpr int kWaveSize = 4;
 

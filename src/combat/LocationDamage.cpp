@@ -84,7 +84,7 @@ void LocationDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::V
     if (!wasAlive || headShot.empty() || headShotState || npc->hitPoints > 0 || isExplosion ||
         !(engine::Vec3::Distance(at, attackerPos) < kHeadShotRange))
         return;
-    kit::PointSound::Play(headShot, at, 0.6f, 0.0f, 1.0f, 1.0f, 500.0f);
+    kit::PointSound::Play(headShot, at, {.volume = 0.6f, .spatialBlend = 0.0f});
     const float r = engine::Random::Value();
     if (sloMoKillChance >= r) {
         kit::AI* ai = AIComponent.Get();

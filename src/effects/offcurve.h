@@ -4,7 +4,7 @@
 // at the progress.
 #include "effects/CurveSlide.h"
 
-class offcurve : public CurveSlide {
+class offcurve : public CurveSlide {  // spelled as the game has it: docs/glossary.md
 public:
     offcurve() : CurveSlide(Blend::Keep) {}
     void Start() override { SetUp(); }

@@ -59,7 +59,7 @@ private:
     int currentPlayer = 0;
     int FinishCount = 0;  // objectives begun so far: the position of the next instruction
     bool isTimerEnabled = false;
-    int Rewardamount = 0;
+    int Rewardamount = 0;  // spelled as the game has it: docs/glossary.md
     enum class Outcome { None, Won, Lost };
     Outcome outcome = Outcome::None;  // set once, by the first check that wins or loses the level
     int rewardCoins = 0;              // coins the won level's rewards paid
@@ -78,7 +78,7 @@ public:
 
 private:
     int reward = 0;        // amount of the band found last
-    float TimePerct = 0;  // remaining time in percent of the limit
+    float TimePerct = 0;  // remaining time in percent of the limit; spelled as the game has it: docs/glossary.md
 
 public:
     // The opening step.
@@ -98,7 +98,7 @@ public:
     void NextLevel();   // the next level number, by way of the weapon selection; nothing on the last level
     void MainMenu();    // back to PreviousScene, with an interstitial
     void shopscene();   // the weapon selection at once
-    void autoshoting();
+    void autoshoting();  // spelled as the game has it: docs/glossary.md
     void noauto();
     void ShowAds(int /*id*/) {}
 

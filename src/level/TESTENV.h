@@ -9,7 +9,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/kit/PlayerController.h"
 
-class TESTENV : public engine::Component {
+class TESTENV : public engine::Component {  // spelled as the game has it: docs/glossary.md
 private:
     engine::Ref<kit::PlayerController> player;  // the first player controller in the scene
 

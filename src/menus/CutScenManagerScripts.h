@@ -5,7 +5,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Routine.h"
 
-class CutScenManagerScripts : public engine::Component {
+class CutScenManagerScripts : public engine::Component {  // spelled as the game has it: docs/glossary.md
 public:
     static constexpr double kCutSceneSeconds = 52.0;
 

@@ -16,7 +16,7 @@
 class LevelSelection : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> NextPanel;      // second page of level buttons
-    engine::Ref<engine::SceneObject> PreviousPenel;  // first page
+    engine::Ref<engine::SceneObject> PreviousPenel;  // first page; spelled as the game has it: docs/glossary.md
     engine::Ref<engine::SceneObject> leftbtn;        // back to the first page
     engine::Ref<engine::SceneObject> Rightbtn;       // on to the second page
     std::vector<engine::Ref<engine::SceneObject>> locks;  // lock mark of level button i

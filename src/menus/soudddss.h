@@ -8,7 +8,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Widgets.h"
 
-class soudddss : public engine::Component {
+class soudddss : public engine::Component {  // spelled as the game has it: docs/glossary.md
 public:
     engine::Ref<Music> music;  // the first music component present when this one starts
     engine::Ref<engine::Button> musictoggleButton;
@@ -18,7 +18,7 @@ public:
     void Start() override;
     // Bound to the mute button. Without a music component nothing is toggled
     // and an error line says so.
-    void PasueMusic();
+    void PasueMusic();  // spelled as the game has it: docs/glossary.md
     // The stored "Muted" applied: listener volume 0 or 1 and the matching image.
     void UpdateIcon();
 };

@@ -17,16 +17,16 @@ public:
     bool Initialized = false;
     int CurrentLevel = 1;
     int CurrentPlayer = 1;
-    std::optional<std::string> GameStatus;  // "Loose" once the running level is lost
+    std::optional<std::string> GameStatus;  // "Loose" once the running level is lost; spelled as the game has it: docs/glossary.md
     int Objectives = 0;
     int SessionStatus = 0;
     bool SessionAd = false;
 
-    static int RandomintForRetry;
-    static bool isretry;
+    static int RandomintForRetry;  // spelled as the game has it: docs/glossary.md
+    static bool isretry;  // spelled as the game has it: docs/glossary.md
 
     void TaskComplete();
-    void GameLoose(int reasonIndex);
+    void GameLoose(int reasonIndex);  // spelled as the game has it: docs/glossary.md
     void SwitchPlayer(int index, bool active);
     void PauseTimer();
     void ResumeTimer();

@@ -7,7 +7,7 @@
 namespace PrefKeys {
 
 inline constexpr std::string_view Coins = "coins";                // the player's coin balance
-inline constexpr std::string_view Currentlevel = "Currentlevel";  // highest unlocked level, from 1
+inline constexpr std::string_view Currentlevel = "Currentlevel";  // highest unlocked level, from 1; spelled as stored: docs/glossary.md
 inline constexpr std::string_view Vlis = "vlis";                  // 1 once the level selection was entered
 inline constexpr std::string_view SelectedGun = "SelectedGun";    // gun index to carry into the next level
 inline constexpr std::string_view Muted = "Muted";                // 1 means all game sound is off

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+// CutScenZombie is spelled as the game has it: docs/glossary.md
 enum class Scenes { SplashScreen = 0, MainMenu = 1, LevelSelection = 2, PlayerSelection = 3, GamePlay = 4, CutScenZombie = 5 };
 
 constexpr std::string_view SceneName(Scenes scene) {

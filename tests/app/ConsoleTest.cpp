@@ -153,6 +153,9 @@ TEST(Console, TheTestStageOpensByNameAndAButtonStartsThePlayerAtItsPlace) {
     EXPECT_NEAR(state["PlayerController"]["positionX"].get<double>(), -20, 0.01) << "the fourth button: the corner";
     EXPECT_NEAR(state["PlayerController"]["positionZ"].get<double>(), -20, 0.01);
     EXPECT_EQ(run.Do({"tap StartButton1"}), std::vector<std::string>{"! no active button StartButton1"});
+    // The player's section takes QA's writes under the controller's own name.
+    EXPECT_TRUE(run.Do({"set PlayerController.hitPoints 5"}).empty());
+    EXPECT_EQ(run.State()["PlayerController"]["hitPoints"], 5.0);
 }
 
 TEST(Console, StateIsOneLineOfJsonWithTheEngineAndSharedState) {

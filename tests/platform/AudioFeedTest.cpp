@@ -93,7 +93,7 @@ TEST(AudioFeed, TellsPlaysAndStopsOfSourcesInOrder) {
     ASSERT_NE(music, 0u);
 
     stage.voice->PlayOnce("player_hurt", 0.5f);
-    kit::PointSound::Play("drum_explosion", {10, 0, 5}, 0.9f, 1.0f, 1.0f, 2.0f, 80.0f);
+    kit::PointSound::Play("drum_explosion", {10, 0, 5}, {.volume = 0.9f, .minDistance = 2.0f, .maxDistance = 80.0f});
     stage.voice->Stop();  // nothing looped on it: nothing to stop
     stage.music->sceneObject()->SetActive(false);
     stage.music->sceneObject()->SetActive(true);  // a play-on-awake source starts again when enabled

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/WindowGame.h"
-#include "autoplay/AutoplayRun.h"
+#include "app/AutoplayRun.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Operations.h"

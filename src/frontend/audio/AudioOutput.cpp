@@ -32,7 +32,6 @@ constexpr int kChannels = 32;
 // end of the mix holds down the rare moment when more pile up.
 constexpr float kMixHeadroom = 0.5f;
 // The stored preference the main menu's mute button flips; 1 is silence.
-constexpr std::string_view kMutedKey = "Muted";
 
 struct Loaded {
     std::string name;  // what was made: a stand-in's own name for an unknown clip
@@ -264,7 +263,7 @@ void AudioOutput::Impl::Close() {
     open = false;
 }
 
-AudioOutput::AudioOutput() : impl_(std::make_unique<Impl>()) {}
+AudioOutput::AudioOutput(std::string mutedKey) : impl_(std::make_unique<Impl>()), mutedKey_(std::move(mutedKey)) {}
 
 AudioOutput::~AudioOutput() { impl_->Close(); }
 
@@ -306,7 +305,7 @@ void AudioOutput::Frame(const engine::Vec3& listenerPosition, const engine::Vec3
         if (c.clip && !Mix_Playing(ch)) c.clip = nullptr;
     }
 
-    const bool muted = platform::Preferences::GetInt(kMutedKey, 0) != 0;
+    const bool muted = platform::Preferences::GetInt(mutedKey_, 0) != 0;
     const Impl::Listener listener{listenerPosition, listenerForward, muted ? 0.0f : engine::AudioListener::Volume(),
                             engine::AudioListener::Paused()};
     m.TakeMade(listener);

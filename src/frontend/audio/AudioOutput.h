@@ -16,7 +16,9 @@ namespace frontend {
 
 class AudioOutput {
 public:
-    AudioOutput();
+    // mutedKey: the stored preference that, when not 0, silences everything
+    // heard; the game's key table names it, the output only reads it.
+    explicit AudioOutput(std::string mutedKey);
     ~AudioOutput();  // stops every sound and closes the device
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
@@ -54,6 +56,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::string mutedKey_;
 };
 
 }  // namespace frontend

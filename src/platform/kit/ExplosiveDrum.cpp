@@ -26,7 +26,7 @@ void ExplosiveDrum::Detonate() {
     detonated_ = true;  // first: a neighbour's blast reaching back here must not start a second one
     engine::SceneObject* self = sceneObject();
     const Vec3 centre = self->GetPosition();
-    if (!explosionSound.empty()) PointSound::Play(explosionSound, centre, 1.0f, 1.0f);
+    if (!explosionSound.empty()) PointSound::Play(explosionSound, centre);
 
     // Only this explosive's own blast fills caught_, and it cannot go off twice,
     // so a chain of blasts set off from the loop leaves the list alone.

@@ -29,7 +29,7 @@ public:
     // The game's additions.
     int GiveCoins = 0;                      // coin total written by this zombie's kill step
     engine::Ref<engine::SceneObject> fifty;  // 50-coin pop-up shown by the kill step
-    static float hipointhalthbar;
+    static float hipointhalthbar;  // spelled as the game has it: docs/glossary.md
     // The game's kill step, run inside the killing hit between the hit points
     // reaching 0 and the kit's death.
     static std::function<void(NpcHealth&)>& KillStep();

@@ -73,8 +73,8 @@ public:
     void Update() override;
     void OnDisable() override;
 
-    // Set by the game: how the player's death is reported. A function-local
-    // static, so a hook installed from another file's static initializer is safe.
+    // Set by the game's state registration (RegisterState): how the player's
+    // death is reported; empty, and so silent, until then.
     static std::function<void()>& ReportDeath();
     // Set by the game: what a map restart asks of the level.
     static std::function<void()>& RestartHook();

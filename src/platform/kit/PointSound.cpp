@@ -16,18 +16,13 @@ std::vector<PointSound::Played>& Plays() {
 
 void PointSound::ResetForNewProcess() { Plays().clear(); }
 
-void PointSound::Play(const engine::AudioClip& clip, engine::Vec3 position, float volume, float spatialBlend,
-                        float pitch, float minDistance, float maxDistance) {
+void PointSound::Play(const engine::AudioClip& clip, engine::Vec3 position, SoundMix mix) {
     if (clip.empty()) return;
     Played& entry = engine::NextHistoryEntry(Plays(), kHistory);  // a steady fight allocates nothing
+    static_cast<SoundMix&>(entry) = mix;
     entry.clip = clip;
     entry.position = position;
-    entry.volume = volume;
-    entry.spatialBlend = spatialBlend;
-    entry.pitch = pitch;
-    entry.minDistance = minDistance;
-    entry.maxDistance = maxDistance;
-    engine::AudioSource::PlayClipAt(clip, position, volume, spatialBlend, minDistance, maxDistance);
+    engine::AudioSource::PlayClipAt(clip, position, mix.volume, mix.spatialBlend, mix.minDistance, mix.maxDistance);
 }
 
 const std::vector<PointSound::Played>& PointSound::History() { return Plays(); }

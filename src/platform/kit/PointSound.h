@@ -9,18 +9,22 @@
 
 namespace kit {
 
+// How a play is mixed. spatialBlend 0 is heard flat (a sound of the
+// player's own), 1 fully placed in the world; the volume falls off from
+// minDistance and is gone at maxDistance (metres).
+struct SoundMix {
+    float volume = 1, spatialBlend = 1, pitch = 1, minDistance = 1, maxDistance = 500;
+};
+
 class PointSound {
 public:
     static void ResetForNewProcess();  // back to a fresh process's state
-    struct Played {
+    struct Played : SoundMix {
         engine::AudioClip clip;
         engine::Vec3 position;
-        float volume = 1, spatialBlend = 1, pitch = 1, minDistance = 1, maxDistance = 500;
     };
 
-    static void Play(const engine::AudioClip& clip, engine::Vec3 position, float volume = 1.0f,
-                     float spatialBlend = 1.0f, float pitch = 1.0f, float minDistance = 1.0f,
-                     float maxDistance = 500.0f);
+    static void Play(const engine::AudioClip& clip, engine::Vec3 position, SoundMix mix = {});
     // Oldest first; only the last kHistory plays.
     static const std::vector<Played>& History();
     static constexpr size_t kHistory = 32;

@@ -79,7 +79,7 @@ Weapon::Refusal Weapon::Fire() {
     nextShotAt_ = now + fireRate;
     const Vec3 origin = p->CameraPosition();
     const Vec3 dir = p->CameraForward();
-    if (!fireSound.empty()) PointSound::Play(fireSound, origin, 1.0f, 0.0f);
+    if (!fireSound.empty()) PointSound::Play(fireSound, origin, {.spatialBlend = 0.0f});
 
     engine::SceneObject* shooter = p->sceneObject();
     auto hit = engine::Physics::Raycast(origin, dir, range, shooter);

@@ -13,6 +13,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/prefs/Preferences.h"
+#include "state/PrefKeys.h"
 
 using engine::AudioListener;
 using engine::AudioSource;
@@ -44,7 +45,7 @@ protected:
         return s.get();
     }
     std::vector<std::unique_ptr<AudioSource>> sources;
-    AudioOutput output;
+    AudioOutput output{std::string(PrefKeys::Muted)};
     std::vector<AudioOutput::Voice> voices;
 };
 
@@ -146,7 +147,7 @@ TEST_F(AudioOutputOnDummyDriver, ManyShotsAtOnceNeverCutTheMusic) {
 
 TEST(AudioOutput, ALoopPlayedBeforeItsClipIsMadeStartsOnceItIs) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    AudioOutput output;
+    AudioOutput output{std::string(PrefKeys::Muted)};
     if (!output.Open()) GTEST_SKIP() << "SDL cannot start audio even with its dummy driver here";
     AudioSource music, stopped;
     music.clip = "bgm_night_wind";  // made last of all
@@ -165,7 +166,7 @@ TEST(AudioOutput, ALoopPlayedBeforeItsClipIsMadeStartsOnceItIs) {
 
 TEST(AudioOutput, KeepsListeningAfterTheProcessStateIsReset) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    AudioOutput output;
+    AudioOutput output{std::string(PrefKeys::Muted)};
     if (!output.Open()) GTEST_SKIP() << "SDL cannot start audio even with its dummy driver here";
     output.FinishMakingClips();
     engine::ProcessState::ResetAll();  // what a console run does as it starts
@@ -176,7 +177,7 @@ TEST(AudioOutput, KeepsListeningAfterTheProcessStateIsReset) {
 }
 
 TEST(AudioOutput, ClosedOutputIgnoresFramesAndTheFeedStaysClosed) {
-    AudioOutput output;
+    AudioOutput output{std::string(PrefKeys::Muted)};
     output.Frame({}, {0, 0, 1});
     EXPECT_FALSE(output.IsOpen());
     EXPECT_TRUE(output.Sounding().empty());

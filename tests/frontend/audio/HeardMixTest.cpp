@@ -17,6 +17,7 @@
 #include "frontend/audio/AudioOutput.h"
 #include "platform/engine/Audio.h"
 #include "platform/prefs/Preferences.h"
+#include "state/PrefKeys.h"
 #include "support/TempFolder.h"
 
 using engine::AudioListener;
@@ -54,7 +55,7 @@ bool Record(const std::string& file, const std::function<void()>& play, Mix& mix
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     {
-        AudioOutput output;
+        AudioOutput output{std::string(PrefKeys::Muted)};
         if (!output.Open()) return false;
         output.FinishMakingClips();
         output.Frame({0, 0, 0}, {0, 0, 1});

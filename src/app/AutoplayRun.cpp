@@ -1,4 +1,4 @@
-#include "autoplay/AutoplayRun.h"
+#include "app/AutoplayRun.h"
 
 #include <functional>
 #include <optional>
