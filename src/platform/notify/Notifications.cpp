@@ -93,9 +93,9 @@ bool Parse(const std::string& text, State& s) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.dueUnixSeconds < b.dueUnixSeconds; });
     s.entries = std::move(entries);
+    // An id still in use is skipped when one is given out, so a nextId behind
+    // the entries (edited by hand, or wrapped round) never gives one out twice.
     s.nextId = static_cast<int>(next);
-    for (const auto& n : s.entries)
-        if (n.id >= s.nextId) s.nextId = Following(n.id);
     return true;
 }
 
