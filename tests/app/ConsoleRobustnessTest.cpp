@@ -156,3 +156,18 @@ TEST(ConsoleRobustness, AWaitPastTheFrameCapIsRefused) {
         }
     }
 }
+
+// Only the window's log file folds repeats; the console prints every line.
+TEST(ConsoleRobustness, ARepeatedLogLineIsPrintedEveryTime) {
+    testsupport::TempFolder dir;
+    std::ostringstream out;
+    app::ConsoleOptions options;
+    options.dataDir = dir.Path().string();
+    options.scene = "SplashScreen";
+    app::Console console(options, out);
+    console.Execute("set GameManager.GameStatus \"Loose\"");
+    const std::size_t before = out.str().size();
+    for (int i = 0; i < 3; ++i) console.Execute("call GameManager.GameLoose 0");
+    const std::string line = "log warning Game loose being called multiple times !\n";
+    EXPECT_EQ(out.str().substr(before), line + line + line);
+}

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -216,4 +217,27 @@ TEST(DataFolderProbes, AFileInPlaceOfTheFolderIsOneErrorLineInAll) {
     ASSERT_EQ(errors.size(), 1u) << out;
     EXPECT_NE(errors[0].find("nothing of this run will be stored"), std::string::npos) << errors[0];
     EXPECT_EQ(ReadText(data.string()), "someone's notes");
+}
+
+// A folder the game may use but not open for its lock (search but no read
+// permission) would let two games in unlocked; it is refused like one in use.
+TEST(DataFolderProbes, AFolderThatCannotBeLockedIsRefusedWithOneLine) {
+    testsupport::TempFolder dir;
+    const fs::path data = dir.Path() / "data";
+    fs::create_directories(data);
+    ::chmod(dir.Path().c_str(), 0755);
+    ::chmod(data.c_str(), 0333);  // others may enter and write, not list or open
+    // Root opens any folder: the game then runs as another user.
+    const std::string as = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    int status = 0;
+    const std::string out = Shell("printf 'setpref coins 1\\n' | " + as + kGame + " --headless --data-dir " +
+                                      data.string() + " --script - 2>&1",
+                                  status);
+    ::chmod(data.c_str(), 0755);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status << ": " << out;
+    const std::vector<std::string> lines = LinesWith(out, "");
+    ASSERT_EQ(lines.size(), 1u) << out;
+    EXPECT_NE(lines[0].find("cannot be locked"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(data.string()), std::string::npos) << lines[0];
+    EXPECT_EQ(testsupport::FolderEntries(data), std::vector<std::string>{}) << "nothing written";
 }
