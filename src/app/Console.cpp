@@ -28,6 +28,9 @@
 namespace app {
 namespace {
 
+// The most frames one `frames` or `wait` runs.
+constexpr int64_t kMaxFramesPerCommand = 100'000'000;
+
 // Rows the subsystems added, in the order they were added.
 std::vector<ConsoleCommand>& AddedCommands() {
     static std::vector<ConsoleCommand> commands;
@@ -273,14 +276,20 @@ std::vector<ConsoleCommand> Console::BuiltIn() {
         {"frames", {K::Exactly, 1}, "frames N", "run N frames at the fixed step",
          [](Console& c, Args args) {
              auto n = ParseInteger(args[0]);
-             if (!n || *n < 0 || *n > 100'000'000) return c.Refuse("frames needs a whole number from 0 to 100000000");
+             if (!n || *n < 0 || *n > kMaxFramesPerCommand)
+                 return c.Refuse("frames needs a whole number from 0 to " + std::to_string(kMaxFramesPerCommand));
              c.RunFrames(*n);
          }},
         {"wait", {K::Exactly, 1}, "wait SECONDS", "run the frames that make up SECONDS of the fixed step",
          [](Console& c, Args args) {
              auto s = ParseDecimal(args[0]);
              if (!s || *s < 0 || *s > 1.0e6) return c.Refuse("wait needs seconds from 0 to 1000000");
+             // Bounded by the frames it runs as well: with a small --dt a million
+             // seconds would be ten billion frames, hours of a blocked console.
              double frames = std::ceil(*s / engine::Engine::FixedStep() - 1e-9);
+             if (frames > static_cast<double>(kMaxFramesPerCommand))
+                 return c.Refuse("wait " + args[0] + " would run more than " + std::to_string(kMaxFramesPerCommand) +
+                                 " frames at this step");
              c.RunFrames(static_cast<int64_t>(frames));
          }},
         {"tap", {K::Exactly, 1}, "tap NAME", "press the active button on object NAME",

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/Console.h"
@@ -106,11 +107,20 @@ int main(int argc, char** argv) {
         options.dataDir = scratch->path().string();
     }
     // Held until the process ends; a second game on the same folder would undo this one's progress.
+    // A folder that cannot be made stores nothing (its error line said so), so
+    // there is nothing to guard; a folder that is there but cannot be locked is
+    // refused like one in use, as a game on it could undo another's progress.
     platform::DataFolder::SetOverride(options.dataDir.value_or(""));
-    platform::DataFolderLock lock(platform::DataFolder::Get());
-    if (lock.state() == platform::DataFolderLock::State::InUse) {
+    std::optional<platform::DataFolderLock> lock;
+    if (platform::DataFolder::Usable()) lock.emplace(platform::DataFolder::Get());
+    if (lock && lock->state() == platform::DataFolderLock::State::InUse) {
         std::cerr << "error: the data folder " << platform::DataFolder::Get().string() << " is in use: "
-                  << lock.reason() << "; close that game or pass --data-dir with another folder\n";
+                  << lock->reason() << "; close that game or pass --data-dir with another folder\n";
+        return 3;
+    }
+    if (lock && lock->state() == platform::DataFolderLock::State::Unavailable) {
+        std::cerr << "error: the data folder " << platform::DataFolder::Get().string() << " cannot be locked: "
+                  << lock->reason() << "; pass --data-dir with another folder\n";
         return 3;
     }
     if (autoplay) {
@@ -154,6 +164,10 @@ int main(int argc, char** argv) {
     if (!headless) {
         logFile.emplace(platform::DataFolder::Join("zombietown.log"));
         logFile->Attach();
+        // Without --verbose that warning reaches no one yet; a folder that
+        // could not be made has said so already.
+        if (!logFile->IsOpen() && !verbose && platform::DataFolder::Usable())
+            std::cerr << "zombietown: no log file: " << logFile->Path() << ": " << logFile->Reason() << "\n";
         app::WindowOptions window;
         window.game = options;
         window.frames = frames;

@@ -17,6 +17,7 @@ using platform::Preferences;
 
 void LevelSelection::Start() {
     if (!Preferences::HasKey(PrefKeys::Vlis)) {
+        platform::PreferenceBatch firstVisit;  // both keys or neither: a crash between must not skip level 1's unlock
         engine::Debug::Log(std::to_string(Preferences::GetInt(PrefKeys::Vlis)));
         Preferences::SetInt(PrefKeys::Vlis, 1);
         engine::Debug::Log(std::to_string(Preferences::GetInt(PrefKeys::Vlis)));

@@ -136,8 +136,12 @@ void PlayerSelection::Buy() {
         engine::SetActive(InsuffCoinsPanel, true);
         return;
     }
-    Preferences::SetInt(PrefKeys::GunKey(g), 1);
-    Preferences::SetInt(PrefKeys::Coins, SaturatingAdd(balance, -static_cast<int64_t>(price)));
+    {
+        // One write: a crash between the two must not leave the gun owned and unpaid.
+        platform::PreferenceBatch purchase;
+        Preferences::SetInt(PrefKeys::GunKey(g), 1);
+        Preferences::SetInt(PrefKeys::Coins, SaturatingAdd(balance, -static_cast<int64_t>(price)));
+    }
     engine::SetActive(PurchasedPanel, true);
 }
 

@@ -121,3 +121,53 @@ TEST(ConsoleRobustness, RandomScriptsKeepTheGameRunning) {
         EXPECT_EQ(out.str().substr(before).rfind("= ", 0), 0u) << "seed " << seed;
     }
 }
+
+// `wait` is bounded by the frames it would run, as `frames` is: with a small
+// step a large wait would block the console for hours.
+TEST(ConsoleRobustness, AWaitPastTheFrameCapIsRefused) {
+    struct Case {
+        double dt;
+        const char* command;
+        bool refused;
+    };
+    const Case cases[] = {
+        {0.0001, "wait 1000000", true},     // ten billion frames
+        {0.0001, "wait 10000.001", true},   // one frame past the cap
+        {1.0 / 60, "wait 2000000", true},   // past the seconds bound: its own refusal
+        {0.0001, "wait 0.01", false},       // 100 frames
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        testsupport::TempFolder dir;
+        std::ostringstream out;
+        app::ConsoleOptions options;
+        options.dataDir = dir.Path().string();
+        options.scene = "SplashScreen";
+        options.dt = c.dt;
+        app::Console console(options, out);
+        const std::size_t before = out.str().size();
+        console.Execute(c.command);
+        const std::string said = out.str().substr(before);
+        if (c.refused) {
+            EXPECT_EQ(said.rfind("! ", 0), 0u) << said;
+            EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+        } else {
+            EXPECT_EQ(said.find("! "), std::string::npos) << said;
+        }
+    }
+}
+
+// Only the window's log file folds repeats; the console prints every line.
+TEST(ConsoleRobustness, ARepeatedLogLineIsPrintedEveryTime) {
+    testsupport::TempFolder dir;
+    std::ostringstream out;
+    app::ConsoleOptions options;
+    options.dataDir = dir.Path().string();
+    options.scene = "SplashScreen";
+    app::Console console(options, out);
+    console.Execute("set GameManager.GameStatus \"Loose\"");
+    const std::size_t before = out.str().size();
+    for (int i = 0; i < 3; ++i) console.Execute("call GameManager.GameLoose 0");
+    const std::string line = "log warning Game loose being called multiple times !\n";
+    EXPECT_EQ(out.str().substr(before), line + line + line);
+}

@@ -3,20 +3,31 @@
 // inspected as the next start would find it: the save is a whole, sealed
 // record that never went backwards, every preference the game had confirmed
 // before the kill reads back, and no temporary file outlives the next start.
+// A purchase is also killed at each of its writes in turn, one by one.
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <cstdio>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Console.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "support/ConsoleTranscript.h"
 #include "support/GameProcess.h"
 #include "support/SaveRecordCheck.h"
 #include "support/TempFolder.h"
@@ -135,5 +146,143 @@ TEST_P(CrashInjection, EveryKillLeavesTheOldOrTheNewFilesAndEveryConfirmedPrefer
 }
 
 INSTANTIATE_TEST_SUITE_P(EightShares, CrashInjection, ::testing::Range(1, 9));
+
+// Every call by which SQLite changes the disk (a write, a truncate, a flush, a
+// delete) is a cut point. Armed, the process is killed right before the
+// cut-th one, as a kill between two system calls would find it.
+namespace cut {
+
+int armedAt = 0;  // 0: not armed
+int seen = 0;
+sqlite3_vfs* real = nullptr;
+sqlite3_vfs shim;
+sqlite3_io_methods methods;
+
+void Point() {
+    if (armedAt > 0 && ++seen == armedAt) ::raise(SIGKILL);
+}
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* inner;
+};
+sqlite3_file* In(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner; }
+
+int Close(sqlite3_file* f) { return In(f)->pMethods ? In(f)->pMethods->xClose(In(f)) : SQLITE_OK; }
+int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return In(f)->pMethods->xRead(In(f), b, n, at); }
+int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+    Point();
+    return In(f)->pMethods->xWrite(In(f), b, n, at);
+}
+int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    Point();
+    return In(f)->pMethods->xTruncate(In(f), size);
+}
+int Sync(sqlite3_file* f, int flags) {
+    Point();
+    return In(f)->pMethods->xSync(In(f), flags);
+}
+int Size(sqlite3_file* f, sqlite3_int64* size) { return In(f)->pMethods->xFileSize(In(f), size); }
+int Lock(sqlite3_file* f, int level) { return In(f)->pMethods->xLock(In(f), level); }
+int Unlock(sqlite3_file* f, int level) { return In(f)->pMethods->xUnlock(In(f), level); }
+int CheckLock(sqlite3_file* f, int* out) { return In(f)->pMethods->xCheckReservedLock(In(f), out); }
+int Control(sqlite3_file* f, int op, void* arg) { return In(f)->pMethods->xFileControl(In(f), op, arg); }
+int SectorSize(sqlite3_file* f) { return In(f)->pMethods->xSectorSize(In(f)); }
+int Device(sqlite3_file* f) { return In(f)->pMethods->xDeviceCharacteristics(In(f)); }
+int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    return In(f)->pMethods->xShmMap(In(f), page, size, extend, out);
+}
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return In(f)->pMethods->xShmLock(In(f), offset, n, flags); }
+void ShmBarrier(sqlite3_file* f) { In(f)->pMethods->xShmBarrier(In(f)); }
+int ShmUnmap(sqlite3_file* f, int drop) { return In(f)->pMethods->xShmUnmap(In(f), drop); }
+int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return In(f)->pMethods->xFetch(In(f), at, n, out); }
+int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return In(f)->pMethods->xUnfetch(In(f), at, p); }
+
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    File* file = reinterpret_cast<File*>(f);
+    file->inner = reinterpret_cast<sqlite3_file*>(file + 1);
+    const int rc = real->xOpen(real, name, file->inner, flags, outFlags);
+    file->base.pMethods = file->inner->pMethods ? &methods : nullptr;
+    return rc;
+}
+int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+    Point();
+    return real->xDelete(real, name, syncDir);
+}
+
+// Installed as the default in the process that is to be killed, and only there.
+void Install() {
+    real = sqlite3_vfs_find(nullptr);
+    shim = *real;
+    shim.zName = "cut-points";
+    shim.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+    shim.xOpen = Open;
+    shim.xDelete = Delete;
+    methods = {3,     Close,      Read,       Write,      Truncate, Sync,  Size,    Lock,    Unlock,
+               CheckLock, Control, SectorSize, Device, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch};
+    sqlite3_vfs_register(&shim, 1);
+}
+
+}  // namespace cut
+
+// The shop in a process of its own: with `cutAt` 0 it only opens (the first
+// start makes the save and the starting balance), else it buys gun 1 with the
+// cut points armed. Returns the status waitpid gave.
+int RunShop(const fs::path& folder, int cutAt) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        cut::Install();
+        std::ostringstream out;
+        {
+            app::Console console(testsupport::RunOptions(folder.string(), "PlayerSelection", 3), out);
+            console.Execute("frames 1");
+            if (cutAt > 0) {
+                console.Execute("call PlayerSelection.GunNumer1");
+                cut::armedAt = cutAt;
+                console.Execute("call PlayerSelection.Buy");
+            }
+            platform::Preferences::Use(nullptr);  // the close writes too
+        }
+        ::_exit(out.str().find("log error") == std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+TEST(CrashInjectionPurchase, AKillAtEveryWriteOfAPurchaseLeavesTheGunAndItsPriceOrNeither) {
+    testsupport::TempFolder dir;
+    const fs::path folder = dir.Path() / "data";
+    constexpr int kStart = 1000, kPrice = 500;  // gun 1's price
+    int killed = 0, bought = 0, untouched = 0;
+    for (int at = 1;; ++at) {
+        SCOPED_TRACE("killed at cut point " + std::to_string(at));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ASSERT_EQ(RunShop(folder, 0), 0);
+        platform::SqlitePreferenceStore(folder).SetInt("coins", kStart);
+
+        const int status = RunShop(folder, at);
+        const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(wasKilled || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "status " << status;
+
+        platform::SqlitePreferenceStore after(folder);
+        const bool gun = after.GetInt("Gun1") == 1;
+        const int coins = after.GetInt("coins");
+        EXPECT_EQ(coins, gun ? kStart - kPrice : kStart) << "the gun and its price went apart";
+        (gun ? bought : untouched) += 1;
+        if (!wasKilled) {
+            EXPECT_TRUE(gun) << "a purchase that ran to the end is stored";
+            break;
+        }
+        ++killed;
+        ASSERT_LT(at, 1000) << "the purchase never ran to its end";
+    }
+    std::printf("cut points %d: %d left the purchase undone, %d left it whole\n", killed, untouched, bought);
+    EXPECT_GT(untouched, 0);
+    EXPECT_GT(bought, 1) << "the last run and at least one kill after the commit";
+}
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The windowed game's log file: lines appended as they are written, kept to a
 // limit with the previous file beside it, never a crash when it cannot be written.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -115,16 +117,81 @@ TEST(LogFile, AFileThatCannotBeWrittenDropsItsLinesWithoutHarm) {
     }
 }
 
-TEST(LogFile, APreviousFileThatCannotBeReplacedStillKeepsTheLogToItsLimit) {
+TEST(LogFile, APreviousFileThatCannotBeReplacedKeepsTheCurrentOneAndGoesOnInIt) {
     testsupport::TempFolder dir;
     const std::string path = dir.File("zombietown.log");
     std::filesystem::create_directories(path + ".1/occupied");  // a folder in the way of the move
-    WriteText(path, std::string(300, 'z'));
-    LogFile log(path, 200);
-    ASSERT_TRUE(log.IsOpen());
-    log.Write(LogLevel::Info, "fresh");
+    const std::string earlier(300, 'z');
+    WriteText(path, earlier);
+    {
+        LogFile log(path, 200);
+        ASSERT_TRUE(log.IsOpen());
+        log.Write(LogLevel::Info, "fresh");
+        log.Write(LogLevel::Info, "and more");  // no second try, no second warning
+    }
+    // Nothing of the earlier lines is lost: the game never empties a file.
+    const std::string all = ReadText(path);
+    ASSERT_EQ(all.rfind(earlier, 0), 0u);
+    WriteText(path, all.substr(earlier.size()));
     const std::vector<std::string> texts = Texts(path);
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].rfind("warning: Log file: the previous one could not be kept as " + path + ".1: ", 0), 0u);
     EXPECT_EQ(texts[1], "info: fresh");
+    EXPECT_EQ(texts[2], "info: and more");
+}
+
+TEST(LogFile, ARepeatedLineIsWrittenOnceThenCounted) {
+    testsupport::TempFolder dir;
+    const std::string path = dir.File("zombietown.log");
+    {
+        LogFile log(path);
+        for (int i = 0; i < 11154; ++i) log.Write(LogLevel::Warning, "Game loose being called multiple times !");
+        log.Write(LogLevel::Info, "next");
+        log.Write(LogLevel::Info, "next");
+        log.Write(LogLevel::Error, "next");  // another level is another line
+        log.Write(LogLevel::Info, "once");
+        log.Write(LogLevel::Info, "at the end");
+        log.Write(LogLevel::Info, "at the end");
+        log.Write(LogLevel::Info, "at the end");
+    }
+    EXPECT_EQ(Texts(path), (std::vector<std::string>{"warning: Game loose being called multiple times !",
+                                                     "warning: (last line repeated 11153 times)", "info: next",
+                                                     "info: (last line repeated 1 time)", "error: next", "info: once",
+                                                     "info: at the end", "info: (last line repeated 2 times)"}));
+}
+
+TEST(LogFile, OnlyARegularFileOfItsOwnIsWrittenAndWhatALinkPointsAtIsLeftAsItWas) {
+    testsupport::TempFolder dir;
+    const std::string path = dir.File("zombietown.log");
+    const std::string target = dir.File("precious");
+    const std::string precious(5000, 'p');
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path, const std::string& target);
+    };
+    const Case cases[] = {
+        {"a symbolic link", [](const std::string& p, const std::string& t) { std::filesystem::create_symlink(t, p); }},
+        {"a hard link", [](const std::string& p, const std::string& t) { std::filesystem::create_hard_link(t, p); }},
+        {"a FIFO", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a folder", [](const std::string& p, const std::string&) { std::filesystem::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(path + ".1");
+        WriteText(target, precious);
+        c.make(path, target);
+        std::filesystem::create_directories(path + ".1/occupied");  // and a rotation that would fail
+        {
+            engine::LogCapture capture;
+            // A small limit: a rotation would be due at once if the file were taken.
+            LogFile log(path, 100);
+            EXPECT_FALSE(log.IsOpen());
+            log.Attach();
+            EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Log file could not be opened: " + path + ": " + log.Reason()));
+            for (int i = 0; i < 20; ++i) Debug::Log("line " + std::to_string(i));
+        }
+        EXPECT_EQ(ReadText(target), precious);
+        EXPECT_TRUE(std::filesystem::is_directory(path + ".1/occupied"));
+    }
 }

@@ -1,8 +1,16 @@
 // The desktop notification plugin: its schedule in the data folder, what
 // falls due while the game runs, and a damaged schedule file.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,6 +19,7 @@
 #include "platform/engine/Events.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Widgets.h"
+#include "platform/device/Device.h"
 #include "platform/notify/NotificationToast.h"
 #include "platform/notify/Notifications.h"
 #include "platform/storage/DataFolder.h"
@@ -146,4 +155,177 @@ TEST_F(NotificationPlugin, EveryDamagedScheduleIsKeptAndTemporariesOfAKilledWrit
     EXPECT_EQ(kept, (std::vector<std::string>{"{first", "{second", "{third"})) << "moved aside in one second, none lost";
     for (const auto& entry : testsupport::FolderEntries(data.Path()))
         EXPECT_EQ(entry.find(".tmp-"), std::string::npos) << entry;
+}
+
+namespace {
+
+// A user service manager of our own on PATH: systemd-run leaves a file per
+// timer in `units`, systemctl stop takes 50 ms and then removes the timers its
+// pattern matches, and notes the pattern in `stops`.
+class FakeServiceManager {
+public:
+    explicit FakeServiceManager(const std::filesystem::path& root) : root_(root) {
+        namespace fs = std::filesystem;
+        fs::create_directories(root / "bin");
+        fs::create_directories(root / "units");
+        fs::create_directories(root / "runtime" / "systemd");
+        testsupport::WriteText((root / "runtime" / "systemd" / "private").string(), "");
+        Tool("systemd-run",
+             "for a in \"$@\"; do case \"$a\" in --unit=*) u=\"${a#--unit=}\";; esac; done\n"
+             "printf '%s\\n' \"$@\" > \"$ZT_FAKE_UNITS/$u.timer.part\" && mv \"$ZT_FAKE_UNITS/$u.timer.part\" "
+             "\"$ZT_FAKE_UNITS/$u.timer\"\n");
+        Tool("notify-send", "exit 0\n");
+        Tool("systemctl",
+             "sleep 0.05\ncd \"$ZT_FAKE_UNITS\" && for f in $3; do rm -f -- \"$f\"; done\n"
+             "printf '%s\\n' \"$3\" >> \"$ZT_FAKE_UNITS/../stops\"\n");
+        saved_ = {Get("PATH"), Get("XDG_RUNTIME_DIR"), Get("ZT_FAKE_UNITS")};
+        ::setenv("PATH", ((root / "bin").string() + ":" + saved_[0]).c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+        ::setenv("ZT_FAKE_UNITS", (root / "units").c_str(), 1);
+    }
+    ~FakeServiceManager() {
+        const char* names[] = {"PATH", "XDG_RUNTIME_DIR", "ZT_FAKE_UNITS"};
+        for (int i = 0; i < 3; ++i) {
+            if (saved_[i].empty()) ::unsetenv(names[i]);
+            else ::setenv(names[i], saved_[i].c_str(), 1);
+        }
+    }
+
+    // The timers handed over and not stopped, by unit name.
+    std::vector<std::string> Timers() const {
+        std::vector<std::string> names;
+        for (const std::string& name : testsupport::FolderEntries(root_ / "units"))
+            if (name.size() > 6 && name.compare(name.size() - 6, 6, ".timer") == 0) names.push_back(name);
+        return names;
+    }
+    std::string Timer(const std::string& name) const { return testsupport::ReadText((root_ / "units" / name).string()); }
+    int Stops() const {
+        const std::string text = testsupport::ReadText((root_ / "stops").string());
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+    // The fakes run detached: wait for what they leave. The bound only keeps a
+    // failing run from hanging; no result depends on it.
+    bool WaitFor(const std::function<bool()>& done) const {
+        for (int i = 0; i < 30000 && !done(); ++i) ::usleep(2000);
+        return done();
+    }
+
+private:
+    static std::string Get(const char* name) {
+        const char* value = std::getenv(name);
+        return value ? value : "";
+    }
+    void Tool(const std::string& name, const std::string& body) {
+        const std::string path = (root_ / "bin" / name).string();
+        testsupport::WriteText(path, "#!/bin/sh\n" + body);
+        ::chmod(path.c_str(), 0755);
+    }
+    std::filesystem::path root_;
+    std::vector<std::string> saved_;
+};
+
+}  // namespace
+
+TEST_F(NotificationPlugin, ASlowStopOfTheOldTimersNeverTakesTheNewOnes) {
+    FakeServiceManager manager(data.Path() / "tools");
+    platform::Device::SetSystemHandOff(true);
+    for (int i = 1; i <= 6; ++i) Schedule(3600 * i, "old " + std::to_string(i));
+    ASSERT_TRUE(manager.WaitFor([&] { return manager.Timers().size() == 6; }));
+    const std::vector<std::string> old = manager.Timers();
+
+    Notifications::CancelAll();
+    for (int i = 1; i <= 6; ++i) Schedule(3600 * i, "new " + std::to_string(i));
+    EXPECT_TRUE(manager.WaitFor([&] { return manager.Stops() == 1 && manager.Timers().size() == 6; }))
+        << manager.Timers().size() << " timers, " << manager.Stops() << " stops";
+    for (const std::string& name : manager.Timers())
+        EXPECT_EQ(std::find(old.begin(), old.end(), name), old.end()) << "an old timer was not stopped: " << name;
+    platform::Device::SetSystemHandOff(false);
+}
+
+TEST_F(NotificationPlugin, OneFoldersCancelNeverStopsAnothersTimers) {
+    FakeServiceManager manager(data.Path() / "tools");
+    platform::Device::SetSystemHandOff(true);
+    Schedule(600, "mine");
+    ASSERT_TRUE(manager.WaitFor([&] { return manager.Timers().size() == 1; }));
+    const std::string mine = manager.Timers()[0];
+
+    platform::DataFolder::SetOverride(data.Path() / "second");  // another folder, as for a test run beside the player's
+    Notifications::ResetForNewProcess();
+    Notifications::SetClock([this] { return now; });
+    Schedule(600, "theirs");
+    ASSERT_TRUE(manager.WaitFor([&] { return manager.Timers().size() == 2; }));
+    Notifications::CancelAll();
+    ASSERT_TRUE(manager.WaitFor([&] { return manager.Stops() == 1; }));
+    EXPECT_EQ(manager.Timers(), std::vector<std::string>{mine});
+    platform::Device::SetSystemHandOff(false);
+}
+
+TEST_F(NotificationPlugin, ANulInATextNeverCutsItShort) {
+    FakeServiceManager manager(data.Path() / "tools");
+    platform::Device::SetSystemHandOff(true);
+    const std::string text("before\0after", 12);
+    Schedule(600, std::string("ti\0tle", 6), text);
+    ASSERT_TRUE(manager.WaitFor([&] { return manager.Timers().size() == 1; }));
+    const std::string handed = manager.Timer(manager.Timers()[0]);
+    EXPECT_NE(handed.find("\nti\xEF\xBF\xBDtle\nbefore\xEF\xBF\xBD" "after\n"), std::string::npos) << handed;
+    platform::Device::SetSystemHandOff(false);
+    Fresh();
+    ASSERT_EQ(Notifications::Pending().size(), 1u);
+    EXPECT_EQ(Notifications::Pending()[0].text, text) << "the schedule keeps the text as it was given";
+}
+
+TEST_F(NotificationPlugin, IdsNearTheLargestNeverMakeAFileTheGameRejects) {
+    const std::string path = data.File("notifications.json");
+    const int largest = std::numeric_limits<int>::max();
+    testsupport::WriteText(path, "{\"nextId\": " + std::to_string(largest - 1) +
+                                     ", \"notifications\": [{\"id\": 1, \"due\": " + std::to_string(now + 50) +
+                                     ", \"title\": \"kept\", \"text\": \"t\", \"color\": [0, 0, 0, 1], \"smallIcon\": 0}]}");
+    Fresh();
+    engine::LogCapture log;
+    std::vector<int> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(Schedule(100 + i, "n" + std::to_string(i)));
+    EXPECT_EQ(ids, (std::vector<int>{largest - 1, 2, 3})) << "wrapped round, past the id in use";
+    const std::string written = testsupport::ReadText(path);
+
+    Fresh();
+    const auto pending = Notifications::Pending();
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+    ASSERT_EQ(pending.size(), 4u);
+    std::vector<int> read;
+    for (const auto& n : pending) read.push_back(n.id);
+    EXPECT_EQ(read, (std::vector<int>{1, largest - 1, 2, 3}));
+    Schedule(200, "after");
+    Notifications::CancelAll();
+    Fresh();
+    EXPECT_TRUE(Notifications::Pending().empty());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_NE(written.find("\"nextId\": 4"), std::string::npos) << written;
+}
+
+TEST_F(NotificationPlugin, AScheduleThatIsOnlyUnreadableIsSaidSoAndLeftAlone) {
+    const std::string path = data.File("notifications.json");
+    const std::string schedule = "{\"nextId\": 3, \"notifications\": []}";
+    testsupport::WriteText(path, schedule);
+    ::chmod(path.c_str(), 0);
+    ::chmod(data.Path().c_str(), 0777);  // a move aside would be allowed
+    // Root reads any file: the check runs as another user in a child process.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(2);
+        Fresh();
+        engine::LogCapture log;
+        const bool empty = Notifications::Pending().empty();
+        Schedule(10, "this run only");
+        const bool said = log.Lines().size() == 1 && log.Lines()[0].level == engine::LogLevel::Error &&
+                          log.Lines()[0].text.find("cannot be read") != std::string::npos &&
+                          log.Lines()[0].text.find("damaged") == std::string::npos;
+        ::_exit(empty && said && Titles() == std::vector<std::string>{"this run only"} ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(testsupport::ReadText(path), schedule);
+    EXPECT_EQ(testsupport::FolderEntries(data.Path()), std::vector<std::string>{"notifications.json"});
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -297,6 +298,23 @@ TEST_F(SqlitePreferenceStoreTest, AFileThatIsNotTheGamesIsLeftAsItIs) {
          [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs VALUES ('coins', '5');"); },
          "prefs table"},
         {"no primary key", [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT, value INTEGER);"); }, "prefs table"},
+        // Triggers that swallow every write: a store that took this file would lose sets without a word.
+        {"triggers that drop writes",
+         [&] {
+             MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES ('coins', 7);"
+                                    "CREATE TRIGGER keep BEFORE INSERT ON prefs BEGIN SELECT RAISE(IGNORE); END;"
+                                    "CREATE TRIGGER keep2 BEFORE UPDATE ON prefs BEGIN SELECT RAISE(IGNORE); END;");
+         },
+         "trigger"},
+        {"a view beside ours",
+         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); CREATE VIEW rich AS SELECT * FROM prefs;"); },
+         "view"},
+        {"an index of its own on ours",
+         [&] { MakeDatabase(DbPath(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); CREATE INDEX byvalue ON prefs (value);"); },
+         "index"},
+        {"another program's WAL database",
+         [&] { MakeDatabase(DbPath(), "PRAGMA journal_mode=WAL; CREATE TABLE notes (id INTEGER, body TEXT);"); },
+         "another program"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,6 +337,8 @@ TEST_F(SqlitePreferenceStoreTest, AFileThatIsNotTheGamesIsLeftAsItIs) {
         EXPECT_TRUE(ReadText(DbPath()) == bytes) << "changed";
         EXPECT_TRUE(ReadText(other) == otherBytes) << "the link's target changed";
         EXPECT_FALSE(fs::exists(other + "-wal"));
+        for (const char* companion : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(fs::exists(DbPath() + companion)) << companion << " left behind by the failed open";
         EXPECT_TRUE(AsideNames(folder.Path()).empty());
     }
 }
@@ -392,6 +412,64 @@ TEST_F(SqlitePreferenceStoreTest, AnUnopenableDatabaseFallsBackToMemory) {
     }
     EXPECT_TRUE(fs::is_directory(DbPath())) << "not ours to move";
     EXPECT_TRUE(AsideNames(folder.Path()).empty());
+}
+
+TEST_F(SqlitePreferenceStoreTest, AFifoAtTheNameIsLeftAloneWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo(DbPath().c_str(), 0644), 0);
+    SqlitePreferenceStore store(folder.Path());  // a blocking open would never return
+    EXPECT_FALSE(store.IsPersistent());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("not a regular file"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_TRUE(fs::is_fifo(DbPath()));
+    EXPECT_EQ(testsupport::FolderEntries(folder.Path()), std::vector<std::string>{"prefs.sqlite3"});
+}
+
+// A home folder that is a link, or --data-dir through one: only a link at the
+// file's own name is refused.
+TEST_F(SqlitePreferenceStoreTest, ALinkAboveTheFileIsFollowedLikeAnyFolder) {
+    fs::create_directories(folder.Path() / "real" / "data");
+    fs::create_directory_symlink(folder.Path() / "real", folder.Path() / "home");
+    {
+        SqlitePreferenceStore store(folder.Path() / "home" / "data");
+        EXPECT_TRUE(store.IsWritable());
+        store.SetInt("coins", 5);
+    }
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(SqlitePreferenceStore(folder.Path() / "real" / "data").GetInt("coins"), 5);
+}
+
+TEST_F(SqlitePreferenceStoreTest, ABatchIsStoredWholeOrNotAtAll) {
+    SqlitePreferenceStore store(folder.Path());
+    store.SetInt("coins", 1000);
+    store.BeginBatch();
+    store.SetInt("Gun3", 1);
+    store.BeginBatch();  // a step inside a step: only the outermost commits
+    store.SetInt("coins", 880);
+    store.EndBatch();
+    EXPECT_FALSE(SqlitePreferenceStore(folder.Path()).HasKey("Gun3")) << "not stored before the batch ends";
+    store.EndBatch();
+    {
+        SqlitePreferenceStore reopened(folder.Path());
+        EXPECT_EQ(reopened.GetInt("Gun3"), 1);
+        EXPECT_EQ(reopened.GetInt("coins"), 880);
+    }
+    EXPECT_TRUE(log.Lines().empty());
+
+    store.BeginBatch();
+    {
+        testsupport::FileSizeLimit full(1);
+        store.SetInt("Gun5", 1);
+        store.SetInt("coins", 80);
+        store.EndBatch();
+    }
+    EXPECT_EQ(store.GetInt("Gun5"), 1) << "the run goes on with the values";
+    EXPECT_EQ(store.GetInt("coins"), 80);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_NE(log.Lines().back().text.find("none of the 2 preferences of this step were stored"), std::string::npos)
+        << log.Lines().back().text;
+    SqlitePreferenceStore reopened(folder.Path());
+    EXPECT_FALSE(reopened.HasKey("Gun5"));
+    EXPECT_EQ(reopened.GetInt("coins"), 880);
 }
 
 TEST_F(SqlitePreferenceStoreTest, AFailedWriteIsAnErrorLineAndKeepsTheValue) {

@@ -1,6 +1,9 @@
 #include "platform/notify/Notifications.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -32,6 +35,9 @@ struct State {
     std::string path;
     std::vector<LocalNotification> entries;  // earliest first
     int nextId = 1;
+    // The folder could not be made (its error line said so), or the file could
+    // not be read: the schedule lives in memory and this run never writes it.
+    bool inMemory = false;
     int64_t wallAtReset = static_cast<int64_t>(std::time(nullptr));
     std::function<int64_t()> clock;
 };
@@ -66,6 +72,10 @@ bool ReadEntry(const json& j, LocalNotification& n) {
     return true;
 }
 
+// Ids run from 1 to one below the 32-bit maximum, then start again at 1: the
+// reader takes no larger one, so every file written reads back.
+int Following(int64_t id) { return id >= 1 && id + 1 < std::numeric_limits<int>::max() ? static_cast<int>(id + 1) : 1; }
+
 // False when the text is not a schedule this game wrote.
 bool Parse(const std::string& text, State& s) {
     const json j = json::parse(text, nullptr, false);
@@ -83,13 +93,15 @@ bool Parse(const std::string& text, State& s) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.dueUnixSeconds < b.dueUnixSeconds; });
     s.entries = std::move(entries);
+    // An id still in use is skipped when one is given out, so a nextId behind
+    // the entries (edited by hand, or wrapped round) never gives one out twice.
     s.nextId = static_cast<int>(next);
-    for (const auto& n : s.entries) s.nextId = std::max(s.nextId, n.id + 1);
     return true;
 }
 
 void Save() {
     State& s = S();
+    if (s.inMemory) return;
     json list = json::array();
     for (const LocalNotification& n : s.entries)
         list.push_back({{"id", n.id},
@@ -121,11 +133,22 @@ State& Loaded() {
     if (s.loaded) return s;
     s.loaded = true;
     s.path = DataFolder::Join(kFileName);
+    if (!DataFolder::Usable()) {
+        s.inMemory = true;
+        return s;
+    }
     if (const int removed = RemoveStaleTemporaries(s.path); removed > 0)
         engine::Debug::Log("Removed " + std::to_string(removed) +
                            " temporary schedule files left by an interrupted write beside " + s.path);
     const ReadResult r = ReadWholeFile(s.path, kMaxFileBytes);
     if (r.status == ReadStatus::Missing) return s;
+    if (r.status == ReadStatus::Unreadable && (r.error == EACCES || r.error == EPERM)) {
+        // Nothing says it is damaged; it may be fine for whoever owns it.
+        s.inMemory = true;
+        engine::Debug::LogError("The notification schedule " + s.path + " cannot be read (" + r.reason +
+                                "); left it as it is, and this run's reminders are not stored");
+        return s;
+    }
     if (r.status != ReadStatus::Ok) MoveAsideDamaged(r.reason);
     else if (!Parse(r.text, s)) MoveAsideDamaged("not a notification schedule");
     return s;
@@ -139,8 +162,36 @@ bool HasUserServiceManager() {
            ProgramOnPath("systemd-run") && ProgramOnPath("notify-send");
 }
 
+// How long a cancel waits for the service manager to stop the old timers: the
+// new ones must not be handed over while that stop can still match them.
+constexpr std::chrono::milliseconds kStopBound{3000};
+
+// The timers of one data folder carry a short hash of its path, so one
+// folder's cancel never stops another's reminders.
+std::string UnitPrefix() {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(DataFolder::Get(), ec);
+    if (ec) folder = DataFolder::Get();
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : folder.lexically_normal().string()) hash = (hash ^ c) * 16777619u;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", hash);
+    return "zombietown-notification-" + std::string(hex) + "-";
+}
+
 std::string UnitName(const LocalNotification& n) {
-    return "zombietown-notification-" + std::to_string(n.dueUnixSeconds) + "-" + std::to_string(n.id);
+    return UnitPrefix() + std::to_string(n.dueUnixSeconds) + "-" + std::to_string(n.id);
+}
+
+// An argument is a C string: a NUL inside a text would end it there.
+std::string WithoutNul(std::string text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\0') out += "\xEF\xBF\xBD";  // U+FFFD, the replacement character
+        else out += c;
+    }
+    return out;
 }
 
 // A transient timer of the user's service manager runs notify-send at the due time.
@@ -148,8 +199,8 @@ bool HandOff(const LocalNotification& n, int64_t delay) {
     if (!Device::SystemHandOff() || !HasUserServiceManager()) return false;
     const LaunchResult r = LaunchDetached({"systemd-run", "--user", "--quiet", "--collect", "--unit=" + UnitName(n),
                                            "--on-active=" + std::to_string(delay) + "s", "notify-send",
-                                           "--app-name=zombietown", "--icon=" + std::string(kAppIcon), "--", n.title,
-                                           n.text});
+                                           "--app-name=zombietown", "--icon=" + std::string(kAppIcon), "--",
+                                           WithoutNul(n.title), WithoutNul(n.text)});
     if (!r.ok) engine::Debug::LogWarning("Could not hand the notification to the system: " + r.reason);
     return r.ok;
 }
@@ -185,7 +236,10 @@ int Notifications::ScheduleWithAppIcon(int64_t delaySeconds, std::string title, 
     State& s = Loaded();
     const int64_t delay = std::clamp<int64_t>(delaySeconds, 0, kMaxDelaySeconds);
     LocalNotification n;
-    n.id = s.nextId < std::numeric_limits<int>::max() ? s.nextId++ : s.nextId;
+    n.id = s.nextId;
+    while (std::any_of(s.entries.begin(), s.entries.end(), [&n](const LocalNotification& e) { return e.id == n.id; }))
+        n.id = Following(n.id);
+    s.nextId = Following(n.id);
     n.dueUnixSeconds = Now() + delay;
     n.title = Clip(std::move(title));
     n.text = Clip(std::move(text));
@@ -209,8 +263,10 @@ void Notifications::CancelAll() {
     engine::Events::Emit("notify-cancel", "");
     const bool anyHandedOff =
         std::any_of(s.entries.begin(), s.entries.end(), [](const LocalNotification& n) { return n.handedOff; });
-    if (anyHandedOff && Device::SystemHandOff() && HasUserServiceManager())
-        LaunchDetached({"systemctl", "--user", "stop", "zombietown-notification-*.timer"});
+    if (anyHandedOff && Device::SystemHandOff() && HasUserServiceManager()) {
+        const LaunchResult stopped = LaunchAndWait({"systemctl", "--user", "stop", UnitPrefix() + "*.timer"}, kStopBound);
+        if (!stopped.ok) engine::Debug::LogWarning("Could not stop the reminders handed to the system: " + stopped.reason);
+    }
     s.entries.clear();
     Save();
 }

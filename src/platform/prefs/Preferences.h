@@ -25,4 +25,18 @@ public:
     static IPreferenceStore& Store();
 };
 
+// One step that stores several keys (a purchase: the gun and the balance) as
+// one write of the store, for as long as it lives: a crash in the middle
+// leaves all of them or none. The sets keep their order inside it.
+class PreferenceBatch {
+public:
+    PreferenceBatch() : store_(Preferences::Store()) { store_.BeginBatch(); }
+    ~PreferenceBatch() { store_.EndBatch(); }
+    PreferenceBatch(const PreferenceBatch&) = delete;
+    PreferenceBatch& operator=(const PreferenceBatch&) = delete;
+
+private:
+    IPreferenceStore& store_;
+};
+
 }  // namespace platform

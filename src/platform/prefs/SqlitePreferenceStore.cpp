@@ -1,6 +1,11 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstring>
@@ -41,6 +46,12 @@ private:
 bool IsDamage(int extendedCode) {
     int primary = extendedCode & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || extendedCode == SQLITE_IOERR_SHORT_READ;
+}
+
+// Only what a failed open of ours made: never a folder or a link.
+void RemoveIfRegular(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
 }
 
 }  // namespace
@@ -108,22 +119,86 @@ void SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
     // Memory first: the game goes on with the new value even when the disk refuses it.
     cache_.SetInt(key, value);
     if (!upsert_) return;
+    if (batchDepth_ > 0) {
+        ++batchSets_;
+        // Its batch is lost on disk already; one more write would only fail the same way.
+        if (batchFailed_) return;
+    }
     // A null pointer would bind SQL NULL; an empty view may carry one.
     sqlite3_bind_text(upsert_, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, value);
     int rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
         engine::Debug::LogError("Could not store preference \"" + std::string(key) + "\" in " + path_ + ": " +
                                 sqlite3_errmsg(db_));
+        if (batchDepth_ > 0) batchFailed_ = true;
+    }
     // The key's buffer only lives for this call; nothing may point at it afterwards.
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
 }
 
+bool SqlitePreferenceStore::RunSql(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+void SqlitePreferenceStore::BeginBatch() {
+    if (batchDepth_++ > 0) return;
+    batchFailed_ = false;
+    batchSets_ = 0;
+    if (!upsert_) return;
+    // IMMEDIATE: the write lock now, so no set inside can meet a busy database half-way.
+    if (!RunSql("BEGIN IMMEDIATE")) {
+        batchFailed_ = true;
+        engine::Debug::LogError("Could not start storing preferences in " + path_ + ": " + sqlite3_errmsg(db_) +
+                                "; this step's preferences stay in memory for this run");
+    }
+}
+
+void SqlitePreferenceStore::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    if (!upsert_ || sqlite3_get_autocommit(db_)) return;  // memory only, or the start already said why
+    std::string why;
+    if (batchFailed_) {
+        why = "a preference of it could not be stored";
+    } else if (!RunSql("COMMIT")) {
+        why = sqlite3_errmsg(db_);
+    } else {
+        return;
+    }
+    RunSql("ROLLBACK");
+    engine::Debug::LogError("Could not store preferences in " + path_ + ": " + why + "; none of the " +
+                            std::to_string(batchSets_) + " preferences of this step were stored");
+}
+
 SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen(Mode mode) {
-    // NOFOLLOW: a link planted at our name must not make us write into another
-    // program's database.
-    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+    // Only the file's own name is checked for a link: a link planted there must
+    // not make us write into another program's database, while links above it
+    // (a home folder that is a link, --data-dir through one) are the player's
+    // business. Opened non-blocking and checked first, so a FIFO there cannot
+    // hang the start inside SQLite.
+    const int probe = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    if (probe < 0 && errno == ELOOP) return {Outcome::NotOurs, "it is a symbolic link"};
+    if (probe >= 0) {
+        struct stat info {};
+        const bool regular = ::fstat(probe, &info) == 0 && S_ISREG(info.st_mode);
+        ::close(probe);
+        if (!regular) return {Outcome::NotOurs, S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"};
+    }
+    // Companions this attempt makes go again when it fails; those found are the player's.
+    const bool hadFile = Exists(path_);
+    std::vector<bool> hadCompanion;
+    for (const std::string& companion : kCompanions) hadCompanion.push_back(Exists(path_ + companion));
+    Attempt attempt = OpenChecked(mode);
+    if (attempt.outcome != Outcome::Opened) {
+        for (std::size_t i = 0; i < kCompanions.size(); ++i)
+            if (!hadCompanion[i]) RemoveIfRegular(path_ + kCompanions[i]);
+        // A database file made by this attempt holds nothing of the player's.
+        if (!hadFile) RemoveIfRegular(path_);
+    }
+    return attempt;
+}
+
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::OpenChecked(Mode mode) {
+    int flags = SQLITE_OPEN_NOMUTEX;
     std::string name = path_;
     if (mode == Mode::ReadWrite) {
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -150,10 +225,7 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen(Mode mode) {
     int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         int extended = db_ ? sqlite3_extended_errcode(db_) : rc;
-        Attempt failed{extended == SQLITE_CANTOPEN_SYMLINK ? Outcome::NotOurs : Outcome::Failed,
-                       extended == SQLITE_CANTOPEN_SYMLINK ? "it is a symbolic link"
-                       : db_                              ? sqlite3_errmsg(db_)
-                                                          : sqlite3_errstr(rc)};
+        Attempt failed{Outcome::Failed, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(extended)};
         Close();
         return failed;
     }
@@ -245,6 +317,21 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Check(bool writable) {
         if (rc != SQLITE_DONE) return sqlFailure(rc);
         if (!matches || count != std::size(expected))
             return {Outcome::NotOurs, "its prefs table is not (key TEXT PRIMARY KEY, value INTEGER)"};
+        // A trigger could drop or change our writes without an error, and a
+        // view or index of someone's own says the same: the file is not ours.
+        Statement extra(db_,
+                        "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') OR "
+                        "(type = 'index' AND tbl_name = 'prefs' AND name <> 'sqlite_autoindex_prefs_1') LIMIT 1");
+        if (extra.PrepareResult() != SQLITE_OK) return sqlFailure(extra.PrepareResult());
+        rc = sqlite3_step(extra.get());
+        if (rc == SQLITE_ROW) {
+            auto type = reinterpret_cast<const char*>(sqlite3_column_text(extra.get(), 0));
+            auto name = reinterpret_cast<const char*>(sqlite3_column_text(extra.get(), 1));
+            std::string shown = name ? std::string(name).substr(0, kMaxKeyShown) : "(null)";
+            return {Outcome::NotOurs, std::string("it has a ") + (type ? type : "schema object") + " of its own, " +
+                                          shown + ", beside the prefs table"};
+        }
+        if (rc != SQLITE_DONE) return sqlFailure(rc);
 
         Statement rows(db_, "SELECT key, value FROM prefs");
         if (rows.PrepareResult() != SQLITE_OK) return sqlFailure(rows.PrepareResult());

@@ -4,8 +4,11 @@
 // so a crash of the game never loses a set that returned. A row whose value is
 // not a 32-bit integer is skipped with a warning and left in the file. A file
 // that is not a database or fails its integrity check is moved aside (never
-// deleted) and a fresh one started. A symbolic link, or a database of another
-// program, is left alone. Where the file can be read but not written (read-only
+// deleted) and a fresh one started. A symbolic link at the file's own name
+// (links above it, in the folder's path, are fine), anything that is not a
+// regular file, or a database of another program (other tables without ours,
+// ours of another shape, or triggers, views or indexes of its own) is left
+// alone. An open that fails removes the -wal, -shm and -journal files it made. Where the file can be read but not written (read-only
 // folder, full disk) it is read read-only and this run's sets stay in memory;
 // when nothing can be opened the store works from memory for the whole run.
 #include <cstdint>
@@ -33,6 +36,10 @@ public:
     int32_t GetInt(std::string_view key, int32_t defaultValue) const override;
     void SetInt(std::string_view key, int32_t value) override;
     bool HasKey(std::string_view key) const override;
+    // One transaction: a set that fails inside it, or a commit that fails,
+    // rolls back every set of the batch on disk (memory keeps them), one error line.
+    void BeginBatch() override;
+    void EndBatch() override;
 
     // False when the store fell back to memory only.
     bool IsPersistent() const { return db_ != nullptr; }
@@ -53,13 +60,19 @@ private:
     };
 
     Attempt TryOpen(Mode mode);
+    Attempt OpenChecked(Mode mode);
     Attempt Check(bool writable);
     void ReportSkippedRows(const Attempt& opened) const;
     void Close();
     bool MoveAside(std::string& aside, std::string& reason);
 
+    bool RunSql(const char* sql);
+
     std::string path_;
     MemoryPreferenceStore cache_;
+    int batchDepth_ = 0;
+    bool batchFailed_ = false;  // the disk refused a set or the start of this batch
+    std::size_t batchSets_ = 0;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
 };

@@ -72,6 +72,7 @@ int Settings::Key(KeyAction action) {
 void Settings::Bind(KeyAction action, int key) {
     if (key <= 0 || key > kLargestKey || key == kEscape) return;
     const int old = Key(action);
+    PreferenceBatch swap;  // a crash half-way must not leave two actions on one key
     for (size_t i = 0; i < kBindings.size(); ++i) {
         const auto other = static_cast<KeyAction>(i);
         if (other != action && Key(other) == key) Preferences::SetInt(BindingKey(other), old);

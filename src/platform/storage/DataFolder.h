@@ -20,7 +20,8 @@ public:
 
     // False when the folder could not be created (a file or an unreadable
     // folder in the way): that error line has said this run stores nothing, so
-    // the save and the preferences stay in memory without an error line each.
+    // the save, the preferences and the reminders stay in memory without an
+    // error line each, and no lock is taken.
     static bool Usable();
 
     // A file name inside the folder, joined with the platform's path rule.

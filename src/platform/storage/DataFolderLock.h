@@ -1,8 +1,11 @@
 #pragma once
 // One running game per data folder: two copies would each keep their own
 // record and preferences in memory and undo each other's progress. The lock is
-// an advisory lock on "zombietown.lock" in the folder, held until destruction;
-// the operating system drops it when the process dies, however it dies.
+// an advisory lock on the folder itself (its own descriptor), held until
+// destruction: nothing inside the folder can be deleted, replaced or made
+// unreadable to let a second game in, and the operating system drops it when
+// the process dies, however it dies. "zombietown.lock" in the folder only
+// carries the holder's process id, for the message a second game prints.
 #include <filesystem>
 #include <string>
 
@@ -11,9 +14,9 @@ namespace platform {
 class DataFolderLock {
 public:
     enum class State {
-        Held,     // ours for the run
-        InUse,    // another process holds it
-        Unlocked  // the folder refuses a lock file (read-only); nothing can be written there either
+        Held,        // ours for the run
+        InUse,       // another process holds it
+        Unavailable  // the folder cannot be opened or locked; reason() says why
     };
 
     explicit DataFolderLock(const std::filesystem::path& folder);
@@ -25,9 +28,11 @@ public:
     // Why it is not Held: the holder's process id when known, or the system's reason.
     const std::string& reason() const { return reason_; }
 
+    static constexpr const char* kHolderFileName = "zombietown.lock";
+
 private:
     int fd_ = -1;
-    State state_ = State::Unlocked;
+    State state_ = State::Unavailable;
     std::string reason_;
 };
 

@@ -91,6 +91,7 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes) {
         int error = errno;
         result.status = (error == ENOENT || error == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
         result.reason = error == ELOOP ? "is a symbolic link, not a file" : ErrnoText(error);
+        result.error = error;
         return result;
     }
     Fd fd(raw);

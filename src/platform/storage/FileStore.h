@@ -14,6 +14,7 @@ struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
     std::string text;    // the file's bytes when Ok
     std::string reason;  // why not, otherwise
+    int error = 0;       // the operating system's error number, when it gave one
 };
 
 struct FileResult {

@@ -1,5 +1,9 @@
 #include "platform/storage/LogFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -11,58 +15,101 @@
 namespace platform {
 
 LogFile::LogFile(std::string path, std::uintmax_t limitBytes) : path_(std::move(path)), limit_(limitBytes) {
-    std::error_code ec;
-    const std::uintmax_t existing = std::filesystem::is_regular_file(path_, ec) ? std::filesystem::file_size(path_, ec) : 0;
-    if (!ec && existing >= limit_) MoveAside();
-    else OpenFresh("ab");
+    if (Open(false) && size_ >= limit_) MoveAside();
 }
 
 LogFile::~LogFile() {
     if (sink_ >= 0) engine::Debug::RemoveSink(sink_);
-    if (file_) std::fclose(file_);
+    WriteRepeats();
+    if (fd_ >= 0) ::close(fd_);
 }
 
-void LogFile::OpenFresh(const char* mode) {
-    file_ = std::fopen(path_.c_str(), mode);
-    if (!file_) {
-        reason_ = std::strerror(errno);
-        size_ = 0;
-        return;
+bool LogFile::Open(bool fresh) {
+    // O_NONBLOCK: a FIFO at the name must not hang the start; O_NOFOLLOW: a
+    // link there must not get our lines appended to whatever it points at.
+    int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+    if (fresh) flags |= O_EXCL;
+    int fd = ::open(path_.c_str(), flags, 0644);
+    // Someone made the name between the move and here: take it as any start would.
+    if (fd < 0 && fresh && errno == EEXIST) fd = ::open(path_.c_str(), flags & ~O_EXCL, 0644);
+    if (fd < 0) {
+        // A FIFO with no reader refuses a non-blocking open for writing.
+        reason_ = errno == ELOOP ? "is a symbolic link, not a file"
+                  : errno == ENXIO ? "is not a regular file"
+                                   : std::strerror(errno);
+        return false;
     }
-    std::fseek(file_, 0, SEEK_END);
-    const long at = std::ftell(file_);
-    size_ = at > 0 ? static_cast<std::uintmax_t>(at) : 0;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        reason_ = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        reason_ = S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file";
+    } else if (info.st_nlink > 1) {
+        reason_ = "has other names (a hard link), so it is not the game's own file";
+    } else {
+        fd_ = fd;
+        size_ = static_cast<std::uintmax_t>(info.st_size);
+        return true;
+    }
+    ::close(fd);
+    return false;
 }
 
 void LogFile::MoveAside() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
     std::error_code ec;
     std::filesystem::rename(path_, path_ + ".1", ec);
-    // Truncating even when the move failed keeps the log within its limit.
-    OpenFresh("wb");
-    if (ec && file_) {
-        const std::string note =
-            FormatLine(engine::LogLevel::Warning, "Log file: the previous one could not be kept as " + path_ + ".1: " +
-                                                      ec.message());
-        size_ += std::fwrite(note.data(), 1, note.size(), file_);
-        std::fflush(file_);
+    if (!ec) {
+        ::close(fd_);
+        fd_ = -1;
+        if (!Open(true)) return;
+    } else {
+        // The file stays as it is and grows on: emptying it would lose lines,
+        // and it may not even be a file the game made.
+        moveFailed_ = true;
+        Append(FormatLine(engine::LogLevel::Warning, "Log file: the previous one could not be kept as " + path_ +
+                                                         ".1: " + ec.message() + "; going on in this one"));
     }
+}
+
+void LogFile::Append(const std::string& line) {
+    if (fd_ < 0) return;
+    if (!moveFailed_ && size_ > 0 && size_ + line.size() > limit_) {
+        MoveAside();
+        if (fd_ < 0) return;
+    }
+    std::string_view rest = line;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd_, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // a full disk: the line is lost, the game goes on
+        rest.remove_prefix(static_cast<std::size_t>(n));
+        size_ += static_cast<std::uintmax_t>(n);
+    }
+}
+
+void LogFile::WriteRepeats() {
+    if (repeats_ == 0) return;
+    const std::uintmax_t n = repeats_;
+    repeats_ = 0;
+    Append(FormatLine(lastLevel_, "(last line repeated " + std::to_string(n) + (n == 1 ? " time)" : " times)")));
 }
 
 void LogFile::Write(engine::LogLevel level, std::string_view text) {
-    if (!file_) return;
-    const std::string line = FormatLine(level, text);
-    if (size_ > 0 && size_ + line.size() > limit_) {
-        MoveAside();
-        if (!file_) return;
+    if (fd_ < 0) return;
+    // A dialog that logs every frame would fill the file with one line.
+    if (haveLast_ && level == lastLevel_ && text == lastText_) {
+        ++repeats_;
+        return;
     }
-    size_ += std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);
+    WriteRepeats();
+    lastLevel_ = level;
+    lastText_.assign(text);
+    haveLast_ = true;
+    Append(FormatLine(level, text));
 }
 
 void LogFile::Attach() {
-    if (!file_) {
+    if (fd_ < 0) {
         engine::Debug::LogWarning("Log file could not be opened: " + path_ + ": " + reason_);
         return;
     }

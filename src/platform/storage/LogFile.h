@@ -1,11 +1,18 @@
 #pragma once
 // The windowed game's log: every debug-log line, with its time and level,
-// appended to a file in the data folder and flushed at once (a crash keeps
-// every line written before it). The file is kept to a limit: once it would
-// pass it, at start or while running, it is moved aside to the same name with
-// ".1" appended (replacing the older one there) and a fresh file begun.
+// appended to a file in the data folder and written at once (a crash keeps
+// every line written before it). A line that repeats the one before it (same
+// level, same text) is not written again: the next different line, or the
+// close, first writes "(last line repeated N times)". The file is kept to a
+// limit: once it would pass it, at start or while running, it is moved aside
+// to the same name with ".1" appended (replacing the older one there) and a
+// fresh file begun; when that move fails the game says so in the file and
+// goes on appending to it, as it never empties a file.
+//
+// Only a regular file with one name is written: a symbolic link, a hard link,
+// a pipe or a device at the name is left alone (it is opened without following
+// links and without blocking, then checked), and the log goes nowhere.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -24,7 +31,7 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return fd_ >= 0; }
     const std::string& Reason() const { return reason_; }
     const std::string& Path() const { return path_; }
 
@@ -41,15 +48,24 @@ public:
     static int EchoToStandardError();
 
 private:
-    void OpenFresh(const char* mode);
+    // Opens the file at path_ for appending; `fresh`: it must be new (after a move).
+    bool Open(bool fresh);
     void MoveAside();
+    void Append(const std::string& line);
+    void WriteRepeats();
 
     std::string path_;
     std::uintmax_t limit_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     std::uintmax_t size_ = 0;
     std::string reason_;
     int sink_ = -1;
+    bool moveFailed_ = false;  // tried once this run: not again at every line
+    // The last line written, and how often it came again since.
+    engine::LogLevel lastLevel_ = engine::LogLevel::Info;
+    std::string lastText_;
+    bool haveLast_ = false;
+    std::uintmax_t repeats_ = 0;
 };
 
 }  // namespace platform
