@@ -6,6 +6,7 @@
 // drawn, where no two texts may cover each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -137,6 +138,7 @@ struct ScreenCase {
 // The drawn block of each text: its fitted size, centred in its rectangle as the renderer places it.
 struct Block {
     std::string text;
+    size_t at;  // its place in the drawing order
     float x0, y0, x1, y1;
 };
 
@@ -149,10 +151,12 @@ TEST_F(CaptionTest, OnEveryScreenAPlayerMeetsTheTextsFitAndNoTwoCoverEachOther) 
     };
     const ScreenCase cases[] = {
         {"splash", "SplashScreen", {"frames 2"}, "Logo"},
-        {"main menu", "MainMenu", {"wait 1"}, "PlayButton"},
-        {"main menu help", "MainMenu", {"wait 1", "tap HelpButton", "frames 1"}, "HelpText"},
-        {"exit dialog", "MainMenu", {"wait 1", "tap ExitButton", "frames 1"}, "ExitDialogue"},
-        {"main menu settings", "MainMenu", {"wait 1", "tap SettingsButton", "frames 1"}, "SettingsScreen"},
+        {"consent over the main menu", "MainMenu", {"wait 1"}, "AdConsentDialog"},
+        {"main menu", "MainMenu", {"wait 1", "ad accept", "wait 1"}, "AdBanner"},
+        {"main menu help", "MainMenu", {"wait 1", "ad accept", "tap HelpButton", "frames 1"}, "HelpText"},
+        {"exit dialog", "MainMenu", {"wait 1", "ad accept", "tap ExitButton", "frames 1"}, "ExitDialogue"},
+        {"main menu settings", "MainMenu", {"wait 1", "ad accept", "tap SettingsButton", "frames 1"},
+         "SettingsScreen"},
         {"level map", "LevelSelection", {"frames 2"}, "Level1"},
         {"gun shop", "PlayerSelection", {"frames 2"}, "InfoImage"},
         {"briefing", "CutScenZombie", {"wait 1"}, "Background"},
@@ -190,16 +194,22 @@ TEST_F(CaptionTest, OnEveryScreenAPlayerMeetsTheTextsFitAndNoTwoCoverEachOther) 
         present::ViewCollector collector;
         present::DrawView view;
         collector.Collect(view, app::ViewOptions(platform::Input::Current()));
-        // What lies under the top dialog's backdrop is another layer, dimmed behind it: from the last
-        // backdrop over the whole canvas on, every text is the dialog's own.
-        size_t top = 0;
+        // What lies under a dialog's backdrop is another layer, dimmed or hidden behind it: two texts cover
+        // each other only when nothing of that kind is drawn between them over the place they share.
+        struct Cover {
+            size_t at;
+            CanvasRect rect;
+        };
+        std::vector<Cover> covers;
         for (size_t k = 0; k < view.widgets.size(); ++k) {
             const present::DrawWidget& w = view.widgets[k];
-            if (w.kind == present::WidgetKind::Image && w.rect == CanvasRect{0, 0, 1280, 720} && w.color.a * w.alpha > 0.2f)
-                top = k;
+            const float opacity = w.color.a * w.alpha;
+            if (w.kind == present::WidgetKind::Image &&
+                ((w.rect == CanvasRect{0, 0, 1280, 720} && opacity > 0.2f) || opacity >= 0.75f))
+                covers.push_back({k, w.rect});
         }
         std::vector<Block> blocks;
-        for (size_t k = top; k < view.widgets.size(); ++k) {
+        for (size_t k = 0; k < view.widgets.size(); ++k) {
             const present::DrawWidget& w = view.widgets[k];
             if (w.kind == present::WidgetKind::Image) {
                 EXPECT_TRUE(frontend::Renderer::HasPicture(w.sprite)) << "no drawing for \"" << w.sprite << "\"";
@@ -209,13 +219,20 @@ TEST_F(CaptionTest, OnEveryScreenAPlayerMeetsTheTextsFitAndNoTwoCoverEachOther) 
             const frontend::TextFit fit = ExpectFits(c.screen, text, w.fontSize, w.rect);
             const float width = static_cast<float>(fit.width), height = static_cast<float>(fit.height);
             const float x = w.rect.x + (w.rect.width - width) / 2, y = w.rect.y + (w.rect.height - height) / 2;
-            blocks.push_back({text, x, y, x + width, y + height});
+            blocks.push_back({text, k, x, y, x + width, y + height});
         }
         ASSERT_FALSE(blocks.empty());
         for (size_t i = 0; i < blocks.size(); ++i)
             for (size_t j = i + 1; j < blocks.size(); ++j) {
                 const Block &a = blocks[i], &b = blocks[j];
-                const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+                bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+                const float sx0 = std::max(a.x0, b.x0), sy0 = std::max(a.y0, b.y0);
+                const float sx1 = std::min(a.x1, b.x1), sy1 = std::min(a.y1, b.y1);
+                for (const Cover& cover : covers) {
+                    const CanvasRect& r = cover.rect;
+                    apart = apart || (cover.at > a.at && cover.at < b.at && r.x <= sx0 && r.y <= sy0 &&
+                                      r.x + r.width >= sx1 && r.y + r.height >= sy1);
+                }
                 EXPECT_TRUE(apart) << "\"" << a.text << "\" is drawn over \"" << b.text << "\"";
             }
     }

@@ -139,6 +139,8 @@ TEST_F(PictureTest, ButtonsSitAtTheirRectanglesInsideTheBars) {
         Start(c.scene, c.width, c.height);
         if (IsSkipped()) return;
         Do("wait 1");
+        Do("ad accept");  // the consent dialog a first start shows over the menu
+        Do("frames 1");
         engine::SceneObject* holder = engine::Engine::Find(c.button);
         ASSERT_NE(holder, nullptr);
         const engine::CanvasRect r = holder->GetComponent<engine::Button>()->rect;
