@@ -3,7 +3,8 @@
 // names checked against the renderer's drawings. Two sweeps: every object of
 // every scene, shown or not, with each wording a text can take (the device
 // words, the reasons a level is lost); then the screens a player meets, as
-// drawn, where no two texts may cover each other.
+// drawn, where no two texts may cover each other. And the measure against
+// what SDL_ttf draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
 
 #include "app/Console.h"
 #include "app/WindowGame.h"
@@ -266,6 +270,24 @@ TEST_F(CaptionTest, ACaptionShrinksOrBreaksBetweenWordsButNeverInsideOne) {
     const frontend::TextFit none = measure_.Fit("A LONG CAPTION", 28, 10, 4);
     EXPECT_FALSE(none.fits);
     EXPECT_EQ(none.pixelSize, frontend::TextMeasure::kSmallestPixels);
+}
+
+// What the fit measures is what SDL_ttf draws: the block of one, two and three lines has the size Fit says.
+TEST_F(CaptionTest, TheMeasuredBlockIsTheDrawnOne) {
+    for (const char* text : {"GOT IT", "Every zombie you kill is one task; finish them all to win the level.",
+                             "Walk: W A S D\nReload: R\nPause: Escape"}) {
+        SCOPED_TRACE(text);
+        const frontend::TextFit fit = measure_.Fit(text, 28, 420, 200);
+        ASSERT_TRUE(fit.fits);
+        const SDL_Color white{255, 255, 255, 255};
+        TTF_Font* font = measure_.Font(fit.pixelSize);
+        SDL_Surface* drawn = fit.lineCount > 1 ? TTF_RenderUTF8_Blended_Wrapped(font, fit.lines.c_str(), white, 0)
+                                               : TTF_RenderUTF8_Blended(font, fit.lines.c_str(), white);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->w, fit.width);
+        EXPECT_EQ(drawn->h, fit.height);
+        SDL_FreeSurface(drawn);
+    }
 }
 
 }  // namespace
