@@ -3,8 +3,8 @@
 // as it opens (the consent first: see FirstAds), plays its two menu sources
 // 9 and 42 seconds in, and answers the menu's buttons (play, the three
 // links, consent revocation, progress reset, help, exit) and, on Android
-// only, the back key, which opens the exit dialog. The help screen and the exit dialog open and close through the
-// buttons' own show and hide lists.
+// only, the back key, which opens the exit dialog. The help screen and the
+// exit dialog open and close through the buttons' own show and hide lists.
 #include <string>
 
 #include "platform/engine/Audio.h"
