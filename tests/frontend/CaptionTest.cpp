@@ -2,9 +2,9 @@
 // fit the window draws with (frontend::TextMeasure), and every picture a scene
 // names checked against the renderer's drawings. Two sweeps: every object of
 // every scene, shown or not, with each wording a text can take (the device
-// words, the reasons a level is lost); then the screens a player meets, as
-// drawn, where no two texts may cover each other. And the measure against
-// what SDL_ttf draws.
+// words, the reasons a level is lost, the briefings typed in); then the
+// screens a player meets, as drawn, where no two texts may cover each other.
+// And the measure against what SDL_ttf draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +23,7 @@
 #include "frontend/TextFit.h"
 #include "level/GameController.h"
 #include "menus/DeviceWords.h"
+#include "menus/TypeWriter.h"
 #include "menus/soudddss.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -94,6 +95,10 @@ TEST_F(CaptionTest, EveryTextOfEverySceneFitsItsRectangleInEveryWordingAndEveryP
             const std::string where = std::string(sweep.scene) + " " + o->name;
             if (auto* text = o->GetComponent<engine::Text>()) {
                 std::vector<std::string> wordings{text->text};
+                if (auto* typer = o->GetComponent<TypeWriter>()) {  // typed letter by letter: the whole briefing
+                    wordings.push_back(typer->message);
+                    for (int level = 1; level <= 20; ++level) wordings.emplace_back(TypeWriter::LevelMessage(level));
+                }
                 if (auto* words = o->GetComponent<DeviceWords>()) {
                     for (InputDevice d : {InputDevice::KeysAndMouse, InputDevice::Pad, InputDevice::Touch})
                         wordings.push_back(words->Compose(d));
