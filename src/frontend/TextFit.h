@@ -30,7 +30,7 @@ public:
     static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static constexpr int kSmallestPixels = 6;
     // Room kept clear on either side of a caption, in pixels per pixel of font size (a button's rim).
-    static constexpr float kSideMargin = 0.15f;
+    static constexpr float kSideMargin = 0.3f;
 
     TextMeasure();
     ~TextMeasure();
