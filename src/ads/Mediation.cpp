@@ -147,7 +147,18 @@ void Mediation::ShowRewarded() {
 }
 
 void Mediation::LoadConsent() {
-    if (AdSdk::Get().IsGdprApplicable() == platform::GdprApplies::Yes) AdSdk::Get().LoadConsentDialog();
+    if (AdSdk::Get().IsGdprApplicable() != platform::GdprApplies::Yes) return;
+    consentAsked_ = true;
+    consentShown_ = false;
+    AdSdk::Get().LoadConsentDialog();
+}
+
+bool Mediation::GdprKnown() { return AdSdk::Get().IsGdprApplicable() != platform::GdprApplies::Unknown; }
+
+bool Mediation::ConsentPending() const {
+    platform::IAdSdk& sdk = AdSdk::Get();
+    return consentAsked_ && sdk.IsGdprApplicable() == platform::GdprApplies::Yes &&
+           sdk.CurrentConsentStatus() == platform::ConsentStatus::Unknown;
 }
 
 void Mediation::ShowConsent() {
@@ -155,8 +166,10 @@ void Mediation::ShowConsent() {
     platform::IAdSdk& sdk = AdSdk::Get();
     if (sdk.IsGdprApplicable() != platform::GdprApplies::Yes) return;
     const platform::ConsentStatus status = sdk.CurrentConsentStatus();
-    if (status == platform::ConsentStatus::Unknown || status == platform::ConsentStatus::Denied)
+    if (status == platform::ConsentStatus::Unknown || status == platform::ConsentStatus::Denied) {
+        consentShown_ = true;
         sdk.ShowConsentDialog();
+    }
 }
 
 void Mediation::GrantConsent() { AdSdk::Get().GrantConsent(); }

@@ -79,6 +79,14 @@ public:
     void GrantConsent();
     void RevokeConsent();
 
+    // Whether the SDK knows yet if the GDPR applies (it cannot until it is up).
+    static bool GdprKnown();
+    // The consent dialog was asked for and the player has not answered it:
+    // the GDPR applies and the status is still unknown. No ad goes before it.
+    bool ConsentPending() const;
+    // Whether the loaded dialog was handed to the SDK to show.
+    bool ConsentShown() const { return consentShown_; }
+
     int GetPosition() const { return position; }
     int GetSize() const { return size; }
     bool IsDuplicate() const { return duplicate_; }
@@ -88,6 +96,8 @@ private:
     static bool IsAdUnitArrayNullOrEmpty(const std::vector<std::string>& list);
 
     bool duplicate_ = false;  // a later copy, already on its way out
+    bool consentAsked_ = false;
+    bool consentShown_ = false;
     int consentListener_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "content/Tutorial.h"
 #include "content/ZombieMode.h"
 #include "level/GameController.h"
+#include "menus/DeviceWords.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/PlayerController.h"
@@ -75,8 +76,8 @@ engine::Slider* BuildHud(GameController& gc, engine::Button*& pauseButton) {
     gc.SFX_Elements.CountDown = hurry->sceneObject();
 
     ui.InstructionText = Label("InstructionText", hud, {240, 640, 800, 48}, "", Color::White(), 30);
-    ui.autoshot = PushButton("autoshot", hud, {1140, 300, 120, 60}, "GameController.autoshoting", {}, "AUTO")->sceneObject();
-    ui.notautoshot = PushButton("notautoshot", hud, {1140, 300, 120, 60}, "GameController.noauto", {}, "MANUAL")->sceneObject();
+    ui.autoshot = PushButton("autoshot", hud, {1120, 300, 140, 60}, "GameController.autoshoting", {}, "AUTO")->sceneObject();
+    ui.notautoshot = PushButton("notautoshot", hud, {1120, 300, 140, 60}, "GameController.noauto", {}, "MANUAL")->sceneObject();
     pauseButton = PushButton("PauseButton", hud, {1200, 12, 64, 64}, "GameController.PauseGame", {}, "II");
     return health;
 }
@@ -140,10 +141,20 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
             ->sceneObject();
     wall->totalText = Label("totalText", pause, {900, 610, 240, 40}, "0", Color(1, 0.85f, 0.2f), 24);
 
-    Label("HelpText", help, {240, 220, 800, 200},
-          "Move with the left stick, aim by dragging, fire with the button. Every zombie you kill is one task; "
-          "finish them all before the timer runs out.",
-          Color::White(), 28);
+    // The controls of the device in hand, and the goal: the timer is spoken of only on a level that has one.
+    auto* helpWords = Label("HelpText", help, {200, 210, 880, 220}, "", Color::White(), 28)
+                          ->sceneObject()
+                          ->AddComponent<DeviceWords>();
+    helpWords->keys =
+        "Look with the mouse and walk with {Forward} {Left} {Back} {Right}. The left button fires, the right one "
+        "aims, {Reload} reloads, {AutoFire} switches AUTO, 1-9 or the wheel change guns and Escape pauses.";
+    helpWords->pad =
+        "Walk with the left stick and look with the right one. The right trigger fires, the left one aims, X "
+        "reloads, Back switches AUTO, the shoulder buttons change guns and Start pauses.";
+    helpWords->touch = "Move with the left stick, aim by dragging, fire with the button.";
+    helpWords->tail = "Every zombie you kill is one task; finish them all to win the level.";
+    helpWords->tailWhileShown = "Every zombie you kill is one task; finish them all before the timer runs out.";
+    helpWords->shownWith = ui.Timer;
     PushButton("HelpCloseButton", help, ButtonSlot(1), "", {}, "CLOSE")->setsActive = {{help, false}, {pause, true}};
     SlideIn(help, kFromBelow);
     ui.HelpScreen = help;
@@ -154,13 +165,13 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     ui.FillBar = Bar("FillBar", loading, {340, 600, 600, 24}, 0, 1, 0);
     ui.LoadingScreen = loading;
 
-    // Shown on its own as soon as the level is lost, above the dialogs, before the failed dialog follows.
+    // Shown on its own as soon as the level is lost, then under the failed dialog's buttons, clear of its rows.
     SceneObject* reason = Object("ReasonObject");
     auto* backdrop = reason->AddComponent<engine::Image>();
-    backdrop->rect = {390, 180, 500, 240};
+    backdrop->rect = {340, 524, 600, 116};
     backdrop->color = kHudBackdrop;
-    ui.GameOverLogo = Picture("GameOverLogo", reason, {590, 200, 100, 100}, "");
-    ui.GameOverText = Label("GameOverText", reason, {400, 320, 480, 60}, "", Color::White(), 32);
+    ui.GameOverLogo = Picture("GameOverLogo", reason, {356, 532, 100, 100}, "icon_zombie_hand");
+    ui.GameOverText = Label("GameOverText", reason, {470, 552, 454, 60}, "", Color::White(), 32);
     reason->SetActive(false);
     ui.ReasonObject = reason;
 

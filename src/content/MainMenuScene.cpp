@@ -1,8 +1,11 @@
 #include "content/MainMenuScene.h"
 
+#include <string>
+
 #include "content/AdUnits.h"
 #include "content/Builders.h"
 #include "content/SettingsScreen.h"
+#include "menus/DeviceWords.h"
 #include "menus/MainMenu.h"
 #include "menus/Music.h"
 #include "menus/soudddss.h"
@@ -39,10 +42,20 @@ void BuildMusic() {
 
 SceneObject* BuildHelpScreen() {
     SceneObject* help = Panel("HelpScreen", nullptr, kPanelBackdrop, "HOW TO PLAY");
-    Label("HelpText", help, {240, 220, 800, 200},
-          "Pick an open level on the map, choose a gun in the shop and clear the town. Every zombie you kill is "
-          "one task and pays coins; head-shots pay more. Spend your coins on better guns.",
-          Color::White(), 28);
+    // The goal, then the controls of the device in hand, with the keys as they are bound now.
+    auto* words = Label("HelpText", help, {160, 200, 960, 260}, "", Color::White(), 26)
+                      ->sceneObject()
+                      ->AddComponent<DeviceWords>();
+    const std::string goal =
+        "Pick an open level on the map, choose a gun in the shop and clear the town. Every zombie you kill is one "
+        "task and pays coins; head-shots pay more.\n";
+    words->keys = goal +
+                  "Walk: {Forward} {Left} {Back} {Right} · Look: mouse · Fire: left button · Aim: right button\n"
+                  "Reload: {Reload} · AUTO fire: {AutoFire} · Guns: 1-9, wheel · Pause: Escape";
+    words->pad = goal +
+                 "Walk: left stick · Look: right stick · Fire: right trigger · Aim: left trigger\n"
+                 "Reload: X · AUTO fire: Back · Guns: shoulder buttons · Pause: Start";
+    words->touch = goal + "Walk with the left stick, look by dragging, fire with the red button.";
     PushButton("HelpCloseButton", help, {550, 480, 180, 64}, "MainMenu.offgame", {}, "CLOSE");
     return help;
 }

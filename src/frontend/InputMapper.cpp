@@ -133,6 +133,7 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
                 pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            in.padConnected = !pads_.empty();
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
@@ -141,6 +142,7 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
                 padMoveX_ = padMoveY_ = padLookX_ = padLookY_ = 0;
                 padFire_ = padAim_ = false;
             }
+            in.padConnected = !pads_.empty();
             break;
         case SDL_CONTROLLERAXISMOTION: {
             const float v = Axis(e.caxis.value);

@@ -4,7 +4,9 @@
 // then the widgets over it. The 1280 x 720 canvas keeps its aspect inside the
 // framebuffer, with black bars on the sides or at the top and bottom.
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/Gl.h"
@@ -14,6 +16,7 @@
 namespace frontend {
 
 class TextCache;
+struct PicturePainter;
 
 // Where the canvas lands in a framebuffer of the given size, in pixels.
 struct CanvasViewport {
@@ -34,6 +37,8 @@ public:
     // False (with an error line) when a shader failed; drawing is then skipped.
     bool ready() const { return ready_; }
     void Draw(const present::DrawView& view, int framebufferWidth, int framebufferHeight);
+    // Whether an image widget's picture name has a drawing ("" is a plain panel in its colour).
+    static bool HasPicture(std::string_view sprite);
 
 private:
     struct Instance {
@@ -59,7 +64,9 @@ private:
     void DrawText(const present::DrawWidget& w, const CanvasViewport& viewport);
     void DrawMinimap(const present::DrawView& view, const present::DrawWidget& frame);
     void DrawAmmo(const present::HeldGun& gun);
-    bool DrawIcon(const present::DrawWidget& w);
+    // False (and one error line per name) for a picture without a drawing, which is left out.
+    bool DrawPicture(const present::DrawWidget& w);
+    friend struct PicturePainter;
 
     bool ready_ = false;
     float textScale_ = 1;  // framebuffer pixels per canvas unit this frame
@@ -73,6 +80,7 @@ private:
     std::vector<present::DrawShape> gunShapes_, solid_, seeThrough_;
     std::unique_ptr<TextCache> texts_;
     std::string ammoText_;
+    std::set<std::string, std::less<>> missingPictures_;
 };
 
 }  // namespace frontend

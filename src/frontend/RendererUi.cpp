@@ -2,10 +2,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "frontend/Renderer.h"
 #include "frontend/TextCache.h"
+#include "platform/engine/Debug.h"
 
 namespace frontend {
 namespace {
@@ -57,11 +60,11 @@ void Renderer::FlushUi(GLuint texture) {
 }
 
 void Renderer::DrawText(const DrawWidget& w, const CanvasViewport& viewport) {
+    // Set into its rectangle at the drawn scale: shrunk or broken between words, never spilling out of it.
     const int pixels = std::max(4, static_cast<int>(std::lround(static_cast<float>(w.fontSize) * viewport.scale)));
-    const TextTexture* t = &texts_->Get(w.text, pixels, 0);
-    const float boxWidth = w.rect.width * viewport.scale;
-    if (t->texture && static_cast<float>(t->width) > boxWidth && boxWidth >= 8)
-        t = &texts_->Get(w.text, pixels, static_cast<int>(boxWidth));
+    const int boxWidth = static_cast<int>(std::lround(w.rect.width * viewport.scale));
+    const int boxHeight = static_cast<int>(std::lround(w.rect.height * viewport.scale));
+    const TextTexture* t = &texts_->Get(w.text, pixels, boxWidth, boxHeight);
     if (!t->texture) return;
     FlushUi(0);
     const float width = static_cast<float>(t->width) / viewport.scale;
@@ -95,82 +98,197 @@ void Renderer::DrawMinimap(const present::DrawView& view, const DrawWidget& fram
     Quad(cx - 1.5f, cy - 12, 3, 8, WithAlpha({0.3f, 0.9f, 1.0f, 1.0f}, frame.alpha), kFlat);
 }
 
-// The pictures the game names, drawn from shapes in their rectangle and colour; false for any other name.
-bool Renderer::DrawIcon(const DrawWidget& w) {
-    const engine::CanvasRect& r = w.rect;
-    const Color c = WithAlpha(w.color, w.alpha);
-    const Color dark = WithAlpha({0.08f, 0.08f, 0.08f, 1}, w.alpha);
-    // A shape at a share of the rectangle: (x, y, width, height) each 0..1.
-    auto at = [&](float x, float y, float width, float height, Color colour, float mode = kFlat) {
-        Quad(r.x + x * r.width, r.y + y * r.height, width * r.width, height * r.height, colour, mode);
-    };
-    if (w.sprite == "sound_on" || w.sprite == "sound_off") {
-        at(0.18f, 0.38f, 0.16f, 0.24f, c);
-        for (int i = 0; i < 4; ++i) {  // the horn widening step by step
-            const float grow = 0.06f * static_cast<float>(i + 1);
-            at(0.34f + 0.05f * static_cast<float>(i), 0.38f - grow, 0.05f, 0.24f + 2 * grow, c);
+// A picture's shapes, each at a share of its rectangle: (x, y, width, height) each 0..1.
+struct PicturePainter {
+    Renderer& renderer;
+    const DrawWidget& w;
+    Color Tint(Color c) const { return WithAlpha(c, w.alpha); }
+    void at(float x, float y, float width, float height, Color colour, float mode = kFlat) const {
+        const engine::CanvasRect& r = w.rect;
+        quad(r.x + x * r.width, r.y + y * r.height, width * r.width, height * r.height, colour, mode);
+    }
+    // In canvas units, for what keeps its size whatever the rectangle.
+    void quad(float x, float y, float width, float height, Color colour, float mode = kFlat) const {
+        renderer.Quad(x, y, width, height, colour, mode);
+    }
+};
+
+namespace {
+
+using Painting = void (*)(const PicturePainter&);
+
+void Plain(const PicturePainter& p) {  // a panel, a backdrop or a bar: its rectangle in its colour, as far as it is filled
+    p.at(0, 0, std::clamp(p.w.fill, 0.0f, 1.0f), 1, p.Tint(p.w.color));
+}
+
+void Disc(const PicturePainter& p) { p.at(0, 0, 1, 1, p.Tint(p.w.color), kDisc); }
+
+void Crosshair(const PicturePainter& p) {
+    const engine::CanvasRect& r = p.w.rect;
+    const Color c = p.Tint(p.w.color);
+    const float mx = r.x + r.width / 2, my = r.y + r.height / 2, len = r.width * 0.32f, gap = 3, t = 2;
+    p.quad(mx - t / 2, my - gap - len, t, len, c, kFlat);
+    p.quad(mx - t / 2, my + gap, t, len, c, kFlat);
+    p.quad(mx - gap - len, my - t / 2, len, t, c, kFlat);
+    p.quad(mx + gap, my - t / 2, len, t, c, kFlat);
+    p.quad(mx - 1, my - 1, 2, 2, c, kFlat);
+}
+
+void Speaker(const PicturePainter& p, bool on) {
+    const Color c = p.Tint(p.w.color);
+    p.at(0.18f, 0.38f, 0.16f, 0.24f, c);
+    for (int i = 0; i < 4; ++i) {  // the horn widening step by step
+        const float grow = 0.06f * static_cast<float>(i + 1);
+        p.at(0.34f + 0.05f * static_cast<float>(i), 0.38f - grow, 0.05f, 0.24f + 2 * grow, c);
+    }
+    if (on) {
+        for (int i = 0; i < 2; ++i) {  // two waves
+            const float h = 0.22f + 0.2f * static_cast<float>(i);
+            p.at(0.64f + 0.12f * static_cast<float>(i), 0.5f - h / 2, 0.05f, h, c);
         }
-        if (w.sprite == "sound_on") {
-            for (int i = 0; i < 2; ++i) {  // two waves
-                const float h = 0.22f + 0.2f * static_cast<float>(i);
-                at(0.64f + 0.12f * static_cast<float>(i), 0.5f - h / 2, 0.05f, h, c);
-            }
-        } else {
-            for (int i = 0; i < 7; ++i) {  // a cross over the waves
-                const float t = static_cast<float>(i) / 6.0f;
-                at(0.62f + 0.22f * t, 0.36f + 0.28f * t, 0.06f, 0.06f, {0.85f, 0.15f, 0.1f, c.a});
-                at(0.62f + 0.22f * t, 0.64f - 0.28f * t, 0.06f, 0.06f, {0.85f, 0.15f, 0.1f, c.a});
-            }
-        }
-        return true;
+        return;
     }
-    // A gun's picture in the shop ("gun3_picture"): its profile, the barrel longer the further down the list.
-    if (w.sprite.size() == 12 && w.sprite.starts_with("gun") && w.sprite.ends_with("_picture") &&
-        w.sprite[3] >= '0' && w.sprite[3] <= '9') {
-        const float n = static_cast<float>(w.sprite[3] - '0');
-        const Color metal = WithAlpha({0.12f, 0.13f, 0.15f, 1}, w.alpha), wood = WithAlpha({0.45f, 0.27f, 0.13f, 1}, w.alpha);
-        at(0, 0, 1, 1, WithAlpha({0.72f, 0.74f, 0.7f, 1}, w.alpha));
-        at(0.28f, 0.32f, 0.24f, 0.22f, metal);                                 // the body
-        at(0.5f, 0.36f, std::min(0.18f + 0.06f * n, 0.45f), 0.09f, metal);   // the barrel
-        at(0.3f, 0.54f, 0.08f, 0.3f, n > 0 ? wood : metal);                    // the grip
-        if (n > 0) at(0.06f, 0.36f, 0.22f, 0.2f, wood);                        // the stock
-        if (n >= 2) at(0.4f, 0.54f, 0.05f, 0.2f, metal);                       // a magazine
-        return true;
+    for (int i = 0; i < 7; ++i) {  // a cross over the waves
+        const float t = static_cast<float>(i) / 6.0f;
+        p.at(0.62f + 0.22f * t, 0.36f + 0.28f * t, 0.06f, 0.06f, {0.85f, 0.15f, 0.1f, c.a});
+        p.at(0.62f + 0.22f * t, 0.64f - 0.28f * t, 0.06f, 0.06f, {0.85f, 0.15f, 0.1f, c.a});
     }
-    if (w.sprite == "ring") {  // a frame round what it marks, leaving it in view
-        constexpr float kEdge = 0.05f;
-        at(0, 0, 1, kEdge, c);
-        at(0, 1 - kEdge, 1, kEdge, c);
-        at(0, kEdge, kEdge, 1 - 2 * kEdge, c);
-        at(1 - kEdge, kEdge, kEdge, 1 - 2 * kEdge, c);
-        return true;
+}
+
+// A gun's profile in the shop ("gun3_picture"), the barrel longer the further down the list.
+void Gun(const PicturePainter& p, int n) {
+    const float k = static_cast<float>(n);
+    const Color metal = p.Tint({0.12f, 0.13f, 0.15f, 1}), wood = p.Tint({0.45f, 0.27f, 0.13f, 1});
+    p.at(0, 0, 1, 1, p.Tint({0.72f, 0.74f, 0.7f, 1}));
+    p.at(0.28f, 0.32f, 0.24f, 0.22f, metal);                               // the body
+    p.at(0.5f, 0.36f, std::min(0.18f + 0.06f * k, 0.45f), 0.09f, metal);  // the barrel
+    p.at(0.3f, 0.54f, 0.08f, 0.3f, n > 0 ? wood : metal);                  // the grip
+    if (n > 0) p.at(0.06f, 0.36f, 0.22f, 0.2f, wood);                      // the stock
+    if (n >= 2) p.at(0.4f, 0.54f, 0.05f, 0.2f, metal);                     // a magazine
+}
+
+void Ring(const PicturePainter& p) {  // a frame round what it marks, leaving it in view
+    constexpr float kEdge = 0.05f;
+    const Color c = p.Tint(p.w.color);
+    p.at(0, 0, 1, kEdge, c);
+    p.at(0, 1 - kEdge, 1, kEdge, c);
+    p.at(0, kEdge, kEdge, 1 - 2 * kEdge, c);
+    p.at(1 - kEdge, kEdge, kEdge, 1 - 2 * kEdge, c);
+}
+
+void Lock(const PicturePainter& p) {
+    const Color c = p.Tint(p.w.color), dark = p.Tint({0.08f, 0.08f, 0.08f, 1});
+    p.at(0.28f, 0.08f, 0.1f, 0.4f, c);  // the shackle
+    p.at(0.62f, 0.08f, 0.1f, 0.4f, c);
+    p.at(0.28f, 0.08f, 0.44f, 0.1f, c);
+    p.at(0.16f, 0.42f, 0.68f, 0.5f, c);  // the body and its keyhole
+    p.at(0.42f, 0.52f, 0.16f, 0.16f, dark, kDisc);
+    p.at(0.47f, 0.62f, 0.06f, 0.18f, dark);
+}
+
+void Logo(const PicturePainter& p) {
+    // A zombie's face: green, hollow eyes with a red glint, a stitched scar and a ragged mouth.
+    const Color c = p.Tint(p.w.color), dark = p.Tint({0.08f, 0.08f, 0.08f, 1}), glint = p.Tint({0.9f, 0.1f, 0.05f, 1});
+    p.at(0.2f, 0.05f, 0.6f, 0.9f, c);
+    p.at(0.28f, 0.3f, 0.16f, 0.16f, dark, kDisc);
+    p.at(0.56f, 0.28f, 0.16f, 0.2f, dark, kDisc);
+    p.at(0.33f, 0.35f, 0.06f, 0.06f, glint, kDisc);
+    p.at(0.61f, 0.34f, 0.06f, 0.06f, glint, kDisc);
+    p.at(0.3f, 0.66f, 0.4f, 0.12f, dark);
+    for (int i = 0; i < 5; ++i) {  // broken teeth
+        const float x = 0.32f + 0.075f * static_cast<float>(i);
+        p.at(x, 0.66f, 0.04f, i % 2 ? 0.05f : 0.08f, p.Tint({0.85f, 0.82f, 0.6f, 1}));
     }
-    if (w.sprite == "lock") {
-        at(0.28f, 0.08f, 0.1f, 0.4f, c);  // the shackle
-        at(0.62f, 0.08f, 0.1f, 0.4f, c);
-        at(0.28f, 0.08f, 0.44f, 0.1f, c);
-        at(0.16f, 0.42f, 0.68f, 0.5f, c);  // the body and its keyhole
-        at(0.42f, 0.52f, 0.16f, 0.16f, dark, kDisc);
-        at(0.47f, 0.62f, 0.06f, 0.18f, dark);
-        return true;
+    p.at(0.3f, 0.14f, 0.32f, 0.025f, dark);
+    for (int i = 0; i < 5; ++i) p.at(0.32f + 0.06f * static_cast<float>(i), 0.11f, 0.015f, 0.08f, dark);
+}
+
+// The player was overrun: a rotten hand reaching up out of a torn sleeve.
+void ZombieHand(const PicturePainter& p) {
+    const Color skin = p.Tint({0.42f, 0.62f, 0.3f, 1}), shade = p.Tint({0.28f, 0.45f, 0.2f, 1});
+    const Color sleeve = p.Tint({0.32f, 0.24f, 0.36f, 1}), blood = p.Tint({0.6f, 0.08f, 0.06f, 1});
+    p.at(0.3f, 0.72f, 0.4f, 0.28f, sleeve);
+    for (int i = 0; i < 4; ++i) p.at(0.3f + 0.1f * static_cast<float>(i), 0.68f, 0.06f, 0.06f, sleeve);  // torn edge
+    p.at(0.34f, 0.42f, 0.32f, 0.32f, skin);  // the palm
+    const float tops[] = {0.14f, 0.06f, 0.1f, 0.2f};
+    for (int i = 0; i < 4; ++i) {  // crooked fingers, the nails dark
+        const float x = 0.34f + 0.083f * static_cast<float>(i);
+        p.at(x, tops[i], 0.066f, 0.44f - tops[i], skin);
+        p.at(x, tops[i], 0.066f, 0.05f, shade);
     }
-    if (w.sprite == "zombietown_logo") {
-        // A zombie's face: green, hollow eyes with a red glint, a stitched scar and a ragged mouth.
-        at(0.2f, 0.05f, 0.6f, 0.9f, c);
-        at(0.28f, 0.3f, 0.16f, 0.16f, dark, kDisc);
-        at(0.56f, 0.28f, 0.16f, 0.2f, dark, kDisc);
-        at(0.33f, 0.35f, 0.06f, 0.06f, WithAlpha({0.9f, 0.1f, 0.05f, 1}, w.alpha), kDisc);
-        at(0.61f, 0.34f, 0.06f, 0.06f, WithAlpha({0.9f, 0.1f, 0.05f, 1}, w.alpha), kDisc);
-        at(0.3f, 0.66f, 0.4f, 0.12f, dark);
-        for (int i = 0; i < 5; ++i) {  // broken teeth
-            const float x = 0.32f + 0.075f * static_cast<float>(i);
-            at(x, 0.66f, 0.04f, i % 2 ? 0.05f : 0.08f, WithAlpha({0.85f, 0.82f, 0.6f, 1}, w.alpha));
-        }
-        at(0.3f, 0.14f, 0.32f, 0.025f, dark);
-        for (int i = 0; i < 5; ++i) at(0.32f + 0.06f * static_cast<float>(i), 0.11f, 0.015f, 0.08f, dark);
-        return true;
+    p.at(0.18f, 0.46f, 0.18f, 0.08f, skin);  // the thumb
+    p.at(0.18f, 0.4f, 0.06f, 0.1f, skin);
+    p.at(0.44f, 0.52f, 0.12f, 0.06f, blood);
+    p.at(0.58f, 0.6f, 0.05f, 0.05f, blood);
+}
+
+// The time ran out: a stopwatch with its hand at the end.
+void Stopwatch(const PicturePainter& p) {
+    const Color rim = p.Tint({0.75f, 0.2f, 0.15f, 1}), face = p.Tint({0.9f, 0.87f, 0.78f, 1});
+    const Color dark = p.Tint({0.1f, 0.1f, 0.12f, 1});
+    p.at(0.42f, 0.02f, 0.16f, 0.1f, rim);  // the crown and its stem
+    p.at(0.47f, 0.1f, 0.06f, 0.08f, rim);
+    p.at(0.1f, 0.16f, 0.8f, 0.8f, rim, kDisc);
+    p.at(0.18f, 0.24f, 0.64f, 0.64f, face, kDisc);
+    for (int i = 0; i < 12; ++i) {  // the marks round the face
+        const float a = static_cast<float>(i) * 3.14159265f / 6.0f;
+        p.at(0.5f + 0.27f * std::sin(a) - 0.02f, 0.56f - 0.27f * std::cos(a) - 0.02f, 0.04f, 0.04f, dark, kDisc);
     }
-    return false;
+    p.at(0.48f, 0.3f, 0.04f, 0.28f, dark);  // the hand, at twelve
+    p.at(0.46f, 0.54f, 0.08f, 0.08f, dark, kDisc);
+}
+
+// Every picture a scene names, with its drawing. A name not here draws nothing.
+const std::map<std::string, Painting, std::less<>>& Paintings() {
+    static const std::map<std::string, Painting, std::less<>> table = [] {
+        std::map<std::string, Painting, std::less<>> t{
+            {"", Plain},  // no picture: a panel's backdrop
+            {"bar_fill", Plain},
+            {"main_menu", Plain},  // backdrops of the menus, in their colour
+            {"level_map", Plain},
+            {"gun_shop", Plain},
+            {"briefing_map", Plain},
+            {"splash_background", Plain},
+            {"minimap_frame", Plain},  // the markers go over it
+            {"crosshair", Crosshair},
+            {"joystick", Disc},
+            {"fire_button", Disc},
+            {"sound_on", [](const PicturePainter& p) { Speaker(p, true); }},
+            {"sound_off", [](const PicturePainter& p) { Speaker(p, false); }},
+            {"ring", Ring},
+            {"lock", Lock},
+            {"zombietown_logo", Logo},
+            {"icon_zombie_hand", ZombieHand},
+            {"icon_stopwatch", Stopwatch},
+        };
+        static constexpr Painting kGuns[] = {
+            [](const PicturePainter& p) { Gun(p, 0); }, [](const PicturePainter& p) { Gun(p, 1); },
+            [](const PicturePainter& p) { Gun(p, 2); }, [](const PicturePainter& p) { Gun(p, 3); },
+            [](const PicturePainter& p) { Gun(p, 4); }, [](const PicturePainter& p) { Gun(p, 5); },
+            [](const PicturePainter& p) { Gun(p, 6); }, [](const PicturePainter& p) { Gun(p, 7); },
+            [](const PicturePainter& p) { Gun(p, 8); }, [](const PicturePainter& p) { Gun(p, 9); },
+        };
+        for (int n = 0; n < 10; ++n) t.emplace("gun" + std::to_string(n) + "_picture", kGuns[n]);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+bool Renderer::HasPicture(std::string_view sprite) { return Paintings().contains(sprite); }
+
+bool Renderer::DrawPicture(const DrawWidget& w) {
+    const auto& table = Paintings();
+    const auto it = table.find(w.sprite);
+    if (it == table.end()) {
+        // Left out rather than drawn as a blank block, and said once.
+        if (missingPictures_.emplace(w.sprite).second)
+            engine::Debug::LogError("no drawing for the picture \"" + std::string(w.sprite) + "\": it is left out");
+        return false;
+    }
+    it->second(PicturePainter{*this, w});
+    return true;
 }
 
 // The gun's rounds in the corner below the gun: the magazine, then what is left to reload with.
@@ -199,24 +317,9 @@ void Renderer::DrawUi(const present::DrawView& view) {
     for (const DrawWidget& w : view.widgets) {
         const auto& r = w.rect;
         switch (w.kind) {
-            case WidgetKind::Image: {
-                const Color c = WithAlpha(w.color, w.alpha);
-                if (w.sprite == "crosshair") {
-                    const float mx = r.x + r.width / 2, my = r.y + r.height / 2, len = r.width * 0.32f, gap = 3, t = 2;
-                    Quad(mx - t / 2, my - gap - len, t, len, c, kFlat);
-                    Quad(mx - t / 2, my + gap, t, len, c, kFlat);
-                    Quad(mx - gap - len, my - t / 2, len, t, c, kFlat);
-                    Quad(mx + gap, my - t / 2, len, t, c, kFlat);
-                    Quad(mx - 1, my - 1, 2, 2, c, kFlat);
-                } else if (w.sprite == "joystick" || w.sprite == "fire_button") {
-                    Quad(r.x, r.y, r.width, r.height, c, kDisc);
-                } else if (DrawIcon(w)) {
-                } else {
-                    Quad(r.x, r.y, r.width * std::clamp(w.fill, 0.0f, 1.0f), r.height, c, kFlat);
-                    if (w.sprite == "minimap_frame") DrawMinimap(view, w);
-                }
+            case WidgetKind::Image:
+                if (DrawPicture(w) && w.sprite == "minimap_frame") DrawMinimap(view, w);
                 break;
-            }
             case WidgetKind::Slider:
                 Quad(r.x - 2, r.y - 2, r.width + 4, r.height + 4, WithAlpha({0, 0, 0, 0.6f}, w.alpha), kFlat);
                 Quad(r.x, r.y, r.width * w.fill, r.height, WithAlpha(w.color, w.alpha), kFlat);

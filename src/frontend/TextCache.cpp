@@ -5,70 +5,48 @@
 
 #include <algorithm>
 
-#include "platform/engine/Debug.h"
-
 namespace frontend {
-
-TextCache::TextCache() {
-    ready_ = TTF_WasInit() || TTF_Init() == 0;
-    if (!ready_) engine::Debug::LogError(std::string("texts will not be drawn: ") + TTF_GetError());
-}
 
 TextCache::~TextCache() {
     for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.texture.texture);
-    for (auto& [size, font] : fonts_)
-        if (font) TTF_CloseFont(font);
-    if (ready_) TTF_Quit();
 }
 
-TTF_Font* TextCache::Font(int pixelSize) {
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(kFontPath, pixelSize);
-    if (!font && !warned_) {
-        warned_ = true;
-        engine::Debug::LogError(std::string("texts will not be drawn: cannot open the font ") + kFontPath + ": " +
-                                TTF_GetError());
-    }
-    if (font) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-    fonts_[pixelSize] = font;
-    return font;
-}
-
-const TextTexture& TextCache::Get(std::string_view text, int pixelSize, int wrapWidth) {
-    if (!ready_ || text.empty()) return none_;
-    pixelSize = std::clamp(pixelSize, 4, 256);
-    auto it = entries_.find(std::make_tuple(std::string(text), pixelSize, wrapWidth));
+const TextTexture& TextCache::Get(std::string_view text, int pixelSize, int boxWidth, int boxHeight) {
+    if (!measure_.ready() || text.empty()) return none_;
+    auto it = entries_.find(std::make_tuple(std::string(text), pixelSize, boxWidth, boxHeight));
     if (it != entries_.end()) {
         it->second.usedFrame = frame_;
         return it->second.texture;
     }
-    TTF_Font* font = Font(pixelSize);
-    if (!font) return none_;
-    const std::string copy(text);
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* drawn = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, copy.c_str(), white, static_cast<Uint32>(wrapWidth))
-                                       : TTF_RenderUTF8_Blended(font, copy.c_str(), white);
-    if (!drawn) return none_;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(drawn);
-    if (!rgba) return none_;
     Entry entry;
     entry.usedFrame = frame_;
-    entry.texture.width = rgba->w;
-    entry.texture.height = rgba->h;
-    glGenTextures(1, &entry.texture.texture);
-    glBindTexture(GL_TEXTURE_2D, entry.texture.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    SDL_FreeSurface(rgba);
-    auto [placed, inserted] = entries_.emplace(std::make_tuple(copy, pixelSize, wrapWidth), entry);
+    const TextFit fit =
+        measure_.Fit(text, pixelSize, static_cast<float>(boxWidth), static_cast<float>(boxHeight));
+    TTF_Font* font = fit.pixelSize > 0 ? measure_.Font(fit.pixelSize) : nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    // Wrap length 0: lines break only where the fit broke them.
+    SDL_Surface* drawn = !font                  ? nullptr
+                         : fit.lineCount > 1    ? TTF_RenderUTF8_Blended_Wrapped(font, fit.lines.c_str(), white, 0)
+                                                : TTF_RenderUTF8_Blended(font, fit.lines.c_str(), white);
+    SDL_Surface* rgba = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+    if (drawn) SDL_FreeSurface(drawn);
+    if (rgba) {
+        entry.texture.width = rgba->w;
+        entry.texture.height = rgba->h;
+        glGenTextures(1, &entry.texture.texture);
+        glBindTexture(GL_TEXTURE_2D, entry.texture.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        SDL_FreeSurface(rgba);
+    }
+    // Kept even when nothing could be drawn, so a text without a font is not tried again every frame.
+    auto [placed, inserted] = entries_.emplace(std::make_tuple(std::string(text), pixelSize, boxWidth, boxHeight), entry);
     return placed->second.texture;
 }
 
@@ -76,7 +54,7 @@ void TextCache::EndFrame() {
     ++frame_;
     std::erase_if(entries_, [this](auto& item) {
         if (item.second.usedFrame + 2 >= frame_) return false;
-        glDeleteTextures(1, &item.second.texture.texture);
+        if (item.second.texture.texture) glDeleteTextures(1, &item.second.texture.texture);
         return true;
     });
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Texts drawn as textures: each distinct (text, pixel size, wrap width) is
-// rendered once with SDL_ttf, in white (the colour is applied when drawn), and
-// kept while it is still being drawn. The font is DejaVu Sans Bold from the
-// Debian package fonts-dejavu-core; without it texts are not drawn and one
-// error line says why.
+// Texts drawn as textures: each distinct (text, pixel size, box) is set into
+// its box (TextMeasure::Fit: shrunk or broken between words until it fits),
+// rendered once with SDL_ttf in white (the colour is applied when drawn), and
+// kept while it is still being drawn. Without the font texts are not drawn
+// and one error line says why.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -11,8 +11,7 @@
 #include <tuple>
 
 #include "frontend/Gl.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "frontend/TextFit.h"
 
 namespace frontend {
 
@@ -23,30 +22,27 @@ struct TextTexture {
 
 class TextCache {
 public:
-    static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    TextCache();
+    TextCache() = default;
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    bool ready() const { return ready_; }
-    // Null texture for an empty text or without a font. wrapWidth 0: one line.
-    const TextTexture& Get(std::string_view text, int pixelSize, int wrapWidth);
+    bool ready() const { return measure_.ready(); }
+    // The text set into a box of boxWidth x boxHeight pixels at pixelSize or
+    // smaller. Null texture for an empty text or without a font.
+    const TextTexture& Get(std::string_view text, int pixelSize, int boxWidth, int boxHeight);
     // Drops the textures not asked for since the last call but one.
     void EndFrame();
 
 private:
-    TTF_Font* Font(int pixelSize);
-    using Key = std::tuple<std::string, int, int>;
+    using Key = std::tuple<std::string, int, int, int>;
     struct Entry {
         TextTexture texture;
         uint32_t usedFrame = 0;
     };
     std::map<Key, Entry, std::less<>> entries_;
-    std::map<int, TTF_Font*> fonts_;
+    TextMeasure measure_;
     uint32_t frame_ = 0;
-    bool ready_ = false;
-    bool warned_ = false;
     TextTexture none_;
 };
 

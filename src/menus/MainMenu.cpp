@@ -17,12 +17,23 @@ constexpr float kSecondSoundSeconds = 33.0f;
 }  // namespace
 
 void MainMenu::Awake() {
+    StartRoutine(FirstAds());
+    platform::Input::SetPointerVisible(true);
+}
+
+engine::Routine MainMenu::FirstAds() {
+    const float gdprBy = engine::Time::realtimeSinceStartup() + static_cast<float>(kGdprWait);
+    while (!MenuAds::Get().GdprKnown() && engine::Time::realtimeSinceStartup() < gdprBy)
+        co_await engine::NextFrame();
+    MenuAds::Get().LoadConsent();
+    const float dialogBy = engine::Time::realtimeSinceStartup() + static_cast<float>(kConsentDialogWait);
+    while (MenuAds::Get().ConsentPending() &&
+           (MenuAds::Get().ConsentShown() || engine::Time::realtimeSinceStartup() < dialogBy))
+        co_await engine::NextFrame();
     MenuAds& ads = MenuAds::Get();
-    ads.LoadConsent();
     ads.RequestBanner();
     ads.RequestInterstitial();
     ShowAds(0);
-    platform::Input::SetPointerVisible(true);
 }
 
 void MainMenu::Start() {

@@ -1,10 +1,10 @@
 #pragma once
 // The main menu: asks the ad layer for consent, a banner and an interstitial
-// as it opens, plays its two menu sources 9 and 42 seconds in, and answers
-// the menu's buttons (play, the three links, consent revocation, progress
-// reset, help, exit) and, on Android only, the back key, which opens the exit
-// dialog. The help screen and the exit dialog open and close through the
-// buttons' own show and hide lists.
+// as it opens (the consent first: see FirstAds), plays its two menu sources
+// 9 and 42 seconds in, and answers the menu's buttons (play, the three
+// links, consent revocation, progress reset, help, exit) and, on Android
+// only, the back key, which opens the exit dialog. The help screen and the
+// exit dialog open and close through the buttons' own show and hide lists.
 #include <string>
 
 #include "platform/engine/Audio.h"
@@ -43,7 +43,18 @@ public:
     void ShowAds(int id);
     void InitializeGame();
 
+    // How long the first requests wait for the network to know whether the
+    // GDPR applies, and for an asked-for consent dialog to arrive (real time).
+    static constexpr double kGdprWait = 2.0;
+    static constexpr double kConsentDialogWait = 5.0;
+
 private:
+    // Consent before any ad: waits (at most kGdprWait) until the network
+    // knows whether the GDPR applies, asks for the consent dialog, and while
+    // that dialog is owed an answer (shown, or still on its way for at most
+    // kConsentDialogWait) asks for no banner or interstitial. Where all is
+    // known at once it runs through within the menu's creation step.
+    engine::Routine FirstAds();
     engine::Routine SoundsManagers();
     void InitializeUI();
 };

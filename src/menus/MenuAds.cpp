@@ -18,6 +18,16 @@ public:
     void RequestInterstitial() override { Forward(&Mediation::RequestInterstitial); }
     void ShowBanner() override { Forward(&Mediation::ShowBanner); }
     void RevokeConsent() override { Forward(&Mediation::RevokeConsent); }
+    // Without a Mediation there is no network to wait for: the calls go on at once, each an error line.
+    bool GdprKnown() override { return !Mediation::Instance() || Mediation::GdprKnown(); }
+    bool ConsentPending() override {
+        const Mediation* m = Mediation::Instance();
+        return m && m->ConsentPending();
+    }
+    bool ConsentShown() override {
+        const Mediation* m = Mediation::Instance();
+        return m && m->ConsentShown();
+    }
 };
 
 std::unique_ptr<MenuAds>& Installed() {

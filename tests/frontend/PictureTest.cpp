@@ -50,6 +50,22 @@ public:
         return {sum.r / n, sum.g / n, sum.b / n};
     }
     Rgb At(int x, int y) const { return Mean(x, y, 1, 1); }
+    // Whether some size x size square of the picture is pure white throughout.
+    bool HasWhiteBlock(int size) const {
+        std::vector<int> run(static_cast<size_t>(width_), 0), tall(static_cast<size_t>(width_), 0);
+        for (int row = 0; row < height_; ++row) {
+            int across = 0;
+            for (int col = 0; col < width_; ++col) {
+                const uint8_t* p = &rgba_[(static_cast<size_t>(row) * width_ + col) * 4];
+                across = p[0] == 255 && p[1] == 255 && p[2] == 255 ? across + 1 : 0;
+                run[static_cast<size_t>(col)] = across;
+                int& up = tall[static_cast<size_t>(col)];
+                up = across >= size ? up + 1 : 0;
+                if (up >= size) return true;
+            }
+        }
+        return false;
+    }
     // The mean of a canvas rectangle, wherever the canvas lands in this picture.
     Rgb CanvasMean(float x, float y, float w, float h) const {
         const frontend::CanvasViewport v = frontend::FitCanvas(width_, height_);
@@ -123,6 +139,8 @@ TEST_F(PictureTest, ButtonsSitAtTheirRectanglesInsideTheBars) {
         Start(c.scene, c.width, c.height);
         if (IsSkipped()) return;
         Do("wait 1");
+        Do("ad accept");  // the consent dialog a first start shows over the menu
+        Do("frames 1");
         engine::SceneObject* holder = engine::Engine::Find(c.button);
         ASSERT_NE(holder, nullptr);
         const engine::CanvasRect r = holder->GetComponent<engine::Button>()->rect;
@@ -237,6 +255,39 @@ TEST_F(PictureTest, ADrumsBlastIsAFireballInFrontOfItThatFades) {
     const Rgb after = picture().CanvasMean(580, 270, 40, 40);
     EXPECT_TRUE(view.blasts.empty());
     EXPECT_LT(Distance(after, before), 30);
+}
+
+TEST_F(PictureTest, TheLevelFailedDialogShowsItsReasonsPictureAndNoBlankWhiteBlock) {
+    struct Case {
+        int level;
+        int reason;
+    };
+    for (const Case c : {Case{2, 0}, Case{3, 1}}) {
+        SCOPED_TRACE("reason " + std::to_string(c.reason));
+        StartLevel(c.level);
+        if (IsSkipped()) return;
+        Do("call GameManager.GameLoose " + std::to_string(c.reason));
+        Do("wait 4");
+        ASSERT_TRUE(engine::Engine::Find("LevelFailed")->activeInTree());
+        const Picture picture = Take();
+        EXPECT_FALSE(picture.HasWhiteBlock(12));
+        // The reason's picture stands out from the strip it sits on.
+        engine::Image* logo = engine::Engine::Find("GameOverLogo")->GetComponent<engine::Image>();
+        const engine::CanvasRect r = logo->rect;
+        const Rgb strip = picture.CanvasMean(r.x + r.width + 4, r.y + 4, 6, 6);
+        double apart = 0;
+        for (float y = 0.1f; y < 0.9f; y += 0.1f)
+            for (float x = 0.1f; x < 0.9f; x += 0.1f)
+                apart = std::max(apart, Distance(picture.CanvasMean(r.x + x * r.width, r.y + y * r.height, 4, 4), strip));
+        EXPECT_GT(apart, 120);
+        // A picture without a drawing is left out, with an error line, never drawn as a blank block.
+        logo->sprite = "no_such_picture";
+        logo->color = engine::Color::White();
+        const Picture without = Take();
+        EXPECT_FALSE(without.HasWhiteBlock(12));
+        EXPECT_LT(Distance(without.CanvasMean(r.x + r.width / 2, r.y + r.height / 2, 8, 8), strip), 12);
+        EXPECT_NE(out_.str().find("log error no drawing for the picture \"no_such_picture\""), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the buttons, the back key, the progress reset, and a menu with no ad layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/ads/RecordingAdSdk.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
@@ -92,8 +94,9 @@ TEST_F(Menu, OpeningAsksForTheAdsOnceInOrderHidesThePanelsAndRunsTime) {
     EXPECT_EQ(Faults(), 0);
 }
 
-// The menu's calls through the game's own Mediation reach the SDK in the same order.
-TEST_F(MenuTest, ThroughMediationTheSdkHearsConsentBannerInterstitialAndTheShownBanner) {
+// The menu's calls through the game's own Mediation reach the SDK in the same order, the consent first:
+// while the GDPR applies and the player has not answered, no banner or interstitial is asked for.
+TEST_F(MenuTest, ThroughMediationTheSdkHearsConsentFirstThenBannerInterstitialAndTheShownBanner) {
     RegisterAds();
     RegisterMenus();
     content::RegisterMainMenuScene();
@@ -101,18 +104,73 @@ TEST_F(MenuTest, ThroughMediationTheSdkHearsConsentBannerInterstitialAndTheShown
     platform::RecordingAdSdk* sdk = recording.get();
     platform::AdSdk::Use(std::move(recording));
     Engine::LoadScene("MainMenu");
-    std::vector<std::string> asked;
-    for (const std::string& call : sdk->calls) {
-        const std::string name = call.substr(0, call.find(' '));
-        if (name != "Initialize" && name.rfind("Register", 0) != 0) asked.push_back(name);
-    }
-    // Mediation asks for the next banner as soon as it shows one.
-    EXPECT_EQ(asked, (std::vector<std::string>{"LoadConsentDialog", "RequestBanner", "RequestInterstitial",
-                                               "ShowBanner", "RequestBanner"}));
+    auto asked = [sdk] {
+        std::vector<std::string> names;
+        for (const std::string& call : sdk->calls) {
+            const std::string name = call.substr(0, call.find(' '));
+            if (name != "Initialize" && name.rfind("Register", 0) != 0 && name != "ShowConsentDialog")
+                names.push_back(name);
+        }
+        return names;
+    };
+    EXPECT_EQ(asked(), std::vector<std::string>{"LoadConsentDialog"});
+    // The dialog arrives and is shown; the menu still waits for the answer, however long it takes.
+    platform::AdSdk::Deliver(platform::AdNotification::ConsentDialogLoaded);
+    EXPECT_EQ(sdk->calls.back(), "ShowConsentDialog");
+    RunSeconds(30);
+    EXPECT_EQ(asked(), std::vector<std::string>{"LoadConsentDialog"});
+    sdk->consent = platform::ConsentStatus::Granted;
     Engine::Step();
+    // Mediation asks for the next banner as soon as it shows one.
+    EXPECT_EQ(asked(), (std::vector<std::string>{"LoadConsentDialog", "RequestBanner", "RequestInterstitial",
+                                                 "ShowBanner", "RequestBanner"}));
     EXPECT_TRUE(Tap("RevokeConsentButton"));
     EXPECT_EQ(sdk->calls.back(), "RevokeConsent");
     EXPECT_EQ(Faults(), 0);
+}
+
+// Where the answer to "does the GDPR apply" or the dialog never comes, the menu goes on with its ads after a
+// bounded wait; where the rules do not apply or consent was given before, it asks at once.
+TEST_F(MenuTest, TheFirstAdRequestsWaitForTheNetworkAtMostTheirBound) {
+    struct Case {
+        const char* what;
+        platform::GdprApplies gdpr;
+        platform::ConsentStatus consent;
+        double requestedAfter;  // real seconds after the menu opened
+    };
+    const Case cases[] = {
+        {"rules do not apply", platform::GdprApplies::No, platform::ConsentStatus::Unknown, 0},
+        {"consent given before", platform::GdprApplies::Yes, platform::ConsentStatus::Granted, 0},
+        {"consent denied before", platform::GdprApplies::Yes, platform::ConsentStatus::Denied, 0},
+        {"the network never says", platform::GdprApplies::Unknown, platform::ConsentStatus::Unknown,
+         MainMenu::kGdprWait},
+        {"the dialog never comes", platform::GdprApplies::Yes, platform::ConsentStatus::Unknown,
+         MainMenu::kConsentDialogWait},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::ProcessState::ResetAll();  // a fresh start each: no Mediation yet, the SDK not asked
+        platform::DataFolder::SetOverride(data.Path());
+        RegisterAds();
+        RegisterMenus();
+        content::RegisterMainMenuScene();
+        auto recording = std::make_unique<platform::RecordingAdSdk>();
+        platform::RecordingAdSdk* sdk = recording.get();
+        sdk->gdpr = c.gdpr;
+        sdk->consent = c.consent;
+        platform::AdSdk::Use(std::move(recording));
+        Engine::LoadScene("MainMenu");
+        auto requested = [sdk] {
+            return std::any_of(sdk->calls.begin(), sdk->calls.end(),
+                               [](const std::string& call) { return call.rfind("RequestBanner", 0) == 0; });
+        };
+        if (c.requestedAfter > 0) {
+            RunSeconds(c.requestedAfter - 0.1);
+            EXPECT_FALSE(requested());
+            RunSeconds(0.2);
+        }
+        EXPECT_TRUE(requested());
+    }
 }
 
 TEST_F(Menu, TheFirstSourcePlaysAtNineSecondsTheSecondAtFortyTwoAndLeavingEarlySilencesBoth) {

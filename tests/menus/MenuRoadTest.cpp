@@ -60,13 +60,20 @@ protected:
 TEST_F(Road, ANewPlayerTapsFromTheSplashIntoTheFirstLevel) {
     testsupport::Transcript game(dir.Path().string(), "SplashScreen");
     Reach(game, "MainMenu");
-    // A banner and an interstitial asked for, then the banner shown (and the next one asked for). The
-    // consent dialog is loaded only where the SDK knows the rules apply, which it cannot before it is up.
+    // Consent before any ad: the menu waits until the SDK is up and knows that the rules apply, asks for the
+    // consent dialog, shows it, and only once the player has answered asks for a banner and an interstitial
+    // and shows the banner (and asks for the next one).
+    game.Do({"wait 2"});
+    EXPECT_EQ(game.Answer("active AdConsentDialog"), "true");
+    game.Do({"ad accept", "wait 1"});
     std::vector<std::string> asked;
     for (const std::string& line : game.All())
-        for (const char* call : {"LoadConsentDialog", "RequestBanner", "RequestInterstitial", "ShowBanner"})
-            if (line.rfind(std::string("event ad ") + call + " ", 0) == 0) asked.push_back(call);
-    EXPECT_EQ(asked, (std::vector<std::string>{"RequestBanner", "RequestInterstitial", "ShowBanner", "RequestBanner"}));
+        for (const char* call : {"LoadConsentDialog", "shown ConsentDialog", "consent granted", "RequestBanner",
+                                 "RequestInterstitial", "ShowBanner", "shown Banner"})
+            if (line.rfind(std::string("event ad ") + call, 0) == 0) asked.push_back(call);
+    EXPECT_EQ(asked, (std::vector<std::string>{"LoadConsentDialog", "shown ConsentDialog", "consent granted",
+                                               "RequestBanner", "RequestInterstitial", "ShowBanner", "RequestBanner",
+                                               "shown Banner"}));
 
     Tap(game, "PlayButton");
     Reach(game, "LevelSelection");

@@ -28,6 +28,7 @@ struct InputFrame {
     bool pause = false;            // this frame: the pause key (Escape, a pad's start)
     bool autoFireToggle = false;   // this frame: switch automatic fire
     bool touchSeen = false;        // a finger has touched the screen since the run began
+    bool padConnected = false;     // a game controller is plugged in
     PointerState pointer;
 };
 

@@ -1,0 +1,59 @@
+#pragma once
+// How a caption is set in its rectangle, measured with the font the window
+// draws with: the largest size up to the one asked for at which the text fits
+// the rectangle on one line, or broken between words (never inside a word)
+// into lines that all fit. The renderer draws what Fit says and the caption
+// test checks every scene's texts with the same call, so what the test passes
+// is what the player sees.
+//
+// The font is DejaVu Sans Bold from the Debian package fonts-dejavu-core;
+// without it nothing is measured (ready() is false) and one error line says
+// why.
+#include <map>
+#include <string>
+#include <string_view>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace frontend {
+
+struct TextFit {
+    bool fits = false;   // false: even the smallest size spills over (the smallest layout is given)
+    int pixelSize = 0;   // 0 without a font or for an empty text
+    std::string lines;   // the text to draw, '\n' where a line breaks
+    int lineCount = 0;
+    int width = 0, height = 0;  // pixels of the drawn block
+};
+
+class TextMeasure {
+public:
+    static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr int kSmallestPixels = 6;
+    // Room kept clear on either side of a caption, in pixels per pixel of font size (a button's rim).
+    static constexpr float kSideMargin = 0.3f;
+
+    TextMeasure();
+    ~TextMeasure();
+    TextMeasure(const TextMeasure&) = delete;
+    TextMeasure& operator=(const TextMeasure&) = delete;
+
+    bool ready() const { return ready_; }
+    // The font at a pixel size, opened once; null without the font.
+    TTF_Font* Font(int pixelSize);
+    // One line's width in pixels (no line breaks in it).
+    int Width(std::string_view line, int pixelSize);
+    // The height of a block of `lines` lines, as SDL_ttf draws it.
+    int BlockHeight(int lines, int pixelSize);
+    // The text set into a box of boxWidth x boxHeight pixels, at pixelSize or smaller.
+    TextFit Fit(std::string_view text, int pixelSize, float boxWidth, float boxHeight);
+
+private:
+    // Greedy lines at one size: false when a single word is wider than the width.
+    bool Break(std::string_view text, int pixelSize, float width, TextFit& out);
+
+    std::map<int, TTF_Font*> fonts_;
+    bool ready_ = false;
+    bool warned_ = false;
+};
+
+}  // namespace frontend
