@@ -43,7 +43,9 @@ SceneObject* BuildHelpScreen() {
           "Pick an open level on the map, choose a gun in the shop and clear the town. Every zombie you kill is "
           "one task and pays coins; head-shots pay more. Spend your coins on better guns.",
           Color::White(), 28);
-    PushButton("HelpCloseButton", help, {550, 480, 180, 64}, "MainMenu.offgame", {}, "CLOSE");
+    engine::Button* close = PushButton("HelpCloseButton", help, {550, 480, 180, 64}, "MainMenu.offgame", {}, "CLOSE");
+    Layer(help, engine::ModalLayer::Kind::Dialog, close, close);
+    help->SetActive(false);  // built closed: nothing covers the menu before its first frame hides it
     return help;
 }
 
@@ -52,6 +54,8 @@ SceneObject* BuildExitDialogue() {
     PushButton("ExitYesButton", exit, {400, 440, 200, 72}, "MainMenu.Exit", {}, "YES");
     engine::Button* no = PushButton("ExitNoButton", exit, {680, 440, 200, 72}, "", {}, "NO");
     no->setsActive = {{exit, false}};
+    Layer(exit, engine::ModalLayer::Kind::Dialog, no, no);
+    exit->SetActive(false);
     return exit;
 }
 

@@ -39,8 +39,11 @@ void AddTutorial(SceneObject* levelRoot) {
         SceneObject* panel = Object("Instruction" + n, holder);
         Label("InstructionMsg" + n, panel, {kFrame.x + 30, kFrame.y + 30, kFrame.width - 60, 130}, text,
               Color::White(), 28);
-        PushButton("InstructionOk" + n, panel, {kFrame.x + kFrame.width / 2 - 90, kFrame.y + 170, 180, 56},
-                   "GameTutorial.ShowInstruction", {static_cast<long long>(number)}, "GOT IT");
+        engine::Button* ok =
+            PushButton("InstructionOk" + n, panel, {kFrame.x + kFrame.width / 2 - 90, kFrame.y + 170, 180, 56},
+                       "GameTutorial.ShowInstruction", {static_cast<long long>(number)}, "GOT IT");
+        // The panel takes the pointer and Enter while it shows; the frame behind it is drawn below it.
+        Layer(panel, engine::ModalLayer::Kind::Guide, ok);
         panel->SetActive(false);
         SlideIn(panel, kFromAbove);  // in step with the frame, shown with it
         tutorial->Instruction.push_back(panel);

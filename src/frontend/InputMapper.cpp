@@ -47,8 +47,9 @@ void InputMapper::Hold(platform::InputFrame& in, float seconds, bool captured) c
     if (held(KeyAction::Back) || KeyHeld(SDL_SCANCODE_DOWN)) y -= 1;
     in.moveX = std::clamp(x + padMoveX_, -1.0f, 1.0f);
     in.moveY = std::clamp(y - padMoveY_, -1.0f, 1.0f);
-    in.fire = (captured && leftHeld_) || padFire_;
-    in.aim = (captured && rightHeld_) || padAim_;
+    // Outside play (a dialog up, the pointer free) neither the mouse nor a trigger fires.
+    in.fire = captured && (leftHeld_ || padFire_);
+    in.aim = captured && (rightHeld_ || padAim_);
     const float turn = kStickDegreesPerSecond * seconds * static_cast<float>(Settings::Get(Settings::MouseSensitivity)) / 100.0f;
     in.lookX += padLookX_ * turn;
     in.lookY += padLookY_ * turn * PitchSign();
@@ -68,6 +69,8 @@ void InputMapper::OnKey(int scancode, bool down, bool repeat, bool alt, platform
         return;
     }
     if (scancode == SDL_SCANCODE_ESCAPE || scancode == SDL_SCANCODE_AC_BACK) in.pause = true;
+    if (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER || scancode == SDL_SCANCODE_SPACE)
+        in.confirm = true;
     if (scancode == Settings::Key(KeyAction::Reload)) in.reload = true;
     if (scancode == Settings::Key(KeyAction::AutoFire)) in.autoFireToggle = true;
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) in.weaponNumber = scancode - SDL_SCANCODE_1 + 1;
@@ -108,7 +111,11 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
             if (e.button.button == SDL_BUTTON_RIGHT) rightHeld_ = down;
             if (e.button.button != SDL_BUTTON_LEFT) break;
             leftHeld_ = down;
-            if (place.captured) break;
+            if (place.captured) {
+                // Counted as it happens: a click let go before the next step still fires once.
+                if (down) ++in.firePresses;
+                break;
+            }
             toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             in.pointer.down = down;
             (down ? in.pointer.pressed : in.pointer.released) = true;
@@ -149,7 +156,12 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
                 case SDL_CONTROLLER_AXIS_LEFTY: padMoveY_ = v; break;
                 case SDL_CONTROLLER_AXIS_RIGHTX: padLookX_ = v; break;
                 case SDL_CONTROLLER_AXIS_RIGHTY: padLookY_ = v; break;
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: padFire_ = v > 0.3f; break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+                    const bool pulled = v > 0.3f;
+                    if (pulled && !padFire_ && place.captured) ++in.firePresses;
+                    padFire_ = pulled;
+                    break;
+                }
                 case SDL_CONTROLLER_AXIS_TRIGGERLEFT: padAim_ = v > 0.3f; break;
                 default: break;
             }
@@ -157,6 +169,7 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
         }
         case SDL_CONTROLLERBUTTONDOWN:
             switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A: in.confirm = true; break;
                 case SDL_CONTROLLER_BUTTON_X: in.reload = true; break;
                 case SDL_CONTROLLER_BUTTON_Y:
                 case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: in.weaponStep = 1; break;
