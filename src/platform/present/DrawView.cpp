@@ -270,6 +270,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
                             up->parent()->GetComponent<kit::PlayerController>();
             if (touchOnly) continue;
         }
+        if (ModalStack::GoingAway(o)) continue;  // a panel closed this frame (an ad's) is gone at once
         const engine::ModalLayer* layer = ModalStack::LayerOf(o);
         if (!layer && dialogUp && ModalStack::InHud(o)) continue;
         const size_t depth = layer ? static_cast<size_t>(std::find(layers.begin(), layers.end(), layer) - layers.begin()) + 1 : 0;

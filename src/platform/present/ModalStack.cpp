@@ -11,11 +11,8 @@ namespace {
 bool Live(const engine::SceneObject* o) { return o && o->activeInTree() && !o->destroyed(); }
 
 bool Shown(const engine::ModalLayer* layer) {
-    if (!layer || !layer->enabled()) return false;
     // Destroyed with a parent that goes this frame (an ad's panel under its root) counts as gone too.
-    for (const engine::SceneObject* o = layer->sceneObject(); o; o = o->parent())
-        if (o->destroyed()) return false;
-    return Live(layer->sceneObject());
+    return layer && layer->enabled() && Live(layer->sceneObject()) && !ModalStack::GoingAway(layer->sceneObject());
 }
 
 }  // namespace
@@ -56,6 +53,12 @@ bool ModalStack::InHud(const engine::SceneObject* object) {
         if (o->GetComponent<engine::ModalLayer>()) return false;  // a layer of its own inside the HUD
         if (o->GetComponent<engine::HudLayer>()) return true;
     }
+    return false;
+}
+
+bool ModalStack::GoingAway(const engine::SceneObject* object) {
+    for (const engine::SceneObject* o = object; o; o = o->parent())
+        if (o->destroyed()) return true;
     return false;
 }
 

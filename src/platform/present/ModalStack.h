@@ -24,6 +24,8 @@ public:
     static bool InHud(const engine::SceneObject* object);
     // A pause may open: no layer shows, or only the level's own panels.
     static bool PauseAllowed();
+    // The object or one above it is destroyed this frame: it is no longer shown nor reachable.
+    static bool GoingAway(const engine::SceneObject* object);
 };
 
 }  // namespace present

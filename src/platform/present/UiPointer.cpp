@@ -44,7 +44,7 @@ engine::Button* UiPointer::ButtonAt(float x, float y) {
         engine::Button* button = o->GetComponent<engine::Button>();
         engine::Image* image = o->GetComponent<engine::Image>();
         if (!button && !image) continue;
-        if (top && ModalStack::LayerOf(o) != top) continue;
+        if (ModalStack::GoingAway(o) || (top && ModalStack::LayerOf(o) != top)) continue;
         // Where it is drawn: a dialog sliding in is hit where the slide has got it to.
         const bool overButton = button && button->enabled() && Inside(button->ScreenRect(), x, y);
         const bool overImage = image && image->enabled() && Inside(image->ScreenRect(), x, y);
