@@ -214,6 +214,7 @@ std::vector<engine::Template> LevelVariantTemplates() {
 
 SceneObject* BuildModeTemplate() {
     SceneObject* root = Object("Mode2");
+    root->AddComponent<engine::HudLayer>();  // the zombies' health bar and the minimap are HUD
     SceneObject* bar = Picture("ZombieHealth", root, {490, 690, 300, 16}, "", Color(0, 0, 0, 0.6f))->sceneObject();
     auto* canvas = bar->AddComponent<HEALTHCANVAS>();
     canvas->healthfill = Picture("healthfill", bar, {492, 692, 296, 12}, "bar_fill", Color(0.8f, 0.1f, 0.1f));
