@@ -73,7 +73,7 @@ void ApplyWindowActions(platform::InputFrame& in) {
         if (engine::ModalLayer* top = present::ModalStack::Top(); top && Pressable(top->defaultButton.Get()))
             top->defaultButton.Get()->Press();
     if (in.pause) Back(in);
-    if (in.autoFireToggle && InLevel()) SwitchAutoFire();
+    if (in.autoFireToggle && InLevel() && !present::ModalStack::Top()) SwitchAutoFire();  // the HUD's switch, not under a dialog
     if (in.weaponNumber > 0) {
         auto* player = engine::Engine::FindFirst<kit::PlayerController>();
         auto* weapons = player ? player->sceneObject()->GetComponentInChildren<kit::WeaponRack>() : nullptr;
