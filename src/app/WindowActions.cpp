@@ -51,7 +51,8 @@ bool Pressable(engine::Button* button) {
 // paused without a dialog, the resume; in the menus the back key itself.
 void Back(platform::InputFrame& in) {
     if (engine::ModalLayer* top = present::ModalStack::Top(); top && top->kind != engine::ModalLayer::Kind::Guide) {
-        if (top->kind == engine::ModalLayer::Kind::Dialog && Pressable(top->backButton.Get())) top->backButton.Get()->Press();
+        engine::Button* back = top->backButton.Get();
+        if (top->kind == engine::ModalLayer::Kind::Dialog && Pressable(back)) back->Press();
         return;
     }
     if (!InLevel()) {
@@ -71,9 +72,10 @@ void PauseForFocusLoss() {
 void ApplyWindowActions(platform::InputFrame& in) {
     if (in.confirm)
         if (engine::ModalLayer* top = present::ModalStack::Top(); top && Pressable(top->defaultButton.Get()))
-            top->defaultButton.Get()->Press();
+            top->defaultButton.Get()->Press();  // as a tap on it: its dialog may close with it
     if (in.pause) Back(in);
-    if (in.autoFireToggle && InLevel() && !present::ModalStack::Top()) SwitchAutoFire();  // the HUD's switch, not under a dialog
+    // The HUD's switch: out of reach under a dialog.
+    if (in.autoFireToggle && InLevel() && !present::ModalStack::Top()) SwitchAutoFire();
     if (in.weaponNumber > 0) {
         auto* player = engine::Engine::FindFirst<kit::PlayerController>();
         auto* weapons = player ? player->sceneObject()->GetComponentInChildren<kit::WeaponRack>() : nullptr;

@@ -111,7 +111,8 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     ui.FinalComplete = finalDialog;
 
     SceneObject* failed = Dialog("LevelFailed", "LEVEL FAILED");
-    Layer(failed, Kind::Result, PushButton("RetryButton", failed, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY"));
+    Layer(failed, Kind::Result,
+          PushButton("RetryButton", failed, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY"));
     PushButton("ShopButton", failed, ButtonSlot(1), "GameController.shopscene", {}, "SHOP");
     PushButton("HomeButton", failed, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
     SlideIn(failed, kFromAbove);
@@ -127,7 +128,8 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
 
     SceneObject* pause = Dialog("PauseMenu", "PAUSED");
     SceneObject* help = Dialog("HelpScreen", "HOW TO PLAY");
-    engine::Button* resume = PushButton("ResumeButton", pause, ButtonSlot(0), "GameController.ResumeGame", {}, "RESUME");
+    engine::Button* resume =
+        PushButton("ResumeButton", pause, ButtonSlot(0), "GameController.ResumeGame", {}, "RESUME");
     resume->setsActive = {{pause, false}};
     Layer(pause, Kind::Dialog, resume, resume);
     PushButton("RetryButton", pause, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");

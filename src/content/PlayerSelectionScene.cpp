@@ -33,7 +33,8 @@ engine::Image* StatBar(const std::string& barName, const std::string& captionNam
 
 void BuildPanels(PlayerSelection& shop) {
     SceneObject* purchased = Panel("PurchasedPanel", nullptr, kPanelBackdrop, "GUN PURCHASED");
-    engine::Button* ok = PushButton("PurchasedOkButton", purchased, {540, 440, 200, 72}, "PlayerSelection.PurchasedOk", {}, "OK");
+    engine::Button* ok =
+        PushButton("PurchasedOkButton", purchased, {540, 440, 200, 72}, "PlayerSelection.PurchasedOk", {}, "OK");
     Layer(purchased, engine::ModalLayer::Kind::Dialog, ok, ok);
     purchased->SetActive(false);
     shop.PurchasedPanel = purchased;
@@ -41,7 +42,8 @@ void BuildPanels(PlayerSelection& shop) {
     SceneObject* poor = Panel("InsuffCoinsPanel", nullptr, kPanelBackdrop, "NOT ENOUGH COINS");
     Label("InsuffCoinsText", poor, {340, 240, 600, 80}, "Watch a video for 100 coins?", Color::White(), 32);
     PushButton("WatchAdButton", poor, {400, 440, 220, 72}, "PlayerSelection.watchadd", {}, "+100 COINS");
-    engine::Button* close = PushButton("ClosePanelButton", poor, {660, 440, 220, 72}, "PlayerSelection.closepanel", {}, "CLOSE");
+    engine::Button* close =
+        PushButton("ClosePanelButton", poor, {660, 440, 220, 72}, "PlayerSelection.closepanel", {}, "CLOSE");
     Layer(poor, engine::ModalLayer::Kind::Dialog, close, close);
     poor->SetActive(false);
     shop.InsuffCoinsPanel = poor;

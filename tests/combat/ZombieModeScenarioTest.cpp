@@ -339,7 +339,8 @@ TEST(ZombieModeScenario, ThePauseDialogCoversTheTutorialPanelAndTheResumeReturns
     testsupport::TempFolder dir;
     Play play(dir.Path().string());
     play.Do("frames 2");
-    EXPECT_EQ(play.State()["timeScale"].get<float>(), GameTutorial::kReadingScale) << "the panel is read in slow motion";
+    EXPECT_EQ(play.State()["timeScale"].get<float>(), GameTutorial::kReadingScale)
+        << "the panel is read in slow motion";
     EXPECT_EQ(play.Do("tap PauseButton"), std::vector<std::string>{"! PauseButton is covered by Instruction1"})
         << "the HUD is hidden under the panel";
     play.Do("key back");  // Escape pauses over it

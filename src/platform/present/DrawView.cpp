@@ -273,7 +273,8 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         if (ModalStack::GoingAway(o)) continue;  // a panel closed this frame (an ad's) is gone at once
         const engine::ModalLayer* layer = ModalStack::LayerOf(o);
         if (!layer && dialogUp && ModalStack::InHud(o)) continue;
-        const size_t depth = layer ? static_cast<size_t>(std::find(layers.begin(), layers.end(), layer) - layers.begin()) + 1 : 0;
+        const auto place = std::find(layers.begin(), layers.end(), layer);
+        const size_t depth = layer ? static_cast<size_t>(place - layers.begin()) + 1 : 0;
         drawOrder_.push_back({depth, o});
     }
     std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
