@@ -107,10 +107,12 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            // Held counts only for a press made in play: one begun on a dialog's button (GOT IT) and
+            // still held as the dialog goes neither fires nor aims.
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (e.button.button == SDL_BUTTON_RIGHT) rightHeld_ = down;
+            if (e.button.button == SDL_BUTTON_RIGHT) rightHeld_ = down && place.captured;
             if (e.button.button != SDL_BUTTON_LEFT) break;
-            leftHeld_ = down;
+            leftHeld_ = down && place.captured;
             if (place.captured) {
                 // Counted as it happens: a click let go before the next step still fires once.
                 if (down) ++in.firePresses;
@@ -159,7 +161,7 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
                 case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
                     const bool pulled = v > 0.3f;
                     if (pulled && !padFire_ && place.captured) ++in.firePresses;
-                    padFire_ = pulled;
+                    padFire_ = pulled && (padFire_ || place.captured);  // a pull begun on a dialog does not fire
                     break;
                 }
                 case SDL_CONTROLLER_AXIS_TRIGGERLEFT: padAim_ = v > 0.3f; break;

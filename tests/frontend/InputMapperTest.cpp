@@ -202,6 +202,17 @@ TEST(InputMapper, PressesLetGoBeforeTheStepStillCount) {
     }
 }
 
+TEST(InputMapper, APressBegunOnADialogAndHeldIntoPlayNeitherFiresNorAims) {
+    InputMapper mapper;
+    platform::InputFrame in;
+    mapper.Handle(Button(SDL_BUTTON_LEFT, true, 640, 360), Windowed(1280, 720, false), in);
+    mapper.Handle(Button(SDL_BUTTON_RIGHT, true, 640, 360), Windowed(1280, 720, false), in);
+    mapper.Hold(in, 1.0f / 60, true);  // the dialog went, play took the pointer, the buttons still down
+    EXPECT_FALSE(in.fire);
+    EXPECT_FALSE(in.aim);
+    EXPECT_EQ(in.firePresses, 0);
+}
+
 TEST(InputMapper, EnterSpaceAndAPadsAConfirmButAltEnterIsTheFullscreenSwitch) {
     for (const SDL_Event& e : {Key(SDL_SCANCODE_RETURN), Key(SDL_SCANCODE_KP_ENTER), Key(SDL_SCANCODE_SPACE),
                                PadButton(SDL_CONTROLLER_BUTTON_A)}) {
