@@ -148,7 +148,7 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
                 SDL_GameControllerClose(it->second);
                 pads_.erase(it);
                 padMoveX_ = padMoveY_ = padLookX_ = padLookY_ = 0;
-                padFire_ = padAim_ = false;
+                padFire_ = padAim_ = padPulled_ = padPullInPlay_ = false;
             }
             break;
         case SDL_CONTROLLERAXISMOTION: {
@@ -160,8 +160,12 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
                 case SDL_CONTROLLER_AXIS_RIGHTY: padLookY_ = v; break;
                 case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
                     const bool pulled = v > 0.3f;
-                    if (pulled && !padFire_ && place.captured) ++in.firePresses;
-                    padFire_ = pulled && (padFire_ || place.captured);  // a pull begun on a dialog does not fire
+                    if (pulled && !padPulled_) {
+                        padPullInPlay_ = place.captured;  // a pull begun on a dialog does not fire
+                        if (place.captured) ++in.firePresses;
+                    }
+                    padPulled_ = pulled;
+                    padFire_ = pulled && padPullInPlay_;
                     break;
                 }
                 case SDL_CONTROLLER_AXIS_TRIGGERLEFT: padAim_ = v > 0.3f; break;

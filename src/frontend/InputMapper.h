@@ -46,6 +46,7 @@ private:
     bool leftHeld_ = false, rightHeld_ = false;
     float padMoveX_ = 0, padMoveY_ = 0, padLookX_ = 0, padLookY_ = 0;
     bool padFire_ = false, padAim_ = false;
+    bool padPulled_ = false, padPullInPlay_ = false;  // the trigger is past its point; it got there in play
 };
 
 }  // namespace frontend

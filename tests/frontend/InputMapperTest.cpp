@@ -207,10 +207,18 @@ TEST(InputMapper, APressBegunOnADialogAndHeldIntoPlayNeitherFiresNorAims) {
     platform::InputFrame in;
     mapper.Handle(Button(SDL_BUTTON_LEFT, true, 640, 360), Windowed(1280, 720, false), in);
     mapper.Handle(Button(SDL_BUTTON_RIGHT, true, 640, 360), Windowed(1280, 720, false), in);
+    mapper.Handle(Trigger(1), Windowed(1280, 720, false), in);
     mapper.Hold(in, 1.0f / 60, true);  // the dialog went, play took the pointer, the buttons still down
+    mapper.Handle(Trigger(0.9f), Windowed(1280, 720, true), in);  // the same pull, still held
+    mapper.Hold(in, 1.0f / 60, true);
     EXPECT_FALSE(in.fire);
     EXPECT_FALSE(in.aim);
     EXPECT_EQ(in.firePresses, 0);
+    mapper.Handle(Trigger(0), Windowed(1280, 720, true), in);
+    mapper.Handle(Trigger(1), Windowed(1280, 720, true), in);  // a fresh pull in play
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_TRUE(in.fire);
+    EXPECT_EQ(in.firePresses, 1);
 }
 
 TEST(InputMapper, EnterSpaceAndAPadsAConfirmButAltEnterIsTheFullscreenSwitch) {
