@@ -362,6 +362,20 @@ TEST(ZombieModeScenario, ThePauseDialogCoversTheTutorialPanelAndTheResumeReturns
     EXPECT_EQ(play.Do("active Instruction2"), std::vector<std::string>{"= true"});
 }
 
+// Reading the first panel for half a minute costs no hit points: the level
+// waits in the tutorial's slow motion, and runs at full speed once it is put away.
+TEST(ZombieModeScenario, APlayerReadingTheTutorialIsNotOverrunMeanwhile) {
+    testsupport::TempFolder dir;
+    Play play(dir.Path().string());
+    play.Do("frames 2");
+    play.Do("wait 30");
+    nlohmann::json state = play.State();
+    EXPECT_EQ(state["PlayerController"]["hitPoints"], 100.0);
+    EXPECT_LT(state["time"].get<double>(), 7.0) << "game time went at the reading pace";
+    EXPECT_TRUE(play.Do("tap InstructionOk1").empty());
+    EXPECT_EQ(play.State()["timeScale"], 1.0);
+}
+
 // A player who wins by three kills before the tutorial is through: the last
 // panel dismissed after the win reports a task that changes nothing.
 TEST(ZombieModeScenario, TheTutorialLevelWonByKillsBeforeTheTutorialEndsIsWonOnce) {
