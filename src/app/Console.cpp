@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
+#include "app/WindowActions.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Debug.h"
@@ -24,6 +25,7 @@
 #include "platform/input/Input.h"
 #include "platform/notify/NotificationToast.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/present/ModalStack.h"
 
 namespace app {
 namespace {
@@ -234,10 +236,17 @@ void Console::Answer(const std::string& value) { Emit("= " + OneLine(value)); }
 void Console::Refuse(const std::string& why) { Emit("! " + OneLine(why)); }
 
 void Console::StepFrame() {
-    platform::Input::Edit().backKey = backKeyNext_;
-    backKeyNext_ = false;
+    platform::InputFrame& in = platform::Input::Edit();
+    if (backKeyNext_ || confirmNext_) {
+        // As the window's Escape and Enter: the top dialog's buttons, a pause in play, the back key in the menus.
+        in.pause = backKeyNext_;
+        in.confirm = confirmNext_;
+        ApplyWindowActions(in);
+        in.pause = in.confirm = false;
+    }
+    backKeyNext_ = confirmNext_ = false;
     engine::Engine::Step();
-    platform::Input::Edit().backKey = false;
+    in.backKey = false;
 }
 
 void Console::RunFrames(int64_t count) {
@@ -297,6 +306,9 @@ std::vector<ConsoleCommand> Console::BuiltIn() {
              engine::SceneObject* o = engine::Engine::Find(args[0]);
              engine::Button* button = o ? o->GetComponent<engine::Button>() : nullptr;
              if (!button) return c.Refuse("no active button " + args[0]);
+             // A finger cannot reach what a dialog, a panel or an ad covers.
+             if (!present::ModalStack::TakesInput(o))
+                 return c.Refuse(args[0] + " is covered by " + present::ModalStack::Top()->sceneObject()->name);
              engine::OpResult r = button->Press();
              if (!r.ok) c.Refuse(r.error);
          }},
@@ -315,10 +327,12 @@ std::vector<ConsoleCommand> Console::BuiltIn() {
              if (!r.ok) return c.Refuse(r.error);
              if (r.value) c.Answer(engine::DescribeOpValue(*r.value));
          }},
-        {"key", {K::Exactly, 1}, "key back", "press the back key during the next frame",
+        {"key", {K::Exactly, 1}, "key back|enter",
+         "press the back key (as the window's Escape) or Enter during the next frame",
          [](Console& c, Args args) {
-             if (args[0] != "back") return c.Refuse("unknown key " + args[0]);
-             c.backKeyNext_ = true;
+             if (args[0] == "back") c.backKeyNext_ = true;
+             else if (args[0] == "enter") c.confirmNext_ = true;
+             else c.Refuse("unknown key " + args[0]);
          }},
         {"scene", {K::Exactly, 0}, "scene", "the active scene's name",
          [](Console& c, Args) { c.Answer(engine::Engine::ActiveScene()); }},

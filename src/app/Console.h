@@ -80,6 +80,7 @@ private:
     int eventListener_ = -1;
     int sceneListener_ = -1;
     bool backKeyNext_ = false;
+    bool confirmNext_ = false;
     bool quitting_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/kit/Weapon.h"
+#include "platform/present/ModalStack.h"
 
 namespace app {
 namespace {
@@ -34,25 +35,47 @@ void SwitchAutoFire() {
     if (!PressShown({"autoshot", "notautoshot"})) kit::Weapon::autoFire = !kit::Weapon::autoFire;
 }
 
+// The level's own pause button where it is shown (its dialog opens with it, over a tutorial panel too),
+// else the bare operation. Refused over a result, a loading screen or an ad.
+void Pause() {
+    if (!present::ModalStack::PauseAllowed()) return;
+    if (!PressShown({"PauseButton"}) && engine::Operations::Has(kPause)) engine::Operations::Call(kPause, {});
+}
+
+bool Pressable(engine::Button* button) {
+    return button && button->enabled() && button->interactable && button->sceneObject()->activeInTree() &&
+           !button->sceneObject()->destroyed();
+}
+
+// The back key: the top dialog's back button; over a result or an ad nothing; in play a pause or,
+// paused without a dialog, the resume; in the menus the back key itself.
+void Back(platform::InputFrame& in) {
+    if (engine::ModalLayer* top = present::ModalStack::Top(); top && top->kind != engine::ModalLayer::Kind::Guide) {
+        engine::Button* back = top->backButton.Get();
+        if (top->kind == engine::ModalLayer::Kind::Dialog && Pressable(back)) back->Press();
+        return;
+    }
+    if (!InLevel()) {
+        in.backKey = true;
+        return;
+    }
+    if (engine::Time::timeScale() > 0) return Pause();
+    if (!PressShown({"ResumeButton"}) && engine::Operations::Has(kResume)) engine::Operations::Call(kResume, {});
+}
+
 }  // namespace
 
 void PauseForFocusLoss() {
-    if (InLevel() && engine::Time::timeScale() > 0 && engine::Operations::Has(kPause))
-        engine::Operations::Call(kPause, {});
+    if (InLevel() && engine::Time::timeScale() > 0) Pause();
 }
 
 void ApplyWindowActions(platform::InputFrame& in) {
-    if (in.pause) {
-        // The level's own pause and resume buttons where they are shown, so their dialog comes and goes with them.
-        const bool paused = engine::Time::timeScale() == 0;
-        if (InLevel() && paused && !PressShown({"ResumeButton"}) && engine::Operations::Has(kResume))
-            engine::Operations::Call(kResume, {});
-        else if (InLevel() && !paused && !PressShown({"PauseButton"}) && engine::Operations::Has(kPause))
-            engine::Operations::Call(kPause, {});
-        else if (!InLevel())
-            in.backKey = true;
-    }
-    if (in.autoFireToggle && InLevel()) SwitchAutoFire();
+    if (in.confirm)
+        if (engine::ModalLayer* top = present::ModalStack::Top(); top && Pressable(top->defaultButton.Get()))
+            top->defaultButton.Get()->Press();  // as a tap on it: its dialog may close with it
+    if (in.pause) Back(in);
+    // The HUD's switch: out of reach under a dialog.
+    if (in.autoFireToggle && InLevel() && !present::ModalStack::Top()) SwitchAutoFire();
     if (in.weaponNumber > 0) {
         auto* player = engine::Engine::FindFirst<kit::PlayerController>();
         auto* weapons = player ? player->sceneObject()->GetComponentInChildren<kit::WeaponRack>() : nullptr;

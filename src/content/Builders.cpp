@@ -69,7 +69,18 @@ SceneObject* Panel(std::string name, SceneObject* parent, Color backdrop, std::s
     back->rect = kFullCanvas;
     back->color = backdrop;
     if (!title.empty()) Label(name + "Title", o, {340, 120, 600, 80}, std::move(title), Color::White(), 48);
+    o->AddComponent<engine::ModalLayer>();
     return o;
+}
+
+engine::ModalLayer* Layer(SceneObject* object, engine::ModalLayer::Kind kind, engine::Button* defaultButton,
+                          engine::Button* backButton) {
+    auto* layer = object->GetComponent<engine::ModalLayer>();
+    if (!layer) layer = object->AddComponent<engine::ModalLayer>();
+    layer->kind = kind;
+    layer->defaultButton = defaultButton;
+    layer->backButton = backButton;
+    return layer;
 }
 
 }  // namespace content

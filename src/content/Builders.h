@@ -30,8 +30,12 @@ engine::Slider* Bar(std::string name, SceneObject* parent, CanvasRect rect, floa
                     float value);
 engine::Button* PushButton(std::string name, SceneObject* parent, CanvasRect rect, std::string operation,
                            std::vector<engine::OpValue> arguments = {}, std::string caption = {});
-// A full-canvas panel (dialog backdrop) with an optional title text child.
+// A full-canvas panel (dialog backdrop) with an optional title text child; it is a modal layer, a dialog
+// until Layer says otherwise.
 SceneObject* Panel(std::string name, SceneObject* parent, Color backdrop, std::string title = {});
+// Makes `object` a modal layer of `kind` (or sets the one it is): what Enter and the back key press on it.
+engine::ModalLayer* Layer(SceneObject* object, engine::ModalLayer::Kind kind, engine::Button* defaultButton = nullptr,
+                          engine::Button* backButton = nullptr);
 
 inline constexpr CanvasRect kFullCanvas{0, 0, engine::kCanvasWidth, engine::kCanvasHeight};
 

@@ -26,6 +26,7 @@ void BuildCutScene() {
     auto* cut = Object("CutScenManagerScripts")->AddComponent<CutScenManagerScripts>();
     PushButton("SkipButton", canvas, {1040, 620, 200, 72}, "CutScenManagerScripts.skip", {}, "SKIP");
     SceneObject* loading = Panel("LoadingPanel", nullptr, Color(0, 0, 0, 0.85f), "LOADING");
+    Layer(loading, engine::ModalLayer::Kind::Result);
     loading->SetActive(false);
     cut->LoadingPanel = loading;
 }

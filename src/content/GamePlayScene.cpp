@@ -61,6 +61,7 @@ void BuildSounds(GameController& gc) {
 engine::Slider* BuildHud(GameController& gc, engine::Button*& pauseButton) {
     Game_Dialogues& ui = gc.Game_Elements;
     SceneObject* hud = Object("HUD");
+    hud->AddComponent<engine::HudLayer>();  // out of sight under every dialog, panel and ad
     engine::Slider* health = Bar("healthSlider", hud, {20, 20, 300, 24}, 0, 100, 100);
 
     SceneObject* timer = Picture("Timer", hud, {540, 12, 200, 56}, "", kHudBackdrop)->sceneObject();
@@ -91,8 +92,10 @@ SceneObject* Dialog(const std::string& name, const std::string& title) {
 void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     Game_Dialogues& ui = gc.Game_Elements;
 
+    using Kind = engine::ModalLayer::Kind;
     SceneObject* complete = Dialog("LevelComplete", "LEVEL COMPLETE");
-    PushButton("NextLevelButton", complete, ButtonSlot(0), "GameController.NextLevel", {}, "NEXT");
+    Layer(complete, Kind::Result,
+          PushButton("NextLevelButton", complete, ButtonSlot(0), "GameController.NextLevel", {}, "NEXT"));
     PushButton("RetryButton", complete, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");
     PushButton("HomeButton", complete, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
     RewardCoinsLine(gc, complete, "");
@@ -102,13 +105,15 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     SceneObject* finalDialog = Dialog("FinalComplete", "THE TOWN IS SAFE");
     Label("FinalText", finalDialog, {240, 240, 800, 120}, "You cleared every level of Zombie Town.", Color::White(), 32);
     PushButton("RetryButton", finalDialog, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY");
-    PushButton("HomeButton", finalDialog, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
+    Layer(finalDialog, Kind::Result,
+          PushButton("HomeButton", finalDialog, ButtonSlot(2), "GameController.MainMenu", {}, "HOME"));
     RewardCoinsLine(gc, finalDialog, "Final");
     SlideIn(finalDialog, kFromAbove);
     ui.FinalComplete = finalDialog;
 
     SceneObject* failed = Dialog("LevelFailed", "LEVEL FAILED");
-    PushButton("RetryButton", failed, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY");
+    Layer(failed, Kind::Result,
+          PushButton("RetryButton", failed, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY"));
     PushButton("ShopButton", failed, ButtonSlot(1), "GameController.shopscene", {}, "SHOP");
     PushButton("HomeButton", failed, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
     SlideIn(failed, kFromAbove);
@@ -116,21 +121,26 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
 
     SceneObject* exit = Dialog("GameExit", "LEAVE THE LEVEL?");
     PushButton("ExitYesButton", exit, ButtonSlot(0), "GameController.MainMenu", {}, "YES");
-    PushButton("ExitNoButton", exit, ButtonSlot(2), "", {}, "NO")->setsActive = {{exit, false}};
+    engine::Button* stay = PushButton("ExitNoButton", exit, ButtonSlot(2), "", {}, "NO");
+    stay->setsActive = {{exit, false}};
+    Layer(exit, Kind::Dialog, stay, stay);
     SlideIn(exit, kFromBelow);
     ui.GameExit = exit;
 
     SceneObject* pause = Dialog("PauseMenu", "PAUSED");
     SceneObject* help = Dialog("HelpScreen", "HOW TO PLAY");
-    PushButton("ResumeButton", pause, ButtonSlot(0), "GameController.ResumeGame", {}, "RESUME")->setsActive = {
-        {pause, false}};
+    engine::Button* resume =
+        PushButton("ResumeButton", pause, ButtonSlot(0), "GameController.ResumeGame", {}, "RESUME");
+    resume->setsActive = {{pause, false}};
+    Layer(pause, Kind::Dialog, resume, resume);
     PushButton("RetryButton", pause, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");
     PushButton("HomeButton", pause, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
     PushButton("HelpButton", pause, {550, 540, 180, 64}, "", {}, "HELP")->setsActive = {{pause, false}, {help, true}};
     SlideIn(pause, kFromLeft);  // shown with the game frozen: the slide counts real time
     ui.PauseMenu = pause;
+    SceneObject* settings = BuildSettingsScreen(pause);
     PushButton("SettingsButton", pause, {310, 540, 180, 64}, "", {}, "SETTINGS")->setsActive = {
-        {pause, false}, {BuildSettingsScreen(pause), true}};
+        {pause, false}, {settings, true}};
 
     // A rewarded video to watch while paused: the button shows once one has
     // loaded, and the rewards seen so far stand beside it.
@@ -155,13 +165,16 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     helpWords->tail = "Every zombie you kill is one task; finish them all to win the level.";
     helpWords->tailWhileShown = "Every zombie you kill is one task; finish them all before the timer runs out.";
     helpWords->shownWith = ui.Timer;
-    PushButton("HelpCloseButton", help, ButtonSlot(1), "", {}, "CLOSE")->setsActive = {{help, false}, {pause, true}};
+    engine::Button* close = PushButton("HelpCloseButton", help, ButtonSlot(1), "", {}, "CLOSE");
+    close->setsActive = {{help, false}, {pause, true}};
+    Layer(help, Kind::Dialog, close, close);
     SlideIn(help, kFromBelow);
     ui.HelpScreen = help;
 
     pauseButton.setsActive = {{pause, true}};  // the HUD's pause button opens the dialog as it pauses
 
     SceneObject* loading = Dialog("LoadingScreen", "LOADING");
+    Layer(loading, Kind::Result);
     ui.FillBar = Bar("FillBar", loading, {340, 600, 600, 24}, 0, 1, 0);
     ui.LoadingScreen = loading;
 
@@ -173,6 +186,7 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     ui.GameOverLogo = Picture("GameOverLogo", reason, {356, 532, 100, 100}, "icon_zombie_hand");
     ui.GameOverText = Label("GameOverText", reason, {470, 552, 454, 60}, "", Color::White(), 32);
     reason->SetActive(false);
+    Layer(reason, Kind::Result)->notice = true;  // drawn over the failed dialog that follows it
     ui.ReasonObject = reason;
 
     // The player's death shows the first reason, the count-down's end the one at TimeOutReason.
@@ -192,6 +206,7 @@ void BuildCharacters(GameController& gc, engine::Slider* health) {
 
         SceneObject* controls = Object("PlayerControls", body);
         auto* group = controls->AddComponent<engine::CanvasGroup>();
+        controls->AddComponent<engine::HudLayer>();
         Picture("MoveStick", controls, {60, 470, 200, 200}, "joystick", Color(1, 1, 1, 0.5f));
         Picture("FireButton", controls, {1040, 500, 160, 160}, "fire_button", Color(1, 0.3f, 0.3f, 0.7f));
         gc.Players.push_back({body, group});

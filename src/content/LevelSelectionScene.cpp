@@ -69,7 +69,9 @@ void BuildLevelSelectionScene() {
     PushButton("PlayButton", canvas, {1040, 600, 200, 80}, "LevelSelection.Start_fun", {}, "PLAY");
 
     SceneObject* loading = Panel("LoadingScreen", nullptr, kLoadingBackdrop, "LOADING");
+    Layer(loading, engine::ModalLayer::Kind::Result);
     map->FillBar = Bar("FillBar", loading, {340, 600, 600, 24}, 0, 1, 0);
+    loading->SetActive(false);  // built closed: the map's taps before its first frame reach it
     map->LoadingScreen = loading;
 }
 

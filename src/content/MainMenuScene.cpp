@@ -56,7 +56,9 @@ SceneObject* BuildHelpScreen() {
                  "Walk: left stick · Look: right stick · Fire: right trigger · Aim: left trigger\n"
                  "Reload: X · AUTO fire: Back · Guns: shoulder buttons · Pause: Start";
     words->touch = goal + "Walk with the left stick, look by dragging, fire with the red button.";
-    PushButton("HelpCloseButton", help, {550, 480, 180, 64}, "MainMenu.offgame", {}, "CLOSE");
+    engine::Button* close = PushButton("HelpCloseButton", help, {550, 480, 180, 64}, "MainMenu.offgame", {}, "CLOSE");
+    Layer(help, engine::ModalLayer::Kind::Dialog, close, close);
+    help->SetActive(false);  // built closed: nothing covers the menu before its first frame hides it
     return help;
 }
 
@@ -65,6 +67,8 @@ SceneObject* BuildExitDialogue() {
     PushButton("ExitYesButton", exit, {400, 440, 200, 72}, "MainMenu.Exit", {}, "YES");
     engine::Button* no = PushButton("ExitNoButton", exit, {680, 440, 200, 72}, "", {}, "NO");
     no->setsActive = {{exit, false}};
+    Layer(exit, engine::ModalLayer::Kind::Dialog, no, no);
+    exit->SetActive(false);
     return exit;
 }
 

@@ -33,18 +33,23 @@ engine::Image* StatBar(const std::string& barName, const std::string& captionNam
 
 void BuildPanels(PlayerSelection& shop) {
     SceneObject* purchased = Panel("PurchasedPanel", nullptr, kPanelBackdrop, "GUN PURCHASED");
-    PushButton("PurchasedOkButton", purchased, {540, 440, 200, 72}, "PlayerSelection.PurchasedOk", {}, "OK");
+    engine::Button* ok =
+        PushButton("PurchasedOkButton", purchased, {540, 440, 200, 72}, "PlayerSelection.PurchasedOk", {}, "OK");
+    Layer(purchased, engine::ModalLayer::Kind::Dialog, ok, ok);
     purchased->SetActive(false);
     shop.PurchasedPanel = purchased;
 
     SceneObject* poor = Panel("InsuffCoinsPanel", nullptr, kPanelBackdrop, "NOT ENOUGH COINS");
     Label("InsuffCoinsText", poor, {340, 240, 600, 80}, "Watch a video for 100 coins?", Color::White(), 32);
     PushButton("WatchAdButton", poor, {400, 440, 220, 72}, "PlayerSelection.watchadd", {}, "+100 COINS");
-    PushButton("ClosePanelButton", poor, {660, 440, 220, 72}, "PlayerSelection.closepanel", {}, "CLOSE");
+    engine::Button* close =
+        PushButton("ClosePanelButton", poor, {660, 440, 220, 72}, "PlayerSelection.closepanel", {}, "CLOSE");
+    Layer(poor, engine::ModalLayer::Kind::Dialog, close, close);
     poor->SetActive(false);
     shop.InsuffCoinsPanel = poor;
 
     SceneObject* loading = Panel("LoadingScreen", nullptr, kPanelBackdrop, "LOADING");
+    Layer(loading, engine::ModalLayer::Kind::Result);
     shop.Selection_UI.FillBar = Bar("FillBar", loading, {340, 600, 600, 24}, 0, 1, 0);
     loading->SetActive(false);
     shop.Selection_UI.LoadingScreen = loading;

@@ -65,6 +65,7 @@ SceneObject* BuildSettingsScreen(SceneObject* returnTo) {
     engine::Button* back = PushButton("SettingsBackButton", panel, {550, 600, 180, 64}, "", {}, "BACK");
     back->setsActive = {{panel, false}};
     if (returnTo) back->setsActive.push_back({returnTo, true});
+    Layer(panel, engine::ModalLayer::Kind::Dialog, back, back);
     panel->SetActive(false);
     return panel;
 }

@@ -70,6 +70,7 @@ void BuildTestStage() {
     BuildYard();
 
     SceneObject* hud = Object("fpsUI");
+    hud->AddComponent<engine::HudLayer>();
     engine::Slider* health = Bar("healthSlider", hud, {20, 20, 300, 24}, 0, 100, 100);
     engine::Image* crosshair = Picture("Crosshair", hud, {628, 348, 24, 24}, "crosshair", Color::White());
 

@@ -62,9 +62,12 @@ void AddTutorial(SceneObject* levelRoot) {
         device->keys = words.keys;
         device->pad = words.pad ? words.pad : words.keys;
         device->touch = words.touch ? words.touch : words.keys;
-        PushButton("InstructionOk" + n, panel,
-                   {kFrame.x + kFrame.width / 2 - 90, kFrame.y + kFrame.height - 80, 180, 56},
-                   "GameTutorial.ShowInstruction", {static_cast<long long>(number)}, "GOT IT");
+        engine::Button* ok =
+            PushButton("InstructionOk" + n, panel,
+                       {kFrame.x + kFrame.width / 2 - 90, kFrame.y + kFrame.height - 80, 180, 56},
+                       "GameTutorial.ShowInstruction", {static_cast<long long>(number)}, "GOT IT");
+        // The panel takes the pointer and Enter while it shows; the frame behind it is drawn below it.
+        Layer(panel, engine::ModalLayer::Kind::Guide, ok);
         panel->SetActive(false);
         SlideIn(panel, kFromAbove);  // in step with the frame, shown with it
         tutorial->Instruction.push_back(panel);

@@ -214,6 +214,7 @@ std::vector<engine::Template> LevelVariantTemplates() {
 
 SceneObject* BuildModeTemplate() {
     SceneObject* root = Object("Mode2");
+    root->AddComponent<engine::HudLayer>();  // the zombies' health bar and the minimap are HUD
     SceneObject* bar = Picture("ZombieHealth", root, {490, 690, 300, 16}, "", Color(0, 0, 0, 0.6f))->sceneObject();
     auto* canvas = bar->AddComponent<HEALTHCANVAS>();
     canvas->healthfill = Picture("healthfill", bar, {492, 692, 296, 12}, "bar_fill", Color(0.8f, 0.1f, 0.1f));
@@ -234,7 +235,8 @@ void AddZombieMode(GameController& gc, SceneObject* hud) {
     mode->RemainingCoins = Label("RemainingCoins", hud, {990, 20, 200, 48}, "0$", Color(1, 0.85f, 0.2f), 36);
     engine::Image* crosshair = Picture("Crosshair", hud, {628, 348, 24, 24}, "crosshair", Color::White());
     SceneObject* intro = Panel("IntroPanel", hud, Color(0, 0, 0, 0.7f), "KILL EVERY ZOMBIE");
-    PushButton("IntroCloseButton", intro, {550, 480, 180, 64}, "GamePlayManager.intro_panel", {false}, "FIGHT");
+    Layer(intro, engine::ModalLayer::Kind::Guide,
+          PushButton("IntroCloseButton", intro, {550, 480, 180, 64}, "GamePlayManager.intro_panel", {false}, "FIGHT"));
     intro->SetActive(false);
     mode->IntroPanel = intro;
     engine::Image* fade = Picture("RestartFade", hud, kFullCanvas, "", Color(0, 0, 0, 0));

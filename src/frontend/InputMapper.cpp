@@ -47,8 +47,9 @@ void InputMapper::Hold(platform::InputFrame& in, float seconds, bool captured) c
     if (held(KeyAction::Back) || KeyHeld(SDL_SCANCODE_DOWN)) y -= 1;
     in.moveX = std::clamp(x + padMoveX_, -1.0f, 1.0f);
     in.moveY = std::clamp(y - padMoveY_, -1.0f, 1.0f);
-    in.fire = (captured && leftHeld_) || padFire_;
-    in.aim = (captured && rightHeld_) || padAim_;
+    // Outside play (a dialog up, the pointer free) neither the mouse nor a trigger fires.
+    in.fire = captured && (leftHeld_ || padFire_);
+    in.aim = captured && (rightHeld_ || padAim_);
     const float turn = kStickDegreesPerSecond * seconds * static_cast<float>(Settings::Get(Settings::MouseSensitivity)) / 100.0f;
     in.lookX += padLookX_ * turn;
     in.lookY += padLookY_ * turn * PitchSign();
@@ -68,6 +69,8 @@ void InputMapper::OnKey(int scancode, bool down, bool repeat, bool alt, platform
         return;
     }
     if (scancode == SDL_SCANCODE_ESCAPE || scancode == SDL_SCANCODE_AC_BACK) in.pause = true;
+    if (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER || scancode == SDL_SCANCODE_SPACE)
+        in.confirm = true;
     if (scancode == Settings::Key(KeyAction::Reload)) in.reload = true;
     if (scancode == Settings::Key(KeyAction::AutoFire)) in.autoFireToggle = true;
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) in.weaponNumber = scancode - SDL_SCANCODE_1 + 1;
@@ -104,11 +107,17 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            // Held counts only for a press made in play: one begun on a dialog's button (GOT IT) and
+            // still held as the dialog goes neither fires nor aims.
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (e.button.button == SDL_BUTTON_RIGHT) rightHeld_ = down;
+            if (e.button.button == SDL_BUTTON_RIGHT) rightHeld_ = down && place.captured;
             if (e.button.button != SDL_BUTTON_LEFT) break;
-            leftHeld_ = down;
-            if (place.captured) break;
+            leftHeld_ = down && place.captured;
+            if (place.captured) {
+                // Counted as it happens: a click let go before the next step still fires once.
+                if (down) ++in.firePresses;
+                break;
+            }
             toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             in.pointer.down = down;
             (down ? in.pointer.pressed : in.pointer.released) = true;
@@ -140,7 +149,7 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
                 SDL_GameControllerClose(it->second);
                 pads_.erase(it);
                 padMoveX_ = padMoveY_ = padLookX_ = padLookY_ = 0;
-                padFire_ = padAim_ = false;
+                padFire_ = padAim_ = padPulled_ = padPullInPlay_ = false;
             }
             in.padConnected = !pads_.empty();
             break;
@@ -151,7 +160,16 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
                 case SDL_CONTROLLER_AXIS_LEFTY: padMoveY_ = v; break;
                 case SDL_CONTROLLER_AXIS_RIGHTX: padLookX_ = v; break;
                 case SDL_CONTROLLER_AXIS_RIGHTY: padLookY_ = v; break;
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: padFire_ = v > 0.3f; break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+                    const bool pulled = v > 0.3f;
+                    if (pulled && !padPulled_) {
+                        padPullInPlay_ = place.captured;  // a pull begun on a dialog does not fire
+                        if (place.captured) ++in.firePresses;
+                    }
+                    padPulled_ = pulled;
+                    padFire_ = pulled && padPullInPlay_;
+                    break;
+                }
                 case SDL_CONTROLLER_AXIS_TRIGGERLEFT: padAim_ = v > 0.3f; break;
                 default: break;
             }
@@ -159,6 +177,7 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
         }
         case SDL_CONTROLLERBUTTONDOWN:
             switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A: in.confirm = true; break;
                 case SDL_CONTROLLER_BUTTON_X: in.reload = true; break;
                 case SDL_CONTROLLER_BUTTON_Y:
                 case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: in.weaponStep = 1; break;

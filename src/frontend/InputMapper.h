@@ -2,8 +2,10 @@
 // Turns SDL's events (keyboard, mouse, wheel, game controllers, touch) into the
 // game's input frame: the actions through the player's key bindings and look
 // settings. Held things (move keys, a stick, the fire button) are read at each
-// engine step; edges (a key press, a click, mouse motion) add up until the
-// next step reads them.
+// engine step; edges (a key press, a click, a pull of the trigger, mouse motion)
+// add up until the next step reads them, so a click pressed and let go between
+// two steps still counts. Enter, Space and a pad's A confirm (a dialog's default
+// button); the fire button and trigger fire only while the pointer is captured.
 #include <map>
 
 #include "frontend/Renderer.h"
@@ -44,6 +46,7 @@ private:
     bool leftHeld_ = false, rightHeld_ = false;
     float padMoveX_ = 0, padMoveY_ = 0, padLookX_ = 0, padLookY_ = 0;
     bool padFire_ = false, padAim_ = false;
+    bool padPulled_ = false, padPullInPlay_ = false;  // the trigger is past its point; it got there in play
 };
 
 }  // namespace frontend

@@ -21,6 +21,14 @@ void GameTutorial::Start() {
     x = x + 1;
 }
 
+void GameTutorial::Update() {
+    // Only while the level is still to be played: a won or lost level's result runs at its own pace.
+    const GameManager& game = GameManager::Instance();
+    const bool playing = game.Objectives > 0 && !game.IsLost();
+    if (nextMsg && playing && engine::Time::timeScale() == 1.0f) engine::Time::SetTimeScale(kReadingScale);
+    else if (!playing && engine::Time::timeScale() == kReadingScale) engine::Time::SetTimeScale(1);
+}
+
 void GameTutorial::ShowInstruction(int count) {
     if (!nextMsg || x != count) return;
     x = count + 1;

@@ -6,9 +6,13 @@
 // the level controller counts like any other: the tutorial is one of the
 // level's tasks, reported once.
 //
-// A dismissal sets the time scale to 1 (ending bullet time, so the wait runs at
-// its pace) but leaves a time scale of 0 alone: behind a pause or result dialog
-// the game stays frozen and the next panel waits for it to run again.
+// While a panel shows the level runs in slow motion (kReadingScale), so a
+// player who reads it is not overrun meanwhile; a game running at full speed
+// under a panel (a resume) is slowed again the next frame, and a frozen game,
+// bullet time and a level already won or lost are left as they are. A dismissal sets the time scale to 1 (ending
+// the slow motion, so the wait runs at its pace) but leaves a time scale of 0
+// alone: behind a pause or result dialog the game stays frozen and the next
+// panel waits for it to run again.
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -22,6 +26,7 @@ public:
     engine::Ref<engine::SceneObject> MsgPanel;                   // the frame shown with every panel
 
     static constexpr double kNextPanelDelay = 3.0;  // game seconds
+    static constexpr float kReadingScale = 0.2f;     // time scale while a panel shows
 
 private:
     bool nextMsg = false;  // a panel is showing and may be dismissed
@@ -29,6 +34,7 @@ private:
 
 public:
     void Start() override;
+    void Update() override;
     // The dismiss button of panel `count`; any other panel's button, a second
     // press and a press during the wait do nothing.
     void ShowInstruction(int count);

@@ -57,10 +57,12 @@ struct Walk {
     }
 };
 
-// How a level ends: won by shooting every zombie, lost by standing among them, or paused.
-const std::vector<std::string> kWon = Then(Then({"frames 30"}, Shots(8)), {"wait 3"});
+// How a level ends: won by shooting every zombie, lost by standing among them, or paused. Level 1's
+// tutorial panel is left up: the level runs in its slow motion, so shots come two seconds apart to
+// give the gun time, and the pause comes from the back key (the HUD's button is hidden under the panel).
+const std::vector<std::string> kWon = Then(Then({"frames 30"}, Shots(8, "2")), {"wait 3"});
 const std::vector<std::string> kLost = {"wait 60"};
-const std::vector<std::string> kPaused = {"frames 30", "tap PauseButton", "frames 1"};
+const std::vector<std::string> kPaused = {"frames 30", "key back", "frames 1"};
 // From the map to the last level, then its twenty-two zombies shot as fast as the gun fires.
 const std::vector<std::string> kLastWon =
     Then(Then({"setpref vlis 1", "setpref Currentlevel 20", "frames 2", "tap Rightbtn", "tap Level20", "tap PlayButton", "wait 1",

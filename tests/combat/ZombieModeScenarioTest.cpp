@@ -12,6 +12,7 @@
 
 #include "app/Console.h"
 #include "combat/LocationDamage.h"
+#include "level/GameTutorial.h"
 #include "content/ZombieMode.h"
 #include "content/Zombies.h"
 #include "platform/engine/Engine.h"
@@ -331,22 +332,47 @@ TEST(ZombieModeScenario, TheTutorialLevelIsWonByPlayWithTheTutorialsTaskCountedO
     EXPECT_EQ(play.Do("tap InstructionOk3"), std::vector<std::string>{"! no active button InstructionOk3"});
 }
 
-// The pause dialog over the tutorial: a panel dismissed behind it leaves the
-// game paused, and the next panel waits for the game to run again.
-TEST(ZombieModeScenario, ATutorialPanelDismissedWhilePausedLeavesTheGamePaused) {
+// The pause dialog over the tutorial: the panel under it cannot be dismissed,
+// the game stays frozen, and after the resume the panel is still there with
+// the level back in the tutorial's slow motion.
+TEST(ZombieModeScenario, ThePauseDialogCoversTheTutorialPanelAndTheResumeReturnsToItsSlowMotion) {
     testsupport::TempFolder dir;
     Play play(dir.Path().string());
     play.Do("frames 2");
-    play.Do("tap PauseButton");
+    EXPECT_EQ(play.State()["timeScale"].get<float>(), GameTutorial::kReadingScale)
+        << "the panel is read in slow motion";
+    EXPECT_EQ(play.Do("tap PauseButton"), std::vector<std::string>{"! PauseButton is covered by Instruction1"})
+        << "the HUD is hidden under the panel";
+    play.Do("key back");  // Escape pauses over it
     play.Do("frames 1");
     ASSERT_EQ(play.Do("active PauseMenu"), std::vector<std::string>{"= true"});
-    EXPECT_TRUE(play.Do("tap InstructionOk1").empty());
+    const std::vector<std::string> refused = play.Do("tap InstructionOk1");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].rfind("! InstructionOk1 is covered by ", 0), 0u) << refused[0];
     EXPECT_EQ(play.State()["timeScale"], 0.0);
     play.Do("wait 5");
-    EXPECT_EQ(play.Do("active Instruction2"), std::vector<std::string>{"= false"}) << "no game time has passed";
-    play.Do("tap ResumeButton");
+    EXPECT_EQ(play.Do("active Instruction1"), std::vector<std::string>{"= true"}) << "still up, nothing dismissed";
+    play.Do("ad close");  // the pause's interstitial, if one had loaded
+    EXPECT_TRUE(play.Do("tap ResumeButton").empty());
+    play.Do("frames 1");
+    EXPECT_EQ(play.State()["timeScale"].get<float>(), GameTutorial::kReadingScale);
+    EXPECT_TRUE(play.Do("tap InstructionOk1").empty());
+    EXPECT_EQ(play.State()["timeScale"], 1.0);
     play.Do("wait 3.1");
     EXPECT_EQ(play.Do("active Instruction2"), std::vector<std::string>{"= true"});
+}
+
+// Reading the first panel for half a minute costs no hit points: the level
+// waits in the tutorial's slow motion, and runs at full speed once it is put away.
+TEST(ZombieModeScenario, APlayerReadingTheTutorialIsNotOverrunMeanwhile) {
+    testsupport::TempFolder dir;
+    Play play(dir.Path().string());
+    play.Do("frames 2");
+    play.Do("wait 30");
+    nlohmann::json state = play.State();
+    EXPECT_EQ(state["PlayerController"]["hitPoints"], 100.0);
+    EXPECT_LT(state["time"].get<double>(), 7.0) << "game time went at the reading pace";
+    EXPECT_TRUE(play.Do("tap InstructionOk1").empty());
     EXPECT_EQ(play.State()["timeScale"], 1.0);
 }
 

@@ -1,8 +1,11 @@
 // SDL events as the game's input: look with the player's sensitivity and
 // inversion, the pointer on the canvas, clicks, wheel, number keys, the pause
-// key, touch, and a key taken by a rebind instead of acting.
+// key, touch, presses let go before the step, confirm, and a key taken by a
+// rebind instead of acting.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "frontend/InputMapper.h"
 #include "platform/settings/Settings.h"
@@ -136,6 +139,108 @@ TEST(InputMapper, KeysWheelAndTouch) {
     EXPECT_TRUE(in.pointer.pressed);
     EXPECT_FLOAT_EQ(in.pointer.x, 640);
     EXPECT_FLOAT_EQ(in.pointer.y, 180);
+}
+
+SDL_Event Trigger(float share) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    e.caxis.value = static_cast<Sint16>(share * 32767);
+    return e;
+}
+
+SDL_Event PadButton(Uint8 button) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = button;
+    return e;
+}
+
+SDL_Event Finger(bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.5f;
+    return e;
+}
+
+// Presses and releases that all come between two steps: each press counts once at the step, in play
+// as a shot, on the menus as a click that still presses a button.
+TEST(InputMapper, PressesLetGoBeforeTheStepStillCount) {
+    struct Case {
+        const char* name;
+        bool captured;
+        std::vector<SDL_Event> events;
+        int firePresses;
+        bool fireHeld, clicked;
+    };
+    const auto clicks = [](int n) {
+        std::vector<SDL_Event> e;
+        for (int i = 0; i < n; ++i) {
+            e.push_back(Button(SDL_BUTTON_LEFT, true, 640, 360));
+            e.push_back(Button(SDL_BUTTON_LEFT, false, 640, 360));
+        }
+        return e;
+    };
+    const Case cases[] = {
+        {"five quick clicks in play", true, clicks(5), 5, false, false},
+        {"a click held over the step", true, {Button(SDL_BUTTON_LEFT, true)}, 1, true, false},
+        {"a quick click on the menus", false, clicks(1), 0, false, true},
+        {"three quick trigger pulls", true, {Trigger(1), Trigger(0), Trigger(1), Trigger(0), Trigger(1), Trigger(0)}, 3, false, false},
+        {"a trigger pulled over a dialog", false, {Trigger(1), Trigger(0)}, 0, false, false},
+        {"a quick tap", false, {Finger(true), Finger(false)}, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        InputMapper mapper;
+        platform::InputFrame in;
+        const auto place = Windowed(1280, 720, c.captured);
+        for (const SDL_Event& e : c.events) mapper.Handle(e, place, in);
+        mapper.Hold(in, 1.0f / 60, c.captured);
+        EXPECT_EQ(in.firePresses, c.firePresses) << c.name;
+        EXPECT_EQ(in.fire, c.fireHeld) << c.name;
+        EXPECT_EQ(in.pointer.pressed && in.pointer.released && !in.pointer.down, c.clicked) << c.name;
+    }
+}
+
+TEST(InputMapper, APressBegunOnADialogAndHeldIntoPlayNeitherFiresNorAims) {
+    InputMapper mapper;
+    platform::InputFrame in;
+    mapper.Handle(Button(SDL_BUTTON_LEFT, true, 640, 360), Windowed(1280, 720, false), in);
+    mapper.Handle(Button(SDL_BUTTON_RIGHT, true, 640, 360), Windowed(1280, 720, false), in);
+    mapper.Handle(Trigger(1), Windowed(1280, 720, false), in);
+    mapper.Hold(in, 1.0f / 60, true);  // the dialog went, play took the pointer, the buttons still down
+    mapper.Handle(Trigger(0.9f), Windowed(1280, 720, true), in);  // the same pull, still held
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_FALSE(in.fire);
+    EXPECT_FALSE(in.aim);
+    EXPECT_EQ(in.firePresses, 0);
+    mapper.Handle(Trigger(0), Windowed(1280, 720, true), in);
+    mapper.Handle(Trigger(1), Windowed(1280, 720, true), in);  // a fresh pull in play
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_TRUE(in.fire);
+    EXPECT_EQ(in.firePresses, 1);
+}
+
+TEST(InputMapper, EnterSpaceAndAPadsAConfirmButAltEnterIsTheFullscreenSwitch) {
+    for (const SDL_Event& e : {Key(SDL_SCANCODE_RETURN), Key(SDL_SCANCODE_KP_ENTER), Key(SDL_SCANCODE_SPACE),
+                               PadButton(SDL_CONTROLLER_BUTTON_A)}) {
+        InputMapper mapper;
+        platform::InputFrame in;
+        mapper.Handle(e, Windowed(1280, 720, false), in);
+        EXPECT_TRUE(in.confirm) << e.type;
+    }
+    InputMapper mapper;
+    platform::InputFrame in;
+    SDL_Event altEnter = Key(SDL_SCANCODE_RETURN);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    mapper.Handle(altEnter, Windowed(1280, 720, false), in);
+    EXPECT_FALSE(in.confirm);
+    EXPECT_TRUE(mapper.toggleFullscreen);
+    platform::Input::Edit().confirm = true;
+    platform::Input::Edit().firePresses = 4;
+    platform::Input::EndFrame();
+    EXPECT_FALSE(platform::Input::Current().confirm);
+    EXPECT_EQ(platform::Input::Current().firePresses, 0);
 }
 
 TEST(InputMapper, ARebindTakesTheKeyInsteadOfItsAction) {

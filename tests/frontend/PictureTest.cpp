@@ -138,6 +138,11 @@ TEST_F(PictureTest, ButtonsSitAtTheirRectanglesInsideTheBars) {
         SCOPED_TRACE(std::string(c.button) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
         Start(c.scene, c.width, c.height);
         if (IsSkipped()) return;
+        // Level 1's tutorial panel hides the HUD while it shows: put away, as the player does.
+        if (std::string(c.scene) == "GamePlay") {
+            Do("frames 2");
+            Do("tap InstructionOk1");
+        }
         Do("wait 1");
         Do("ad accept");  // the consent dialog a first start shows over the menu
         Do("frames 1");

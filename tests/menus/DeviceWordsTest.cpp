@@ -119,6 +119,7 @@ TEST_F(DeviceWordsTest, TheHelpInPlaySpeaksOfTheTimerOnlyOnATimedLevel) {
 TEST_F(DeviceWordsTest, TheMainMenusHelpListsTheKeysAndFollowsARebinding) {
     Open("MainMenu");
     Do("wait 1");
+    Do("ad accept");  // a first start asks for consent before the menu takes a tap
     Do("tap HelpButton");
     Do("frames 1");
     std::string help = TextOf("HelpText");

@@ -46,8 +46,12 @@ protected:
         game.Do({"wait 8"});
         ASSERT_EQ(game.Answer("active LevelComplete"), "true");
     }
-    // From the main menu to the gun shop of a level, by taps alone.
+    // An interstitial or the consent dialog that covers the screen, closed as a player would: a finger
+    // cannot reach the buttons under it.
+    static void PutAwayAds(testsupport::Transcript& game) { game.Do({"ad close", "ad accept"}); }
+    // From the main menu to the gun shop of a level, by taps alone, an ad over the menu put away first.
     static void FromTheMenuIntoTheShop(testsupport::Transcript& game, int level) {
+        PutAwayAds(game);
         Tap(game, "PlayButton");
         Reach(game, "LevelSelection");
         EXPECT_EQ(game.Answer("active Lock" + std::to_string(level)), "false") << "level " << level << " is open";
@@ -126,6 +130,7 @@ TEST_F(Road, WinsOpenTheNextLevelOnTheMapAndTheStrongerGunsInTheShop) {
     Reach(game, "GamePlay", 5);
     WinTheLevel(game, 3);
 
+    PutAwayAds(game);
     Tap(game, "HomeButton");
     Reach(game, "MainMenu");
     FromTheMenuIntoTheShop(game, 2);  // level 2 is open now: its button answers
@@ -148,6 +153,7 @@ TEST_F(Road, WinsOpenTheNextLevelOnTheMapAndTheStrongerGunsInTheShop) {
     EXPECT_EQ(game.State()["GameController"]["currentLevel"], 2);
     WinTheLevel(game, 4);
 
+    PutAwayAds(game);
     Tap(game, "HomeButton");
     Reach(game, "MainMenu");
     FromTheMenuIntoTheShop(game, 3);

@@ -21,7 +21,9 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Widgets.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/kit/Weapon.h"
 #include "platform/kit/WeaponRack.h"
+#include "platform/present/ModalStack.h"
 #include "support/TempFolder.h"
 #include "window/XDriver.h"
 
@@ -76,6 +78,44 @@ protected:
         x_->Button(1, false);
     }
     kit::PlayerController* Player() { return engine::Engine::FindFirst<kit::PlayerController>(); }
+    kit::Weapon* Gun() {
+        kit::PlayerController* player = Player();
+        auto* rack = player ? player->sceneObject()->GetComponentInChildren<kit::WeaponRack>() : nullptr;
+        return rack ? rack->CurrentWeapon() : nullptr;
+    }
+    // The shown button on the object of that name, where it is drawn; null while there is none.
+    static engine::Button* ShownButton(const std::string& name) {
+        engine::SceneObject* o = engine::Engine::Find(name);
+        return o ? o->GetComponent<engine::Button>() : nullptr;
+    }
+    // Clicks the middle of a button's drawn rectangle.
+    void ClickButton(const engine::Button& button) {
+        const engine::CanvasRect r = button.ScreenRect();
+        ClickCanvas(r.x + r.width / 2, r.y + r.height / 2);
+    }
+    // Waits for the named button to take input and clicks it, as a person would: an ad or the
+    // consent dialog that comes over the screen meanwhile is closed first.
+    bool ClickWhenShown(const std::string& name) {
+        for (int i = 0; i < 4 * kPatienceFrames && !game_->quit(); ++i) {
+            for (const char* ad : {"AdConsentAccept", "AdCloseButton"})
+                if (engine::Button* b = ShownButton(ad); b && present::ModalStack::TakesInput(b->sceneObject())) {
+                    ClickButton(*b);
+                    Frames(5);
+                }
+            engine::Button* b = ShownButton(name);
+            if (b && b->interactable && present::ModalStack::TakesInput(b->sceneObject())) {
+                Frames(40);  // a sliding panel settles first
+                // A dialog that came up meanwhile (the first start's consent) is answered first.
+                b = ShownButton(name);
+                if (!b || !present::ModalStack::TakesInput(b->sceneObject())) continue;
+                ClickButton(*b);
+                Frames(3);
+                return true;
+            }
+            Frames(1);
+        }
+        return false;
+    }
 
     testsupport::TempFolder folder_;
     std::unique_ptr<testsupport::XDriver> x_;
@@ -106,6 +146,7 @@ TEST_F(WindowTest, AClickOnAButtonsRectanglePressesItAndOnlyThere) {
 TEST_F(WindowTest, MouseTurnsTheCameraWWalksANumberKeyTakesUpThatWeaponAndEscapePauses) {
     Open("GamePlay");
     if (IsSkipped()) return;
+    ASSERT_TRUE(ClickWhenShown("InstructionOk1")) << "the tutorial's first panel never showed";
     ASSERT_TRUE(FramesUntil([&] { return game_->mouseCaptured(); })) << "the level never took the pointer";
     kit::PlayerController* player = Player();
     ASSERT_NE(player, nullptr);
@@ -150,6 +191,70 @@ TEST_F(WindowTest, MouseTurnsTheCameraWWalksANumberKeyTakesUpThatWeaponAndEscape
     tap("Escape");
     EXPECT_TRUE(FramesUntil([] { return engine::Time::timeScale() > 0 && !engine::Engine::Find("PauseMenu"); }))
         << "Escape did not resume";
+}
+
+// Level 1 from the menu, by clicks alone: while the tutorial's panel shows the
+// pointer is free and shows, a click on GOT IT puts the panel away and fires
+// nothing, and the player who read it is still alive ten seconds later.
+TEST_F(WindowTest, LevelOneFromTheMenuAClickOnGotItPutsThePanelAwayFiresNothingAndThePlayerLives) {
+    Open("MainMenu");
+    if (IsSkipped()) return;
+    for (const char* step : {"PlayButton", "Level1", "PlayButton", "playButton", "SkipButton"}) {
+        ASSERT_TRUE(ClickWhenShown(step)) << step << " never took a click; scene " << engine::Engine::ActiveScene();
+        Frames(10);
+    }
+    ASSERT_TRUE(FramesUntil([] { return engine::Engine::ActiveScene() == "GamePlay" && ShownButton("InstructionOk1"); }))
+        << "no tutorial in " << engine::Engine::ActiveScene();
+    Frames(60);  // reading it, in its slow motion
+    EXPECT_FALSE(game_->mouseCaptured()) << "the pointer is free over the panel";
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "and shows";
+    kit::Weapon* gun = Gun();
+    ASSERT_NE(gun, nullptr);
+    const int rounds = gun->bulletsLeft;
+
+    ClickButton(*ShownButton("InstructionOk1"));
+    EXPECT_TRUE(FramesUntil([] { return !engine::Engine::Find("Instruction1"); })) << "the panel stayed";
+    Frames(10);
+    EXPECT_EQ(gun->bulletsLeft, rounds) << "the click on GOT IT fired the gun";
+    EXPECT_TRUE(FramesUntil([&] { return game_->mouseCaptured(); })) << "play did not take the pointer back";
+
+    Frames(600);  // ten seconds of steps
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_FALSE(Player()->dead());
+    EXPECT_GT(Player()->hitPoints, 0.0f);
+}
+
+// Five clicks pressed and let go a millisecond apart, all before the next
+// step: five shots, as the gun's rate lets them go, and not one more. Enter
+// puts the tutorial's panel away first (its default button).
+TEST_F(WindowTest, FiveQuickClicksBetweenTwoStepsFireFiveShots) {
+    Open("GamePlay");
+    if (IsSkipped()) return;
+    ASSERT_TRUE(FramesUntil([] { return ShownButton("InstructionOk1") != nullptr; }));
+    Frames(30);
+    x_->Key("Return", true);
+    Frames(2);
+    x_->Key("Return", false);
+    ASSERT_TRUE(FramesUntil([] { return !engine::Engine::Find("Instruction1"); })) << "Enter did not press GOT IT";
+    ASSERT_TRUE(FramesUntil([&] { return game_->mouseCaptured(); }));
+    Frames(30);
+    kit::Weapon* gun = Gun();
+    ASSERT_NE(gun, nullptr);
+    const int rounds = gun->bulletsLeft;
+    ASSERT_GE(rounds, 6);
+    for (int click = 0; click < 5; ++click) {
+        x_->Button(1, true);
+        SDL_Delay(1);
+        x_->Button(1, false);
+        SDL_Delay(1);
+    }
+    x_->Sync();
+    SDL_Delay(50);  // every event at SDL's door before the next frame's step
+    Frames(1);
+    EXPECT_EQ(gun->bulletsLeft, rounds - 1) << "the first click fires at the first step";
+    Frames(120);  // two seconds: the gun fires every quarter of one
+    EXPECT_EQ(gun->bulletsLeft, rounds - 5);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheGameAndAnotherOpensAfter) {

@@ -57,6 +57,8 @@ void XDriver::Key(const std::string& name, bool down) {
     XFlush(Of(display_));
 }
 
+void XDriver::Sync() { XSync(Of(display_), False); }
+
 bool XDriver::AskToClose(SDL_Window* sdlWindow) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

@@ -22,6 +22,8 @@ public:
     void Button(int button, bool down);
     // A key by its X name ("w", "1", "Escape").
     void Key(const std::string& name, bool down);
+    // Waits until the server has handled everything sent so far.
+    void Sync();
     // What a window manager sends when the player closes the window; false if it is no X window.
     bool AskToClose(SDL_Window* window);
 

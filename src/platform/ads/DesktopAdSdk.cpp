@@ -45,14 +45,22 @@ engine::Text* Caption(const std::string& name, SceneObject* parent, CanvasRect r
     return label;
 }
 
-void PanelButton(const std::string& name, SceneObject* parent, CanvasRect rect, const std::string& operation,
-                 const std::string& caption) {
+engine::Button* PanelButton(const std::string& name, SceneObject* parent, CanvasRect rect, const std::string& operation,
+                            const std::string& caption) {
     SceneObject* o = Widget(name, parent);
     auto* button = o->AddComponent<engine::Button>();
     button->rect = rect;
     button->operation = operation;
     button->color = Color(0.9f, 0.9f, 0.9f, 1.0f);
     Caption(name + "Text", o, rect, caption, 26);
+    return button;
+}
+
+// An ad's panel lies over every dialog and takes the input until it goes; Enter presses `confirm`.
+void AdLayer(SceneObject* panel, engine::Button* confirm) {
+    auto* layer = panel->AddComponent<engine::ModalLayer>();
+    layer->kind = engine::ModalLayer::Kind::Ad;
+    layer->defaultButton = confirm;
 }
 
 constexpr CanvasRect kFull{0, 0, engine::kCanvasWidth, engine::kCanvasHeight};
@@ -168,7 +176,7 @@ void DesktopAdSdk::ShowInterstitial(const std::string& adUnitId) {
     SceneObject* panel = Widget("AdInterstitial", Root());
     Backdrop(panel, kFull, Color(0.1f, 0.1f, 0.3f, 0.97f));
     Caption("AdInterstitialText", panel, {340, 300, 600, 80}, "ADVERTISEMENT", 48);
-    PanelButton("AdCloseButton", panel, kCloseRect, "AdSdk.Close", "X");
+    AdLayer(panel, PanelButton("AdCloseButton", panel, kCloseRect, "AdSdk.Close", "X"));
     interstitialPanel_ = panel;
     interstitialUnit_ = adUnitId;
     Emit("shown Interstitial " + adUnitId);
@@ -188,6 +196,7 @@ void DesktopAdSdk::ShowRewardedVideo(const std::string& adUnitId, const std::opt
     Backdrop(panel, kFull, Color(0.1f, 0.3f, 0.1f, 0.97f));
     rewardedCountdown_ = Caption("AdCountdown", panel, {340, 300, 600, 80}, "", 48);
     PanelButton("AdCloseButton", panel, kCloseRect, "AdSdk.Close", "X");
+    AdLayer(panel, nullptr);  // no reward is let go by a stray Enter
     rewardedPanel_ = panel;
     rewardedUnit_ = adUnitId;
     rewardAt_ = Now() + Ticks(settings_.rewardedSeconds);
@@ -213,7 +222,7 @@ void DesktopAdSdk::ShowConsentDialog() {
     Backdrop(panel, {290, 160, 700, 400}, Color(0.15f, 0.15f, 0.15f, 0.97f));
     Caption("AdConsentText", panel, {320, 200, 640, 160},
             "We and our partners use your data to show ads that suit you. Do you agree?", 28);
-    PanelButton("AdConsentAccept", panel, {360, 440, 240, 64}, "AdSdk.Accept", "ACCEPT");
+    AdLayer(panel, PanelButton("AdConsentAccept", panel, {360, 440, 240, 64}, "AdSdk.Accept", "ACCEPT"));
     PanelButton("AdConsentDecline", panel, {680, 440, 240, 64}, "AdSdk.Decline", "DECLINE");
     consentPanel_ = panel;
     Emit("shown ConsentDialog");

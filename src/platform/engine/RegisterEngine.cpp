@@ -6,6 +6,7 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Widgets.h"
 #include "platform/engine/physics/Physics.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ void RegisterEngine() {
     ProcessState::OnReset("Events", &Events::ResetForNewProcess);
     ProcessState::OnReset("Audio", &AudioListener::ResetForNewProcess);
     ProcessState::OnReset("Random", &Random::ResetForNewProcess);
+    ProcessState::OnReset("ModalLayer", &ModalLayer::ResetForNewProcess);
     Engine::SetContactPhase([] { Physics::Simulate(Time::deltaTime()); });
 }
 

@@ -16,6 +16,13 @@ CanvasRect Widget::ScreenRect() const {
     return shown;
 }
 
+namespace {
+uint64_t modalShowings = 0;
+}  // namespace
+
+void ModalLayer::OnEnable() { shownOrder_ = ++modalShowings; }
+void ModalLayer::ResetForNewProcess() { modalShowings = 0; }
+
 void Image::SetFillAmount(float value) { fill_ = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
 
 void Slider::SetValue(float v) {

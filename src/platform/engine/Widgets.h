@@ -1,6 +1,7 @@
 #pragma once
 // UI widgets as components. Each has a rectangle on the 1280 x 720 canvas; the
 // window front end draws them, headless keeps every value.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,39 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
 };
+
+// A dialog, panel or ad that takes the canvas's input while it shows: its
+// object and everything below it are one layer. The active layers stack by
+// kind, and within a kind the one shown last lies on top; only the top one
+// takes the pointer and the keys, the layers under it and everything outside
+// them take none.
+class ModalLayer : public Component {
+public:
+    enum class Kind {
+        Guide,   // a level's own panel over live play (the tutorial): a pause may open over it
+        Dialog,  // pause, help, settings, a question: the back key presses its back button
+        Result,  // a result, a loss, a loading screen: nothing opens over it, no pause
+        Ad,      // an interstitial, a rewarded video, the consent dialog: over everything, no pause
+    };
+    Kind kind = Kind::Dialog;
+    Ref<Button> defaultButton;  // what Enter, Space and a pad's A press; none when null
+    Ref<Button> backButton;     // what the back key (Escape, a pad's B) presses; none when null
+    // A strip without buttons that goes with a result (the loss reason under the failed
+    // dialog's buttons): drawn over the other layers of its kind, whenever it was shown.
+    bool notice = false;
+    // Larger for a layer shown later; every showing takes a fresh number.
+    uint64_t shownOrder() const { return shownOrder_; }
+    void OnEnable() override;
+    static void ResetForNewProcess();  // the numbering starts again
+
+private:
+    uint64_t shownOrder_ = 0;
+};
+
+// Widgets below it are the level's heads-up display (crosshair, minimap, pause
+// button, health bar): they are not drawn and take no input while any modal
+// layer shows.
+class HudLayer : public Component {};
 
 // A drawable primitive for an object of the 3D scene.
 class Shape : public Component {

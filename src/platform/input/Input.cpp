@@ -25,6 +25,8 @@ void Input::EndFrame() {
     current.weaponNumber = 0;
     current.pause = false;
     current.autoFireToggle = false;
+    current.firePresses = 0;
+    current.confirm = false;
     current.pointer.pressed = current.pointer.released = false;
 }
 

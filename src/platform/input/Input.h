@@ -21,12 +21,14 @@ struct InputFrame {
     float moveX = 0, moveY = 0;    // strafe right, forward; -1..1
     float lookX = 0, lookY = 0;    // degrees this frame: yaw to the right, pitch upward
     bool fire = false;             // held
+    int firePresses = 0;           // this frame: presses of the fire button since the last step, even if let go
     int weaponStep = 0;            // +1 next carried weapon, -1 the previous one, this frame
     bool reload = false;           // this frame
     bool aim = false;              // held: the sights are up (the view narrows)
     int weaponNumber = 0;          // 1-9: that weapon slot chosen this frame; 0 none
     bool pause = false;            // this frame: the pause key (Escape, a pad's start)
     bool autoFireToggle = false;   // this frame: switch automatic fire
+    bool confirm = false;          // this frame: Enter, Space or a pad's A (a dialog's default button)
     bool touchSeen = false;        // a finger has touched the screen since the run began
     bool padConnected = false;     // a game controller is plugged in
     PointerState pointer;

@@ -54,6 +54,7 @@ void Weapon::Awake() {
 void Weapon::OnDisable() {
     // Put away mid-reload, the routine ends with the object; the next draw starts over.
     reloading_ = false;
+    queuedShots_ = 0;
 }
 
 bool Weapon::thirdPersonState() const {
@@ -116,8 +117,10 @@ void Weapon::Update() {
     if (!p || p->dead()) return;
     const platform::InputFrame& in = platform::Input::Current();
     if (in.reload) Reload();
-    if (in.fire) {
-        Fire();
+    queuedShots_ = std::min(queuedShots_ + std::max(in.firePresses, 0), kMaxQueuedShots);
+    if (in.fire || queuedShots_ > 0) {
+        // A queued press waits out the gun's rate; any other refusal (empty, reloading) uses it up.
+        if (Fire() != Refusal::Cooling && queuedShots_ > 0) --queuedShots_;
         return;
     }
     if (!autoFire || thirdPersonState()) return;

@@ -54,6 +54,10 @@ private:
     engine::Routine Reloading();
     engine::Ref<PlayerController> player_;
     float nextShotAt_ = 0.0f;
+    // Presses of the fire button not yet fired: a click let go before the step that saw it still
+    // fires once, and clicks faster than the gun fires wait their turn (up to a magazine's worth).
+    int queuedShots_ = 0;
+    static constexpr int kMaxQueuedShots = 12;
     bool reloading_ = false;
 };
 

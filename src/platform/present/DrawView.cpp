@@ -14,6 +14,7 @@
 #include "platform/kit/MinimapMarker.h"
 #include "platform/kit/WeaponRack.h"
 #include "platform/kit/Weapon.h"
+#include "platform/present/ModalStack.h"
 #include "platform/present/UiPointer.h"
 
 namespace present {
@@ -248,10 +249,14 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         out.shapes.push_back(s);
     }
 
-    // Widgets in the order they were made: a dialog over the HUD it covers, a caption over its button.
+    // Widgets in the order they were made, a caption over its button; the modal layers over
+    // everything else, bottom first, each one's widgets in the order they were made. Under any
+    // layer the HUD is not drawn.
     engine::Button* hovered = UiPointer::Hovered();
     engine::Button* held = UiPointer::Held();
-    bool dialogUp = false;
+    const std::vector<engine::ModalLayer*>& layers = ModalStack::Layers();
+    bool dialogUp = !layers.empty();
+    drawOrder_.clear();
     for (engine::SceneObject* o : engine::Engine::Objects()) {
         if (!o->activeInTree() || o->destroyed()) continue;
         engine::Widget* any = nullptr;
@@ -265,12 +270,26 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
                             up->parent()->GetComponent<kit::PlayerController>();
             if (touchOnly) continue;
         }
+        if (ModalStack::GoingAway(o)) continue;  // a panel closed this frame (an ad's) is gone at once
+        const engine::ModalLayer* layer = ModalStack::LayerOf(o);
+        if (!layer && dialogUp && ModalStack::InHud(o)) continue;
+        const auto place = std::find(layers.begin(), layers.end(), layer);
+        size_t index = static_cast<size_t>(place - layers.begin());
+        if (layer && layer->notice)  // over every layer of its kind, under the next kind's
+            while (index + 1 < layers.size() && layers[index + 1]->kind == layer->kind) ++index;
+        const size_t depth = !layer ? 0 : 2 * (index + 1) + (layer->notice ? 1 : 0);
+        drawOrder_.push_back({depth, o});
+    }
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                     [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
+    for (const Placed& placed : drawOrder_) {
+        engine::SceneObject* o = placed.object;
         const GroupState group = GroupStateOf(o);
         if (group.alpha <= 0.001f) continue;
         auto add = [&](WidgetKind kind, const engine::Widget& w, Color color) -> DrawWidget& {
             DrawWidget& d = out.widgets.emplace_back();
             d.kind = kind;
-            d.rect = w.rect;
+            d.rect = w.ScreenRect();  // where a slide has moved it
             d.color = color;
             d.alpha = group.alpha;
             d.interactable = group.interactable;

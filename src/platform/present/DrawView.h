@@ -1,7 +1,8 @@
 #pragma once
 // What a frame shows, read from the scene for whoever draws it: the 3D shapes
-// with their world poses and colours, the camera, the widgets at their canvas
-// rectangles with their opacity and state, and the visual cues a player reads
+// with their world poses and colours, the camera, the widgets where they show
+// (their screen rectangles, the modal layers on top in stack order, the HUD
+// left out under any of them) with their opacity and state, and the visual cues a player reads
 // (a gun in hand, shot recoil, a bite, a blast, the minimap). Built fresh
 // every drawn frame; the strings point into the scene and stay valid until the
 // next engine step. Collecting only reads the scene: it never changes a
@@ -89,7 +90,8 @@ struct DrawView {
     HeldGun gun;
     float bitten = 0;  // 0..1, the red edge after a bite
     std::vector<Blast> blasts;
-    bool playerInControl = false;  // a live player walks and looks: the pointer is captured
+    // A live player walks and looks, no modal layer shows and the game runs: the pointer is captured.
+    bool playerInControl = false;
 };
 
 // Reads the loaded scenes into a view, remembering enough between frames to
@@ -119,6 +121,11 @@ private:
     };
     std::unordered_map<engine::HandleId, Tracked, IdHash> tracked_;
     uint32_t frame_ = 0;
+    struct Placed {
+        size_t depth = 0;  // 0 outside every modal layer, else 1 + the layer's place in the stack
+        engine::SceneObject* object = nullptr;
+    };
+    std::vector<Placed> drawOrder_;  // kept between frames
 };
 
 }  // namespace present

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/present/ModalStack.h"
 
 namespace present {
 namespace {
@@ -33,14 +34,20 @@ GroupState GroupStateOf(const engine::SceneObject* object) {
 }
 
 engine::Button* UiPointer::ButtonAt(float x, float y) {
+    // With a modal layer up only the top one is there for the pointer: what lies under it, the HUD
+    // included, is skipped as if it were not drawn.
+    const engine::ModalLayer* top = ModalStack::Top();
     const auto& objects = engine::Engine::Objects();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         engine::SceneObject* o = *it;
         if (!o->activeInTree() || o->destroyed()) continue;
         engine::Button* button = o->GetComponent<engine::Button>();
         engine::Image* image = o->GetComponent<engine::Image>();
-        const bool overButton = button && button->enabled() && Inside(button->rect, x, y);
-        const bool overImage = image && image->enabled() && Inside(image->rect, x, y);
+        if (!button && !image) continue;
+        if (ModalStack::GoingAway(o) || (top && ModalStack::LayerOf(o) != top)) continue;
+        // Where it is drawn: a dialog sliding in is hit where the slide has got it to.
+        const bool overButton = button && button->enabled() && Inside(button->ScreenRect(), x, y);
+        const bool overImage = image && image->enabled() && Inside(image->ScreenRect(), x, y);
         if (!overButton && !overImage) continue;
         const GroupState group = GroupStateOf(o);
         if (!group.blocksRaycasts || group.alpha <= 0.0f) continue;

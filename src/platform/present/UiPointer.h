@@ -1,9 +1,11 @@
 #pragma once
 // Buttons under the pointer: which one it hovers, which one it holds down, and
 // the press that happens when it is let go over the button it went down on.
-// The topmost widget under the pointer takes it, so a dialog's backdrop keeps
-// clicks off the HUD below it; canvas groups that are not interactable or do
-// not block rays are passed through as the widgets they hold.
+// The topmost widget under the pointer takes it, at the place it is drawn
+// (its screen rectangle), so a dialog's backdrop keeps clicks off the HUD below
+// it; canvas groups that are not interactable or do not block rays are passed
+// through as the widgets they hold. While a modal layer shows only the top one
+// (ModalStack) takes the pointer.
 #include "platform/engine/Handle.h"
 #include "platform/engine/Widgets.h"
 #include "platform/input/Input.h"

@@ -87,6 +87,32 @@ TEST(Weapon, KeepsItsRateEmptiesItsMagazineAndReloads) {
     EXPECT_EQ(gun->Fire(), Refusal::Paused);
 }
 
+// Presses of the fire button made and let go before the step that reads them
+// (five quick clicks) fire once each as the gun's rate lets them, and no more;
+// a press the gun cannot answer (empty, reloading) is used up, not kept.
+TEST(Weapon, PressesLetGoBeforeTheStepFireOnceEachAtTheGunsRate) {
+    kit::PlayerController* player = kitfix::Player();
+    kitfix::Arm(player, {true});
+    Engine::Step();
+    Weapon* gun = player->sceneObject()->GetComponentInChildren<kit::WeaponRack>()->CurrentWeapon();
+    gun->bulletsPerClip = gun->bulletsLeft = 10;
+    platform::Input::Edit().firePresses = 5;
+    Engine::Step();
+    platform::Input::EndFrame();
+    EXPECT_EQ(gun->bulletsLeft, 9) << "the first at once";
+    Engine::RunFrames(60);
+    EXPECT_EQ(gun->bulletsLeft, 5);
+    Engine::RunFrames(60);
+    EXPECT_EQ(gun->bulletsLeft, 5) << "five presses, five shots";
+
+    gun->bulletsLeft = 0;
+    platform::Input::Edit().firePresses = 3;
+    Engine::Step();  // empty: the reload starts and the presses made meanwhile do nothing
+    platform::Input::EndFrame();
+    Engine::RunFrames(120);
+    EXPECT_EQ(gun->bulletsLeft, 10) << "reloaded, and no press kept for after it";
+}
+
 TEST(Weapon, LimitedReserveRunsDry) {
     kit::PlayerController* player = kitfix::Player();
     kitfix::Arm(player, {true});

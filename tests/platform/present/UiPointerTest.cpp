@@ -66,6 +66,28 @@ TEST_F(UiPointerTest, PressNeedsDownAndUpOverTheSameButton) {
     EXPECT_EQ(pressedLog, "A;");
 }
 
+// A click pressed and let go before the step that reads it (both edges in one frame, the button up
+// again) presses the button once.
+TEST_F(UiPointerTest, AClickLetGoBeforeTheStepStillPresses) {
+    MakeButton("A", {100, 100, 200, 60});
+    UiPointer::Step({true, 150, 120, false, true, true});
+    EXPECT_EQ(pressedLog, "A;");
+    EXPECT_EQ(UiPointer::Held(), nullptr);
+    UiPointer::Step({true, 150, 120, false, false, false});
+    EXPECT_EQ(pressedLog, "A;");
+}
+
+// A widget is hit where it is drawn: its rectangle moved by its object's place (a slide).
+TEST_F(UiPointerTest, AMovedDialogIsHitWhereItIsDrawn) {
+    engine::SceneObject* dialog = Engine::CreateObject("Dialog");
+    MakeButton("Ok", {500, 300, 200, 60}, dialog);
+    dialog->position = {-400, 100, 0};  // 400 to the left, 100 up
+    Click(150, 220);
+    EXPECT_EQ(pressedLog, "Ok;");
+    Click(550, 320);
+    EXPECT_EQ(pressedLog, "Ok;") << "nothing where it will rest";
+}
+
 TEST_F(UiPointerTest, TheWidgetOnTopTakesThePointer) {
     MakeButton("Hud", {0, 0, 200, 200});
     engine::SceneObject* dialog = Engine::CreateObject("Dialog");
