@@ -218,8 +218,10 @@ void DesktopAdSdk::ShowConsentDialog() {
     Emit("ShowConsentDialog");
     if (!consentDialog_.loaded || consentPanel_) return Emit("not-ready ConsentDialog");
     consentDialog_.loaded = false;
+    // The screen behind is dimmed and the box is solid: what it asks is all there is to read.
     SceneObject* panel = Widget("AdConsentDialog", Root());
-    Backdrop(panel, {290, 160, 700, 400}, Color(0.15f, 0.15f, 0.15f, 0.97f));
+    Backdrop(panel, kFull, Color(0.0f, 0.0f, 0.0f, 0.6f));
+    Backdrop(Widget("AdConsentBox", panel), {290, 160, 700, 400}, Color(0.15f, 0.15f, 0.15f, 1.0f));
     Caption("AdConsentText", panel, {320, 200, 640, 160},
             "We and our partners use your data to show ads that suit you. Do you agree?", 28);
     AdLayer(panel, PanelButton("AdConsentAccept", panel, {360, 440, 240, 64}, "AdSdk.Accept", "ACCEPT"));
