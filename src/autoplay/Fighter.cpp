@@ -33,6 +33,7 @@ void Fighter::Reset() {
     moveX_ = moveY_ = 0;
     health_ = lowest_ = 1;
     unseenFor_ = 0;
+    turnRoundFor_ = 0;
     sidestepFor_ = 0;
     shotsSinceReload_ = 0;
     scanning_ = false;
@@ -70,6 +71,12 @@ void Fighter::See(const Screen& screen, float seconds) {
         if (IsHead(s) && (!target || s.distance < target->distance)) target = &s;
         if (IsPack(s) && (!pack || s.distance < pack->distance)) pack = &s;
     }
+    // Bitten while every head in view is out of reach: the biter is behind or beside, and
+    // shooting at the far one meanwhile lets it bite on. Look round for it first, unless one
+    // comes near in view.
+    turnRoundFor_ -= seconds;
+    if (bitten && (!target || target->distance > kBiteReach)) turnRoundFor_ = kTurnRound;
+    if (turnRoundFor_ > 0 && target && target->distance > kCloseRange) target = nullptr;
     reload_ = false;
     moveX_ = moveY_ = 0;
     sidestepFor_ -= seconds;

@@ -8,6 +8,7 @@
 #include "content/Builders.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/kit/AI.h"
 #include "platform/kit/NpcHealth.h"
 #include "support/CombatArena.h"
 
@@ -50,6 +51,19 @@ TEST(Fighter, TurnsRoundToAZombieThatBitesFromBehindAndShootsItDead) {
     a.Play(12);
     EXPECT_TRUE(zombie->dead()) << "the zombie behind the player is found and killed";
     EXPECT_LT(a.fighter.lowest(), 1.0f) << "it bit before it was seen";
+    EXPECT_GT(a.fighter.lowest(), 0.0f);
+}
+
+// One far off in plain view that will not fall, one biting from behind: the
+// bite, not the view, says which to deal with first.
+TEST(Fighter, LeavesAFarZombieInViewToTurnOnTheOneBitingFromBehind) {
+    Arena a;
+    engine::SceneObject* far = arena::Zombie({0, 0, 12});
+    far->GetComponent<kit::AI>()->SetEnabled(false);
+    far->GetComponent<kit::NpcHealth>()->hitPoints = 1e9f;
+    auto* biter = arena::Zombie({0, 0, -1.8f})->GetComponent<kit::NpcHealth>();
+    a.Play(12);
+    EXPECT_TRUE(biter->dead()) << "the zombie behind the player is found and killed";
     EXPECT_GT(a.fighter.lowest(), 0.0f);
 }
 
