@@ -34,6 +34,7 @@ void Fighter::Reset() {
     health_ = lowest_ = 1;
     unseenFor_ = 0;
     turnRoundFor_ = 0;
+    offTargetFor_ = 0;
     sidestepFor_ = 0;
     shotsSinceReload_ = 0;
     scanning_ = false;
@@ -132,9 +133,15 @@ void Fighter::See(const Screen& screen, float seconds) {
     yawLeft_ = std::atan2(aim.x, aim.z) * kRadToDeg;
     pitchLeft_ = std::atan2(aim.y, std::hypot(aim.x, aim.z)) * kRadToDeg;
     fire_ = crosshairRed;
+    offTargetFor_ = fire_ ? 0 : offTargetFor_ + seconds;
     if (fire_) {
         ++shotsSinceReload_;
         Jitter();  // the kick of the shot moves the hand
+    } else if (offTargetFor_ > kReAim) {
+        // The hand landed beside the head (its spread reaches past the sphere's edge) and
+        // nothing under the crosshair would ever fire: it tries another spot.
+        Jitter();
+        offTargetFor_ = 0;
     }
     if (target->distance < kCloseRange) {
         moveY_ = -1.0f;

@@ -22,6 +22,7 @@ public:
     static constexpr float kReactMost = 0.35f;
     static constexpr float kBiteReach = 2.5f;    // a bite while the nearest head in view is farther came from out of sight
     static constexpr float kTurnRound = 1.0f;    // seconds it then looks round for the biter, past the one in view
+    static constexpr float kReAim = 0.5f;        // seconds on a target with nothing under the crosshair before the hand moves
 
     explicit Fighter(BotRandom& dice) : dice_(dice) {}
 
@@ -47,6 +48,7 @@ private:
     float lowest_ = 1;
     float unseenFor_ = 0;   // seconds with no zombie in view
     float turnRoundFor_ = 0;  // seconds left looking round for a biter out of sight
+    float offTargetFor_ = 0;  // seconds aimed at the target with the crosshair not on flesh
     float sidestepFor_ = 0; // seconds until the sidestep changes side
     float sidestep_ = 1;
     float aimJitterX_ = 0, aimJitterY_ = 0;  // where on the head the hand lands, in head radii
