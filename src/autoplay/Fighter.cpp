@@ -33,6 +33,8 @@ void Fighter::Reset() {
     moveX_ = moveY_ = 0;
     health_ = lowest_ = 1;
     unseenFor_ = 0;
+    turnRoundFor_ = 0;
+    offTargetFor_ = 0;
     sidestepFor_ = 0;
     shotsSinceReload_ = 0;
     scanning_ = false;
@@ -70,6 +72,12 @@ void Fighter::See(const Screen& screen, float seconds) {
         if (IsHead(s) && (!target || s.distance < target->distance)) target = &s;
         if (IsPack(s) && (!pack || s.distance < pack->distance)) pack = &s;
     }
+    // Bitten while every head in view is out of reach: the biter is behind or beside, and
+    // shooting at the far one meanwhile lets it bite on. Look round for it first, unless one
+    // comes near in view.
+    turnRoundFor_ -= seconds;
+    if (bitten && (!target || target->distance > kBiteReach)) turnRoundFor_ = kTurnRound;
+    if (turnRoundFor_ > 0 && target && target->distance > kCloseRange) target = nullptr;
     reload_ = false;
     moveX_ = moveY_ = 0;
     sidestepFor_ -= seconds;
@@ -125,9 +133,15 @@ void Fighter::See(const Screen& screen, float seconds) {
     yawLeft_ = std::atan2(aim.x, aim.z) * kRadToDeg;
     pitchLeft_ = std::atan2(aim.y, std::hypot(aim.x, aim.z)) * kRadToDeg;
     fire_ = crosshairRed;
+    offTargetFor_ = fire_ ? 0 : offTargetFor_ + seconds;
     if (fire_) {
         ++shotsSinceReload_;
         Jitter();  // the kick of the shot moves the hand
+    } else if (offTargetFor_ > kReAim) {
+        // The hand landed beside the head (its spread reaches past the sphere's edge) and
+        // nothing under the crosshair would ever fire: it tries another spot.
+        Jitter();
+        offTargetFor_ = 0;
     }
     if (target->distance < kCloseRange) {
         moveY_ = -1.0f;

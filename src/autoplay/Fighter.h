@@ -4,7 +4,8 @@
 // input for the coming frames: turn toward the nearest standing zombie's head
 // at a person's turn rate, fire while the crosshair shows flesh, back off and
 // sidestep when one comes close, fetch a health pack when hurt and the way is
-// clear, look around when nothing is in sight, reload in a lull.
+// clear, look around when nothing is in sight (or when bitten by one out of
+// sight, whatever else is in view), reload in a lull.
 #include "autoplay/BotRandom.h"
 #include "autoplay/ScreenView.h"
 #include "platform/input/Input.h"
@@ -19,6 +20,9 @@ public:
     static constexpr float kPackHealth = 0.6f;   // below this share of the bar a seen pack is fetched
     static constexpr float kReactLeast = 0.2f;   // seconds from a zombie coming into view to the thumb moving
     static constexpr float kReactMost = 0.35f;
+    static constexpr float kBiteReach = 2.5f;    // a bite while the nearest head in view is farther came from out of sight
+    static constexpr float kTurnRound = 1.0f;    // seconds it then looks round for the biter, past the one in view
+    static constexpr float kReAim = 0.5f;        // seconds on a target with nothing under the crosshair before the hand moves
 
     explicit Fighter(BotRandom& dice) : dice_(dice) {}
 
@@ -43,6 +47,8 @@ private:
     float health_ = 1;
     float lowest_ = 1;
     float unseenFor_ = 0;   // seconds with no zombie in view
+    float turnRoundFor_ = 0;  // seconds left looking round for a biter out of sight
+    float offTargetFor_ = 0;  // seconds aimed at the target with the crosshair not on flesh
     float sidestepFor_ = 0; // seconds until the sidestep changes side
     float sidestep_ = 1;
     float aimJitterX_ = 0, aimJitterY_ = 0;  // where on the head the hand lands, in head radii

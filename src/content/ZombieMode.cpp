@@ -87,7 +87,7 @@ const std::vector<VariantRow>& VariantRows() {
          .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.36f, .bite = 1.22f},
         {.name = "Radio Mast", .ground = {0.32f, 0.32f, 0.35f}, .nearRing = 10, .farRing = 17, .arc = 110, .cover = 8,
          .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.38f, .bite = 1.23f},
-        {.name = "Town Square", .ground = {0.52f, 0.48f, 0.43f}, .nearRing = 10, .farRing = 17, .arc = 115, .cover = 9,
+        {.name = "Town Square", .ground = {0.52f, 0.48f, 0.43f}, .nearRing = 10, .farRing = 17, .arc = 110, .cover = 9,
          .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.4f, .bite = 1.25f},
     };
     return rows;
@@ -173,9 +173,12 @@ SceneObject* BuildLevelVariant(const VariantRow& row, int level) {
     for (int c = 0; c < row.cover; ++c) {
         Vec3 at;
         if (c % 3 == 2) {
-            // Beside or behind the player: somewhere to back off to.
+            // Beside or behind the player: somewhere to back off to. A second crate on one side
+            // stands well behind the first: corner to corner the two would make a pocket that a
+            // zombie walking in from the side is caught in.
             const float side = (c % 2 == 0 ? 1.0f : -1.0f);
-            at = kPlayerMarker + Vec3{side * (6.0f + static_cast<float>(c % 4)), -kPlayerMarker.y, -2.0f - (c % 5)};
+            const float behind = 2.0f + static_cast<float>(c % 5) + (c >= 6 ? 2.0f : 0.0f);
+            at = kPlayerMarker + Vec3{side * (6.0f + static_cast<float>(c % 4)), -kPlayerMarker.y, -behind};
         } else {
             const float front = std::min(row.arc, kCoverArc);
             at = OnRing(row.farRing + 3.0f + static_cast<float>(c % 4), -front + 2 * front * (c + 0.5f) / row.cover);

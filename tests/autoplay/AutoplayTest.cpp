@@ -125,3 +125,46 @@ TEST(Autoplay, PicksTheHighestOpenLevelOnWhicheverPageOfTheMapItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under AddressSanitizer a whole run of twenty levels takes many times as
+// long: there the first seed stands for the rest.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSlowBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSlowBuild = true;
+#else
+constexpr bool kSlowBuild = false;
+#endif
+#else
+constexpr bool kSlowBuild = false;
+#endif
+
+class AllTwentyLevels : public ::testing::TestWithParam<int> {};
+
+// The bot plays all twenty levels and wins them, retries and all: no level
+// holds a zombie that never comes, so none runs on until the run's time is up.
+TEST_P(AllTwentyLevels, AreWonByTheBot) {
+    const int seed = GetParam();
+    if (kSlowBuild && seed > 1) GTEST_SKIP() << "seed 1 only under the sanitizers";
+    int status = 0;
+    const std::string out =
+        Shell(kGame + " --headless --autoplay --levels 20 --seed " + std::to_string(seed) + " 2>/dev/null", status);
+    const std::vector<std::string> lines = LinesOf(out);
+    EXPECT_EQ(ExitCode(status), 0) << (lines.size() > 30 ? "" : out);
+    int won = 0;
+    for (const std::string& l : lines) {
+        EXPECT_NE(l, "autoplay end: out of time");
+        won += l.rfind("autoplay level ", 0) == 0 && l.size() > 4 && l.compare(l.size() - 4, 4, " won") == 0;
+    }
+    EXPECT_EQ(won, 20);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "autoplay every level asked for was won");
+}
+
+INSTANTIATE_TEST_SUITE_P(Autoplay, AllTwentyLevels, ::testing::Range(1, 11),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+
+}  // namespace

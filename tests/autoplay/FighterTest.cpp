@@ -2,12 +2,17 @@
 // input, so the zombie dies of shots fired from a turned camera.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "autoplay/BotRandom.h"
 #include "autoplay/Fighter.h"
 #include "autoplay/ScreenView.h"
 #include "content/Builders.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/input/Input.h"
+#include "platform/kit/AI.h"
 #include "platform/kit/NpcHealth.h"
 #include "support/CombatArena.h"
 
@@ -15,12 +20,12 @@ namespace {
 
 struct Arena {
     kit::PlayerController* player = nullptr;
-    autoplay::BotRandom dice{3};
+    autoplay::BotRandom dice;
     autoplay::Fighter fighter{dice};
     autoplay::Screen screen;
     int shots = 0;
 
-    Arena() {
+    explicit Arena(uint32_t seed = 3) : dice(seed) {
         arena::Floor();
         player = arena::Player({0, 1, 0});
         engine::BuildScope scope;
@@ -51,6 +56,36 @@ TEST(Fighter, TurnsRoundToAZombieThatBitesFromBehindAndShootsItDead) {
     EXPECT_TRUE(zombie->dead()) << "the zombie behind the player is found and killed";
     EXPECT_LT(a.fighter.lowest(), 1.0f) << "it bit before it was seen";
     EXPECT_GT(a.fighter.lowest(), 0.0f);
+}
+
+// One far off in plain view that will not fall, one biting from behind: the
+// bite, not the view, says which to deal with first.
+TEST(Fighter, LeavesAFarZombieInViewToTurnOnTheOneBitingFromBehind) {
+    Arena a;
+    engine::SceneObject* far = arena::Zombie({0, 0, 12});
+    far->GetComponent<kit::AI>()->SetEnabled(false);
+    far->GetComponent<kit::NpcHealth>()->hitPoints = 1e9f;
+    auto* biter = arena::Zombie({0, 0, -1.8f})->GetComponent<kit::NpcHealth>();
+    a.Play(12);
+    EXPECT_TRUE(biter->dead()) << "the zombie behind the player is found and killed";
+    EXPECT_GT(a.fighter.lowest(), 0.0f);
+}
+
+// Where the hand lands is spread round the head: backing off from a Runner on
+// its heels, now and then the spot it keeps to is one the crosshair never
+// crosses, and with nothing under the crosshair it never fires. It has to try
+// another spot rather than hold that one for good: whatever the dice, the
+// Runner falls.
+TEST(Fighter, AHandThatFindsNothingUnderTheCrosshairTriesAnotherSpot) {
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE("dice " + std::to_string(seed));
+        engine::ProcessState::ResetAll();
+        Arena a(seed);
+        a.player->hitPoints = 1e9f;
+        auto* runner = arena::Zombie({0, 0, 6}, "Runner")->GetComponent<kit::NpcHealth>();
+        a.Play(20);
+        EXPECT_TRUE(runner->dead());
+    }
 }
 
 TEST(Fighter, HoldsItsFireWhileNoZombieIsInTheCrosshair) {

@@ -1,10 +1,14 @@
 // The twenty level variants of the zombie mode: what each holds, that each is
 // won by shooting its zombies in the real GamePlay scene (by perfect aim, and
 // by a player turning no faster than a person with the gun they start with),
-// and that the player can walk to every health pick-up spot.
+// that the player can walk to every health pick-up spot, and that no zombie
+// is left held up somewhere, wherever the player goes.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/input/Input.h"
@@ -40,8 +46,9 @@ class ZombieLevels : public ::testing::Test {
 protected:
     testsupport::TempFolder data;
 
-    void Open(int level) {
+    void Open(int level, uint32_t seed = 0) {
         ProcessState::ResetAll();
+        if (seed != 0) Random::Seed(seed);
         platform::DataFolder::SetOverride(data.Path());
         content::RegisterGamePlayScene();
         GameManager::Instance().CurrentLevel = level;
@@ -199,6 +206,87 @@ TEST_P(EachZombieLevel, EveryPickupSpotIsWalkedToFromTheStart) {
         platform::Input::Edit() = {};
         EXPECT_TRUE(taken());
         EXPECT_FLOAT_EQ(player->hitPoints, 90);
+    }
+}
+
+// A player who cannot die roams the level on the dice: to a spot beside a crate,
+// a drum or a wall, or anywhere on open ground, and stands there a while. Every
+// zombie has to come within its reach of the player before long, wherever that
+// is; one that has is put down, so the waves and the horde come on, and the
+// level is won only if every zombie of it got there. A zombie left standing
+// against a crate's corner, in the pocket between two, or behind a wall the
+// player is pressed to, fails the run and is named.
+TEST_P(EachZombieLevel, NoZombieIsLeftHeldUpWhereverThePlayerGoes) {
+    const int n = GetParam();
+    constexpr float kReachWithin = 40.0f;  // game seconds from a zombie's first step to the player's side
+    constexpr float kLevelWithin = 600.0f;
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Open(n, seed);
+        std::minstd_rand dice(seed);
+        const auto roll = [&dice](float low, float high) {
+            return low + (high - low) * static_cast<float>(dice() % 10000u) / 10000.0f;
+        };
+        SceneObject* variant = Engine::Find("ZombieLevel" + std::to_string(n));
+        kit::PlayerController* player = Engine::FindFirst<kit::PlayerController>();
+        std::vector<Vec3> nearThings;
+        for (SceneObject* child : variant->children())
+            if (child->GetComponent<Collider>() && child->name.find("Ground") == std::string::npos)
+                nearThings.push_back(child->GetPosition());
+        const Vec3 origin = variant->GetPosition();
+        Vec3 goal = player->sceneObject()->GetPosition();
+        float standUntil = 0, walkUntil = 0;
+        std::map<const kit::AI*, float> since;  // when each zombie first hunted
+        int frames = 0;
+        while (GameManager::Instance().Objectives > 0 && frames < 60 * kLevelWithin) {
+            const float now = Time::time();
+            const Vec3 at = player->sceneObject()->GetPosition();
+            if (now >= standUntil && (Vec3::Distance({at.x, 0, at.z}, {goal.x, 0, goal.z}) < 0.5f || now >= walkUntil)) {
+                // Off to the next spot: beside something solid (a step or two out from its
+                // middle, maybe against a wall), or anywhere inside the walls.
+                if (dice() % 3u != 0u) {
+                    const Vec3 thing = nearThings[dice() % nearThings.size()];
+                    const float a = roll(0, 6.2831853f), r = roll(1.0f, 2.5f);
+                    goal = thing + Vec3{r * std::sin(a), 0, r * std::cos(a)};
+                } else {
+                    goal = origin + Vec3{roll(-28, 28), 0, roll(-28, 28)};
+                }
+                goal.x = std::clamp(goal.x, origin.x - 31, origin.x + 31);
+                goal.z = std::clamp(goal.z, origin.z - 31, origin.z + 31);
+                walkUntil = now + 8.0f;
+                standUntil = now + 8.0f + roll(2, 6);
+            }
+            platform::InputFrame& in = platform::Input::Edit();
+            in = {};
+            const Vec3 to = goal - at;
+            if (Vec3::Distance({at.x, 0, at.z}, {goal.x, 0, goal.z}) >= 0.5f && now < walkUntil) {
+                const Vec3 f = player->CameraForward();
+                in.lookX = std::remainder((std::atan2(to.x, to.z) - std::atan2(f.x, f.z)) * 57.2957795f, 360.0f);
+                in.moveY = 0.25f;
+            }
+            player->hitPoints = 100;
+            Engine::Step();
+            ++frames;
+            for (const engine::Ref<kit::AI>& ref : kit::AI::Pack()) {
+                kit::AI* mind = ref.Get();
+                if (!mind) continue;
+                since.try_emplace(mind, Time::time());
+                const Vec3 z = mind->sceneObject()->GetPosition(), p = player->sceneObject()->GetPosition();
+                const float apart = Vec3::Distance({z.x, 0, z.z}, {p.x, 0, p.z});
+                if (apart <= mind->attackRange) {
+                    mind->sceneObject()->GetComponent<kit::NpcHealth>()->ApplyDamage(1e6f, {0, 0, 1}, p, player->sceneObject(),
+                                                                                   false, false, nullptr, 0);
+                    continue;
+                }
+                ASSERT_LT(Time::time() - since[mind], kReachWithin)
+                    << mind->sceneObject()->name << " held up at " << z.x - origin.x << ", " << z.z - origin.z
+                    << " with the player at " << p.x - origin.x << ", " << p.z - origin.z << (mind->heldUp() ? " (held up)" : "")
+                    << ", taken back " << mind->timesTakenBack() << " times";
+            }
+        }
+        platform::Input::Edit() = {};
+        EXPECT_EQ(GameManager::Instance().Objectives, 0) << "the level was won by every zombie reaching the player";
+        EXPECT_FALSE(GameManager::Instance().IsLost());
     }
 }
 

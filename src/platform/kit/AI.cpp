@@ -9,6 +9,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/kit/Locomotion.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/PointSound.h"
@@ -45,6 +47,35 @@ PackFrame& Snapshot() {
     return snapshot;
 }
 
+// Where the pack's zombies came in (their feet when they first stood in the scene), since the
+// pack was last empty: the spots a zombie that cannot get on is taken back to.
+std::vector<Vec3>& Entries() {
+    static std::vector<Vec3> entries;
+    return entries;
+}
+
+float Flat(Vec3 a, Vec3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// The first solid in the way that is not a character (the pack and the player move; a place
+// is judged by what stays), up to `length` along unit `dir`; `length` when there is none.
+float StaticReach(Vec3 from, Vec3 dir, float length, const engine::SceneObject* ignore) {
+    float travelled = 0;
+    for (int pass = 0; pass < 4 && travelled < length; ++pass) {
+        const auto hit = engine::Physics::Raycast(from, dir, length - travelled, ignore);
+        if (!hit) return length;
+        if (!hit->collider->attachedBody()) return travelled + hit->distance;
+        // A character's body: look on from there, passing through the whole character.
+        ignore = hit->sceneObject;
+        while (ignore->parent()) ignore = ignore->parent();
+        from = hit->point;
+        travelled += hit->distance;
+    }
+    return std::min(travelled, length);
+}
+
 float Bearing(Vec3 from, Vec3 to) { return std::atan2(to.x - from.x, to.z - from.z); }
 
 // Four floats side by side and a mask of four lanes (all bits set where a comparison holds).
@@ -74,6 +105,7 @@ const std::vector<engine::Ref<AI>>& AI::Pack() { return Members(); }
 void AI::ResetForNewProcess() {
     Members().clear();
     Snapshot() = {};
+    Entries().clear();
 }
 
 PlayerController* AI::Player() const { return playerObj_.Get(); }
@@ -81,6 +113,10 @@ void AI::SetTarget(PlayerController* player) { playerObj_ = player; }
 
 void AI::Start() {
     if (!playerObj_) playerObj_ = engine::Engine::FindFirst<PlayerController>();
+    const Vec3 feet = sceneObject()->GetPosition();
+    auto& entries = Entries();
+    if (std::none_of(entries.begin(), entries.end(), [feet](Vec3 e) { return Flat(e, feet) < kPackGap; }))
+        entries.push_back(feet);
 }
 
 void AI::OnEnable() { Members().push_back(this); }
@@ -90,6 +126,7 @@ void AI::OnDisable() {
     auto& m = Members();
     m.erase(std::remove_if(m.begin(), m.end(), [this](const engine::Ref<AI>& r) { return !r || r.Get() == this; }),
             m.end());
+    if (m.empty()) Entries().clear();  // a new wave comes in where it comes in
 }
 
 const std::vector<AI::Hunter>& AI::Hunters() {
@@ -170,30 +207,121 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
     return bearing + std::clamp(shift, -kPi / 2, kPi / 2);
 }
 
-void AI::Walk(Vec3 dir, float step) {
+void AI::Walk(Vec3 dir, float step, float left) {
     // Pressed in a crowd where no way on was found a moment ago: stand a little before trying again.
     const float now = engine::Time::time();
     if (now < detourRestUntil_) return;
     engine::SceneObject* self = sceneObject();
     const Vec3 start = self->GetPosition();
-    Locomotion::Move(self, dir * step, radius, {probeHeight});
-    Vec3 made = self->GetPosition() - start;
-    if (made.x * dir.x + made.z * dir.z >= step * 0.5f) return;
-    // Held up by a crate, a wall or another zombie (a slide along a face square to the way
-    // gets nowhere, or back): feel round it instead, keeping to the side that last gave way so
-    // the walk follows the face to its end rather than dithering.
-    if (made.x != 0 || made.z != 0) self->SetPosition(start);
-    for (float side : {detourSide_, -detourSide_}) {
-        for (float turn : {kPi / 4, kPi / 2, 3 * kPi / 4}) {
-            if (Locomotion::Move(self, Turned(dir, side * turn) * step, radius, {probeHeight}) >= step * 0.5f) {
-                detourSide_ = side;
-                return;
-            }
-        }
+    if (!goingRound_) {
+        Locomotion::Move(self, dir * step, radius, {probeHeight});
+        const Vec3 made = self->GetPosition() - start;
+        if (made.x * dir.x + made.z * dir.z >= step * 0.5f) return;
+        // Held up by a crate, a wall or another zombie (a slide along a face square to the way
+        // gets nowhere, or back): go round it from where the step began, on the side the face
+        // slopes away to, the shorter way round.
+        const float across = dir.z * made.x - dir.x * made.z;
+        if (std::fabs(across) > step * 0.05f) detourSide_ = across > 0 ? 1.0f : -1.0f;
+        if (made.x != 0 || made.z != 0) self->SetPosition(start);
+        BeginRound(left);
     }
-    detourRestUntil_ = now + kDetourRest;
-    // Nothing gave way: stand where it was rather than where the last try left it.
-    if (self->GetPosition() != start) self->SetPosition(start);
+    // Going round: the first way open for a whole step, turning from the straight way always to
+    // the same side, so the walk follows the outline of what holds it to its corner and round
+    // it. The straight way ends it only once it is open and leads on from nearer than where
+    // the way round began (or the way round has gone on for a window): taken at once, it walks
+    // back into the corner the way round just left, and the zombie stays there for good.
+    const bool straightOpen = Locomotion::Clear(self, dir, step, radius, {probeHeight}) >= step;
+    if (straightOpen && (left < roundFrom_ || now - roundSince_ >= kHeldUpWindow)) {
+        goingRound_ = false;
+        Locomotion::Move(self, dir * step, radius, {probeHeight});
+        return;
+    }
+    for (int k = 1; k <= kRoundTurns; ++k) {
+        const Vec3 heading = Turned(dir, detourSide_ * kRoundTurn * static_cast<float>(k));
+        if (Locomotion::Clear(self, heading, step, radius, {probeHeight}) < step) continue;
+        Locomotion::Move(self, heading * step, radius, {probeHeight});
+        return;
+    }
+    if (straightOpen)
+        Locomotion::Move(self, dir * step, radius, {probeHeight});
+    else
+        detourRestUntil_ = now + kDetourRest;
+}
+
+void AI::BeginRound(float left) {
+    goingRound_ = true;
+    roundFrom_ = left;
+    roundSince_ = engine::Time::time();
+}
+
+void AI::WatchHeadway(const PlayerController& player, float left, float gained, bool watched) {
+    const float now = engine::Time::time();
+    if (!watched) {
+        windowFrom_ = -1;
+        heldUpWindows_ = 0;
+        return;
+    }
+    if (windowFrom_ < 0) {
+        windowFrom_ = now;
+        headway_ = 0;
+    }
+    headway_ += gained;
+    if (now - windowFrom_ < kHeldUpWindow) return;
+    // Held up a whole window: first round the other way (what holds it may be shorter to get
+    // round from there, or the way it took leads into a corner), then back where it came in.
+    if (headway_ >= kHeadway)
+        heldUpWindows_ = 0;
+    else if (++heldUpWindows_ >= 2 && TakeBack(player))
+        heldUpWindows_ = 0;
+    else {
+        detourSide_ = -detourSide_;
+        BeginRound(left);
+    }
+    windowFrom_ = now;
+    headway_ = 0;
+}
+
+bool AI::TakeBack(const PlayerController& player) {
+    engine::SceneObject* self = sceneObject();
+    const Vec3 here = self->GetPosition();
+    const Vec3 centre = player.sceneObject()->GetPosition();
+    const Vec3 eye = player.CameraPosition();
+    Vec3 ahead = player.CameraForward();
+    ahead.y = 0;
+    ahead = ahead.Normalized();
+    const auto seen = [&](Vec3 feet) {
+        for (float h : {probeHeight, height}) {
+            const Vec3 to = feet + Vec3{0, h, 0} - eye;
+            const float length = to.Length();
+            if (length < 1e-3f) return true;
+            const Vec3 flat = Vec3{to.x, 0, to.z}.Normalized();
+            if (Vec3::Dot(flat, ahead) < kSightCos) continue;  // outside the view
+            if (!engine::Physics::Raycast(eye, to / length, length, player.sceneObject())) return true;
+        }
+        return false;
+    };
+    const auto free = [&](Vec3 feet) {
+        if (Flat(feet, centre) < radius + player.radius + kPackGap) return false;
+        for (const engine::Ref<AI>& r : Members()) {
+            const AI* m = r.Get();
+            if (m && m != this && Flat(m->sceneObject()->GetPosition(), feet) < radius + m->radius + kPackGap)
+                return false;
+        }
+        return true;
+    };
+    // The nearest to the player of those free and out of sight, so it soon hunts again; never
+    // the spot it is held up at.
+    const Vec3* best = nullptr;
+    for (const Vec3& entry : Entries()) {
+        if (Flat(entry, here) < kTakenBackFrom || !free(entry) || seen(entry)) continue;
+        if (!best || Flat(entry, centre) < Flat(*best, centre)) best = &entry;
+    }
+    if (!best) return false;
+    self->SetPosition(*best);
+    goingRound_ = false;
+    detourRestUntil_ = -1;
+    ++takenBack_;
+    return true;
 }
 
 void AI::Update() {
@@ -211,12 +339,23 @@ void AI::Update() {
     // cutting across the player.
     bearing_ = Bearing(centre, self->GetPosition());
     const float place = PlaceOnRing(*player, bearing_);
-    const Vec3 spot = centre + Vec3{std::sin(place), 0, std::cos(place)} * std::max(StandDistance(), distance * 0.5f);
+    const Vec3 round{std::sin(place), 0, std::cos(place)};
+    float out = std::max(StandDistance(), distance * 0.5f);
+    if (out <= StandDistance()) {
+        // A place behind a crate or in a wall the player stands against is never reached: it
+        // comes in short of what stands there, no nearer than touching the player.
+        const Vec3 from{centre.x, self->GetPosition().y + probeHeight, centre.z};
+        const float open = StaticReach(from, round, out + radius + Locomotion::kSkin, player->sceneObject());
+        out = std::max(std::min(out, open - radius - Locomotion::kSkin), player->radius + radius + Locomotion::kSkin);
+    }
+    const Vec3 spot = centre + round * out;
     Vec3 way = spot - self->GetPosition();
     way.y = 0;
     const float left = way.Length();
     const float step = std::min(walkSpeed * engine::Time::deltaTime(), left);
-    if (left > kArrived) Walk(way / left, step);
+    if (left > kArrived) Walk(way / left, step, left);
+    // Its own steps' headway, against this frame's place: the player walking off is no hold-up.
+    WatchHeadway(*player, left, left - Flat(self->GetPosition(), spot), distance > attackRange && left > kHeadway);
 
     const float now = engine::Time::time();
     if (distance > attackRange) {

@@ -45,6 +45,12 @@ Probe FreeDistance(const engine::SceneObject* body, Vec3 origin, Vec3 dir, float
 
 }  // namespace
 
+float Locomotion::Clear(const engine::SceneObject* body, Vec3 dir, float wanted, float radius,
+                       std::initializer_list<float> heights) {
+    if (!body || !(wanted > 0)) return 0.0f;
+    return FreeDistance(body, body->GetPosition(), dir, wanted, radius, heights).allowed;
+}
+
 float Locomotion::Move(engine::SceneObject* body, Vec3 delta, float radius, std::initializer_list<float> heights) {
     delta.y = 0;
     const float length = delta.Length();

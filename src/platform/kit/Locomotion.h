@@ -19,6 +19,10 @@ public:
     // the body's origin. Returns the distance actually moved.
     static float Move(engine::SceneObject* body, engine::Vec3 delta, float radius,
                       std::initializer_list<float> probeHeights);
+    // How far `body` could go along unit `dir`, at most `wanted`, before it
+    // stands against something solid; nothing moves.
+    static float Clear(const engine::SceneObject* body, engine::Vec3 dir, float wanted, float radius,
+                       std::initializer_list<float> probeHeights);
 
     static constexpr float kSkin = 0.05f;  // kept between the walker and what it stands against
 };

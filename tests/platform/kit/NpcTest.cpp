@@ -68,6 +68,64 @@ INSTANTIATE_TEST_SUITE_P(AI, GetsRound,
 
 float Flat(Vec3 a, Vec3 b) { return Vec3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
 
+// Pressed against a crate's face near its end with its place beyond the crate,
+// at an angle where a slide along the face makes just half a step: the walk
+// used to slide one way and turn back the other, frame after frame, for good
+// (a Runner at full health, a few steps from the player, for game-hours). It goes
+// round the crate and bites.
+TEST(AI, GoesRoundACrateFromTheEndOfItsFaceInsteadOfRockingThere) {
+    kitfix::Block("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    kitfix::Block("Crate", {0, 0.6f, 0}, {1.6f, 1.2f, 1.0f});
+    kit::PlayerController* player = kitfix::Player({-2.92f, 1, 2.71f});
+    SceneObject* npc = kitfix::Npc({0.62f, 0, -0.843f});
+    auto* mind = npc->GetComponent<kit::AI>();
+    mind->radius = 0.2975f;
+    mind->walkSpeed = 3.904f;
+    Engine::RunFrames(60 * 10);
+    EXPECT_GT(mind->bites(), 0);
+    EXPECT_LT(player->hitPoints, 100);
+    EXPECT_EQ(mind->timesTakenBack(), 0) << "led round, not taken back";
+}
+
+// Shut in a pen with no way out, a zombie makes no headway: after two windows
+// it is taken back to where it came in, if nobody stands there and the player
+// cannot see it; in plain view it stays where it is held.
+struct Penned {
+    const char* name;
+    Vec3 cameIn;
+    bool takenBack;
+};
+
+class HeldUpInAPen : public ::testing::TestWithParam<Penned> {};
+
+TEST_P(HeldUpInAPen, IsTakenBackWhereItCameInOnlyOutOfThePlayersSight) {
+    kitfix::Block("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    kit::PlayerController* player = kitfix::Player({0, 1, 0});  // looking along +z
+    SceneObject* npc = kitfix::Npc(GetParam().cameIn);
+    auto* mind = npc->GetComponent<kit::AI>();
+    Engine::RunFrames(1);
+    for (Vec3 wall : {Vec3{10, 1, 1.5f}, Vec3{10, 1, -1.5f}})
+        kitfix::Block("PenWall", wall, {3.6f, 3, 0.3f});
+    for (Vec3 wall : {Vec3{11.5f, 1, 0}, Vec3{8.5f, 1, 0}})
+        kitfix::Block("PenWall", wall, {0.3f, 3, 3.6f});
+    npc->SetPosition({10, 0, 0});
+    Engine::RunFrames(static_cast<int>(60 * kit::AI::kHeldUpWindow) + 30);
+    EXPECT_TRUE(mind->heldUp());
+    EXPECT_EQ(mind->timesTakenBack(), 0) << "one window: led round the other way first";
+    Engine::RunFrames(60 * 25);
+    EXPECT_EQ(mind->timesTakenBack() > 0, GetParam().takenBack);
+    EXPECT_EQ(mind->bites() > 0, GetParam().takenBack);
+    EXPECT_EQ(player->hitPoints < 100, GetParam().takenBack);
+    if (!GetParam().takenBack) {
+        EXPECT_LT(Flat(npc->GetPosition(), {10, 0, 0}), 1.5f) << "still in the pen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AI, HeldUpInAPen,
+                         ::testing::Values(Penned{"CameInBehindThePlayer", {0, 0, -20}, true},
+                                           Penned{"CameInInPlainView", {0, 0, 20}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Zombies that set off in single file, or bunched on one spot, end up round
 // the player: every one in reach and biting, none overlapping another once
 // under way (from the fifth second), spread over the circle rather than
