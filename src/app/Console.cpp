@@ -387,7 +387,7 @@ std::string Console::StateJson() const {
     j["scene"] = engine::Engine::ActiveScene();
     j["frame"] = engine::Engine::Frame();
     j["time"] = engine::FloatForDisplay(engine::Time::time());
-    j["realtime"] = engine::FloatForDisplay(engine::Time::realtimeSinceStartup());
+    j["realtime"] = engine::FloatForDisplay(engine::Time::realTime());
     j["timeScale"] = engine::FloatForDisplay(engine::Time::timeScale());
     j["audioPaused"] = engine::AudioListener::Paused();
     j["listenerVolume"] = engine::FloatForDisplay(engine::AudioListener::Volume());

@@ -24,7 +24,7 @@ void CurveSlide::Update() {
     f = f >= 0 ? (f <= 1 ? f : 1) : 0;  // NaN reads as 0 too
     self->SetPosition(blend_ == Blend::Cover ? p + (targetToReach - p) * f : targetToReach + (p - targetToReach) * f);
 
-    incrementStep += speed * (realTime_ ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime());
+    incrementStep += speed * (realTime_ ? engine::Time::realDeltaTime() : engine::Time::deltaTime());
     if (incrementStep >= 1) {
         finished_ = true;
         engine::Engine::Destroy(this);

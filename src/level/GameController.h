@@ -68,7 +68,7 @@ public:
     bool TimerPaused = false;  // the level timer skips its ticks while set
 
 private:
-    std::shared_ptr<engine::AsyncOperation> async;  // the pending load that drives the loading bar
+    std::shared_ptr<engine::SceneLoading> async;  // the pending load that drives the loading bar
 
 public:
     int StartLevel = 1;

@@ -82,7 +82,7 @@ void GameController::noauto() {
 }
 
 void GameController::Update() {
-    const engine::AsyncOperation* load = async.get();
+    const engine::SceneLoading* load = async.get();
     if (!load) return;
     engine::Slider* bar = Game_Elements.FillBar.Get();
     if (!bar) return;
@@ -91,7 +91,7 @@ void GameController::Update() {
 }
 
 engine::Routine GameController::LoadWithBar(std::string scene) {
-    async = engine::Engine::LoadSceneAsync(scene);
+    async = engine::Engine::LoadSceneInBackground(scene);
     SetActive(Game_Elements.LoadingScreen, true);
     co_await engine::WaitForLoad(async);
 }

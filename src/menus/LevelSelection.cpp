@@ -75,7 +75,7 @@ void LevelSelection::Start_fun() {
 }
 
 engine::Routine LevelSelection::LevelStart() {
-    async = engine::Engine::LoadSceneAsync(SceneName(NextScene));
+    async = engine::Engine::LoadSceneInBackground(SceneName(NextScene));
     engine::SetActive(LoadingScreen, true);
     co_await engine::WaitForLoad(async);
 }

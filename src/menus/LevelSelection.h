@@ -49,5 +49,5 @@ private:
     engine::Routine LevelStart();
     void SetOpen(size_t index, bool open);
 
-    std::shared_ptr<engine::AsyncOperation> async;  // the load the play button started
+    std::shared_ptr<engine::SceneLoading> async;  // the load the play button started
 };

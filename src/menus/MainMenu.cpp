@@ -22,13 +22,13 @@ void MainMenu::Awake() {
 }
 
 engine::Routine MainMenu::FirstAds() {
-    const float gdprBy = engine::Time::realtimeSinceStartup() + static_cast<float>(kGdprWait);
-    while (!MenuAds::Get().GdprKnown() && engine::Time::realtimeSinceStartup() < gdprBy)
+    const float gdprBy = engine::Time::realTime() + static_cast<float>(kGdprWait);
+    while (!MenuAds::Get().GdprKnown() && engine::Time::realTime() < gdprBy)
         co_await engine::NextFrame();
     MenuAds::Get().LoadConsent();
-    const float dialogBy = engine::Time::realtimeSinceStartup() + static_cast<float>(kConsentDialogWait);
+    const float dialogBy = engine::Time::realTime() + static_cast<float>(kConsentDialogWait);
     while (MenuAds::Get().ConsentPending() &&
-           (MenuAds::Get().ConsentShown() || engine::Time::realtimeSinceStartup() < dialogBy))
+           (MenuAds::Get().ConsentShown() || engine::Time::realTime() < dialogBy))
         co_await engine::NextFrame();
     MenuAds& ads = MenuAds::Get();
     ads.RequestBanner();

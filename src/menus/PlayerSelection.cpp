@@ -169,7 +169,7 @@ void PlayerSelection::PlayLevel() {
 }
 
 engine::Routine PlayerSelection::LevelStart() {
-    async = engine::Engine::LoadSceneAsync(SceneName(NextScene));
+    async = engine::Engine::LoadSceneInBackground(SceneName(NextScene));
     engine::SetActive(Selection_UI.LoadingScreen, true);
     co_await engine::WaitForLoad(async);
 }

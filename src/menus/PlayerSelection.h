@@ -28,7 +28,7 @@ public:
     int SequenceID = 0;                     // declared; not read
 
 private:
-    std::shared_ptr<engine::AsyncOperation> async;  // the load of NextScene once play has started
+    std::shared_ptr<engine::SceneLoading> async;  // the load of NextScene once play has started
     int current = 0;                                // the entry on show
 
 public:

@@ -287,10 +287,10 @@ TEST_F(EngineRules, AsyncLoadReportsRisingProgressThenNinetyThenSwitches) {
     Engine::LoadScene("From");
     Engine::RunFrames(8);
     struct Requester : Component {
-        std::shared_ptr<AsyncOperation> op;
+        std::shared_ptr<SceneLoading> op;
         std::vector<float> seen;
         void Update() override {
-            if (!op) op = Engine::LoadSceneAsync("To");
+            if (!op) op = Engine::LoadSceneInBackground("To");
             seen.push_back(op->progress());
         }
     };
@@ -317,12 +317,12 @@ TEST_F(EngineRules, ALoadWhilePendingIsIgnoredAndAButtonWithoutItsOperationIsNam
     EXPECT_EQ(log.Lines().size(), 1u);
 
     struct Presser : Component {
-        std::shared_ptr<AsyncOperation> follower;
+        std::shared_ptr<SceneLoading> follower;
         void Update() override {
             if (follower) return;
             EXPECT_TRUE(Engine::LoadScene("There"));
             EXPECT_FALSE(Engine::LoadScene("Here")) << "a second request while one is pending";
-            follower = Engine::LoadSceneAsync("Here");
+            follower = Engine::LoadSceneInBackground("Here");
         }
     };
     auto* presser = Engine::CreateObject("Presser")->AddComponent<Presser>();

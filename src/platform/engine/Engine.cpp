@@ -30,7 +30,7 @@ struct RoutineSlot {
 struct RoutineExtra {
     Component* owner = nullptr;
     std::function<bool()> condition;
-    std::shared_ptr<AsyncOperation> load;
+    std::shared_ptr<SceneLoading> load;
 };
 
 struct Timer {
@@ -71,7 +71,7 @@ struct Runtime {
 
     std::string activeScene;
     std::optional<std::string> pendingLoad;
-    std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;
+    std::vector<std::shared_ptr<SceneLoading>> asyncLoads;
     std::vector<SceneListener> sceneListeners;
     int nextListenerId = 1;
 
@@ -174,7 +174,7 @@ void SuspendRoutineUntil(Routine::Handle h, std::function<bool()> condition) {
     R().routineExtras[SlotOf(h, R())].condition = std::move(condition);
 }
 
-void SuspendRoutineForLoad(Routine::Handle h, std::shared_ptr<AsyncOperation> load) {
+void SuspendRoutineForLoad(Routine::Handle h, std::shared_ptr<SceneLoading> load) {
     SuspendRoutine(h, WaitKind::Load, 0);
     R().routineExtras[SlotOf(h, R())].load = std::move(load);
 }
@@ -618,22 +618,22 @@ bool Engine::LoadScene(std::string_view name) {
     return true;
 }
 
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
+std::shared_ptr<SceneLoading> Engine::LoadSceneInBackground(std::string_view name) {
     Runtime& r = R();
     if (!HasScene(name)) {
         Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered.");
-        return std::make_shared<AsyncOperation>(std::string(name));  // never finishes: nothing to switch to
+        return std::make_shared<SceneLoading>(std::string(name));  // never finishes: nothing to switch to
     }
     if (const std::string* pending = PendingScene(r)) {
         LogIgnoredLoad(name, *pending);
         // The caller follows the load that will happen: the pending one, or,
         // behind a plain load, an operation that is answered by its switch.
         if (!r.asyncLoads.empty()) return r.asyncLoads.front();
-        auto follower = std::make_shared<AsyncOperation>(*pending);
+        auto follower = std::make_shared<SceneLoading>(*pending);
         r.asyncLoads.push_back(follower);
         return follower;
     }
-    auto op = std::make_shared<AsyncOperation>(std::string(name));
+    auto op = std::make_shared<SceneLoading>(std::string(name));
     r.asyncLoads.push_back(op);
     return op;
 }

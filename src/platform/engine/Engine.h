@@ -23,9 +23,9 @@ class SceneObject;
 
 // A pending asynchronous scene load. Progress starts at 0, rises every frame,
 // reads 0.9 once the scene is ready, and the switch follows at the next frame's end.
-class AsyncOperation {
+class SceneLoading {
 public:
-    explicit AsyncOperation(std::string scene) : sceneName(std::move(scene)) {}
+    explicit SceneLoading(std::string scene) : sceneName(std::move(scene)) {}
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     const std::string sceneName;
@@ -74,12 +74,12 @@ public:
 
     // Scenes registered by name. A plain load switches at the end of the frame
     // (at once between frames). While a load is pending every further request
-    // is ignored with an info line: LoadScene returns false, LoadSceneAsync the
+    // is ignored with an info line: LoadScene returns false, LoadSceneInBackground the
     // operation that follows the pending load; exactly one switch happens.
     static void RegisterScene(std::string name, std::function<void()> builder);
     static bool HasScene(std::string_view name);
     static bool LoadScene(std::string_view name);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    static std::shared_ptr<SceneLoading> LoadSceneInBackground(std::string_view name);
     static const std::string& ActiveScene();
     static int AddSceneListener(std::function<void(const std::string&)> listener);
     static void RemoveSceneListener(int id);

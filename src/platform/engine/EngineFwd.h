@@ -11,7 +11,7 @@ class Component;
 class SceneObject;
 class Engine;
 class Routine;
-class AsyncOperation;
+class SceneLoading;
 struct Template;
 struct UpdateBatch;
 struct Vec3;

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class AsyncOperation;
+class SceneLoading;
 
 enum class WaitKind : unsigned char { None, NextFrame, GameSeconds, RealSeconds, Until, Load };
 
@@ -73,7 +73,7 @@ inline void SuspendRoutine(Routine::Handle h, WaitKind kind, double seconds) {
     h.promise().waitSeconds = seconds;
 }
 void SuspendRoutineUntil(Routine::Handle h, std::function<bool()> condition);
-void SuspendRoutineForLoad(Routine::Handle h, std::shared_ptr<AsyncOperation> load);
+void SuspendRoutineForLoad(Routine::Handle h, std::shared_ptr<SceneLoading> load);
 
 struct NextFrame {
     NextFrame() {}
@@ -107,8 +107,8 @@ struct WaitUntil {
 };
 
 struct WaitForLoad {
-    explicit WaitForLoad(std::shared_ptr<AsyncOperation> op) : load(std::move(op)) {}
-    std::shared_ptr<AsyncOperation> load;
+    explicit WaitForLoad(std::shared_ptr<SceneLoading> op) : load(std::move(op)) {}
+    std::shared_ptr<SceneLoading> load;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}

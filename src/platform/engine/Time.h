@@ -9,9 +9,8 @@ class Time {
 public:
     static float time() { return ToSeconds(Engine::GameTicks()); }
     static float deltaTime() { return ToSeconds(Engine::DeltaTicks()); }
-    static float unscaledTime() { return ToSeconds(Engine::RealTicks()); }
-    static float realtimeSinceStartup() { return ToSeconds(Engine::RealTicks()); }
-    static float unscaledDeltaTime() { return static_cast<float>(Engine::FixedStep()); }
+    static float realTime() { return ToSeconds(Engine::RealTicks()); }
+    static float realDeltaTime() { return static_cast<float>(Engine::FixedStep()); }
     static float timeScale() { return Engine::TimeScale(); }
     static void SetTimeScale(float scale) { Engine::SetTimeScale(scale); }
     static int frameCount() { return Engine::Frame(); }

@@ -120,7 +120,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         bool fresh = false;
         Tracked& hp = Track(player->Handle(), fresh);
         // In real time: the red edge of a bite fades even while the game is paused.
-        const float realNow = engine::Time::unscaledTime();
+        const float realNow = engine::Time::realTime();
         if (!fresh && player->hitPoints < hp.lastValue) hp.cueAt = realNow;
         hp.lastValue = player->hitPoints;
         out.bitten = Fade(realNow, hp.cueAt, kBiteEdgeSeconds);
