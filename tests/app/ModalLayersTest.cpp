@@ -166,6 +166,20 @@ engine::CanvasRect Middle(const engine::CanvasRect& r) { return {r.x + r.width /
 
 }  // namespace
 
+// One dialog at a time: the tutorial's panel under the pause is not drawn (its
+// words would run through the pause's), and it is back once play resumes.
+TEST_F(ModalLayers, OnlyTheTopLayerIsDrawn) {
+    Transcript game(dir.Path().string(), "GamePlay");
+    game.Do({"frames 2"});
+    EXPECT_TRUE(DrawnText("GOT IT"));
+    game.Do({"key back", "frames 1"});
+    ASSERT_EQ(game.Answer("active Instruction1"), "true");
+    EXPECT_FALSE(DrawnText("GOT IT")) << "the panel under the pause is drawn";
+    EXPECT_TRUE(DrawnText("RESUME"));
+    game.Do({"key enter", "frames 1"});
+    EXPECT_TRUE(DrawnText("GOT IT"));
+}
+
 // A dialog that slides in is drawn, and hit by the pointer, where the slide has
 // got it to: one frame after the pause opens it is not yet at its rest place,
 // a second later it is.

@@ -207,4 +207,12 @@ TEST(WidgetOnScreen, AWidgetIsDrawnWhereItsUiObjectsPutIt) {
     auto* stick = controls->AddComponent<engine::Image>();
     stick->rect = {60, 470, 200, 200};
     EXPECT_EQ(stick->ScreenRect(), stick->rect) << "controls do not walk with the character";
+
+    // The zombie mode's HUD root is placed in the level at the mode's marker.
+    SceneObject* mode = Engine::CreateObject("Mode2");
+    mode->AddComponent<engine::HudLayer>();
+    mode->position = {100, 1, -10};
+    auto* minimap = Engine::CreateObject("Minimap", mode)->AddComponent<engine::Image>();
+    minimap->rect = {1060, 90, 200, 200};
+    EXPECT_EQ(minimap->ScreenRect(), minimap->rect) << "the HUD stays pinned to the screen";
 }

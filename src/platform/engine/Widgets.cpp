@@ -9,7 +9,10 @@ namespace engine {
 
 CanvasRect Widget::ScreenRect() const {
     CanvasRect shown = rect;
+    // Offsets of the UI objects above it count (a slide moves its panel); a 3D object's place
+    // does not, nor does a heads-up display's root, which its mode places in the level.
     for (const SceneObject* o = sceneObject(); o && !o->GetComponent<Shape>(); o = o->parent()) {
+        if (o->GetComponent<HudLayer>()) break;
         shown.x += o->position.value().x;
         shown.y -= o->position.value().y;
     }

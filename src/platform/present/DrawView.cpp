@@ -249,9 +249,9 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         out.shapes.push_back(s);
     }
 
-    // Widgets in the order they were made, a caption over its button; the modal layers over
-    // everything else, bottom first, each one's widgets in the order they were made. Under any
-    // layer the HUD is not drawn.
+    // Widgets in the order they were made, a caption over its button; the top modal layer over
+    // everything else (with a result's notice), its widgets in the order they were made. Under
+    // any layer the HUD is not drawn.
     engine::Button* hovered = UiPointer::Hovered();
     engine::Button* held = UiPointer::Held();
     const std::vector<engine::ModalLayer*>& layers = ModalStack::Layers();
@@ -273,6 +273,9 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         if (ModalStack::GoingAway(o)) continue;  // a panel closed this frame (an ad's) is gone at once
         const engine::ModalLayer* layer = ModalStack::LayerOf(o);
         if (!layer && dialogUp && ModalStack::InHud(o)) continue;
+        // One dialog at a time: of the layers only the top one is drawn, with the notices
+        // that go with a result; a tutorial panel under the pause or a lost level waits unseen.
+        if (layer && layer != layers.back() && !layer->notice) continue;
         const auto place = std::find(layers.begin(), layers.end(), layer);
         size_t index = static_cast<size_t>(place - layers.begin());
         if (layer && layer->notice)  // over every layer of its kind, under the next kind's
