@@ -522,7 +522,7 @@ void Engine::FlushDestroyed() {
     for (Component* c : deadComponents) {
         SceneObject* o = c->sceneObject();
         if (o->destroyQueued_ && std::find(deadObjects.begin(), deadObjects.end(), o) != deadObjects.end()) continue;
-        std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        std::erase_if(o->components_, [c](const ComponentPtr& p) { return p.get() == c; });
     }
     for (SceneObject* o : deadObjects) {
         SceneObject* p = o->parent_;
