@@ -33,6 +33,16 @@ constexpr float kRestSpeed = 0.05f;  // m/s
 constexpr float kRestSpin = 0.1f;    // rad/s
 constexpr float kRestSeconds = 0.15f;
 
+// Bullet's table of shape-pair algorithms and its pools for contact
+// manifolds and algorithms: setting them up clears a few megabytes, which
+// was most of what a fresh world cost (and a world is made afresh at every
+// process reset: every test, every fuzz input). They hold no simulation
+// state of their own, so every world shares one, made once and kept.
+btDefaultCollisionConfiguration& SharedCollisionConfiguration() {
+    static btDefaultCollisionConfiguration* config = new btDefaultCollisionConfiguration;
+    return *config;
+}
+
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -306,7 +316,7 @@ struct PhysicsWorld::Impl {
     };
 
     PhysicsSettings settings;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration& config = SharedCollisionConfiguration();
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
