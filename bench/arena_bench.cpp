@@ -2,12 +2,28 @@
 // 16, 64 and 128 zombies alive (more markers than the level has, waves sent
 // one after another), the heap traffic of a long fight with reloads, and the
 // headless game's speed over a level in play.
+//
+// The arena's frames are measured once the crowd has settled round the
+// player (kSettledFrames). Run under callgrind by bench/instructions.sh, the
+// measured frames of each arena are dumped as a part of their own, so the
+// instructions per frame can be read beside the times; ZT_ARENA_FRAMES then
+// fixes how many frames each arena measures.
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(text) (void)(text)
+#endif
 
 #include "AllocationCounter.h"
 #include "BenchLevel.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -97,36 +113,51 @@ bool FightFrame(Arena& a, int frame, size_t& target) {
     return a.gun->bulletsLeft > loaded;
 }
 
+// A 128-zombie frame costs more instructions for a while after the crowd has
+// walked in (2.8 million at frame 1,000, 3.2-3.6 from 1,600): the zombies
+// keep packing in round the player. By frame 5,000 the cost has stopped rising.
+constexpr int kSettledFrames = 5000;
+
+// Frames each arena measures when fixed (under callgrind); 0 lets the library choose.
+int FixedArenaFrames() {
+    const char* text = std::getenv("ZT_ARENA_FRAMES");
+    return text ? std::max(0, std::atoi(text)) : 0;
+}
+
 void BM_Level20ArenaFrame(benchmark::State& state) {
     const int wanted = static_cast<int>(state.range(0));
     Arena a = OpenArena(wanted);
     if (static_cast<int>(a.zombies.size()) != wanted) state.SkipWithError("the arena does not hold the zombies asked for");
     size_t target = 0;
     int frames = 0;
-    // They walk in, the tables settle and what a level does once at its start
-    // (the ads' first loads) is over.
-    for (; frames < 600; ++frames) FightFrame(a, frames, target);
+    // They walk in, the crowd packs in round the player, the tables settle and
+    // what a level does once at its start (the ads' first loads) is over.
+    for (; frames < kSettledFrames; ++frames) FightFrame(a, frames, target);
     const long before = benchsupport::Allocations();
     long measured = 0;
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
     for (auto _ : state) {
         FightFrame(a, ++frames, target);
         ++measured;
     }
-    // Read before the check and the counters: both allocate.
+    CALLGRIND_STOP_INSTRUMENTATION;
+    // Read before the check, the counters and the dump's name: all allocate.
     const long allocations = benchsupport::Allocations() - before;
+    const std::string part = "arena zombies=" + std::to_string(wanted) + " frames=" + std::to_string(measured);
+    CALLGRIND_DUMP_STATS_AT(part.c_str());
     if (Engine::FindAll<kit::NpcHealth>().size() != a.zombies.size())
         state.SkipWithError("zombies came or went while the frames were measured");
     state.counters["zombies"] = static_cast<double>(a.zombies.size());
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(measured ? measured : 1);
 }
-BENCHMARK(BM_Level20ArenaFrame)
-    ->Arg(4)
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(128)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+const bool arenaRegistered = [] {
+    auto* b = benchmark::RegisterBenchmark("BM_Level20ArenaFrame", BM_Level20ArenaFrame);
+    b->Arg(4)->Arg(16)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
+    if (const int fixed = FixedArenaFrames()) b->Iterations(fixed);
+    else b->Repetitions(5)->ReportAggregatesOnly(true);
+    return true;
+}();
 
 // 20,000 frames of the four-zombie fight: the gun empties and reloads over
 // and over (each reload a routine), and the heap is left alone throughout.

@@ -1,6 +1,8 @@
 #include "autoplay/ScreenView.h"
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -38,18 +40,6 @@ Part PartOf(const engine::Component& c) {
     return Part::Other;
 }
 
-float GroupAlpha(const SceneObject* o, bool& interactable) {
-    float alpha = 1;
-    for (; o; o = o->parent())
-        for (const auto& c : o->components())
-            if (PartOf(*c) == Part::Group) {
-                const auto* g = static_cast<const engine::CanvasGroup*>(c.get());
-                alpha *= g->alpha;
-                interactable = interactable && g->interactable;
-            }
-    return alpha;
-}
-
 const SceneObject* RootOf(const SceneObject* o) {
     while (o->parent()) o = o->parent();
     return o;
@@ -61,71 +51,137 @@ const engine::Text* TextOn(const SceneObject* o) {
     return nullptr;
 }
 
-// The object's widgets, in component order; its shape and camera noted for the 3D pass.
-void Read(Screen& out, SceneObject* o, std::vector<std::pair<SceneObject*, const engine::Shape*>>& shapes,
-          const SceneObject*& eye) {
-    const engine::Button* button = nullptr;
-    for (const auto& c : o->components()) {
-        const Part part = PartOf(*c);
-        if (part == Part::Button && c->enabled()) button = static_cast<const engine::Button*>(c.get());
-        if (part == Part::Shape) shapes.emplace_back(o, static_cast<const engine::Shape*>(c.get()));
-        if (part == Part::Camera && !eye) eye = o;
-    }
-    const engine::Text* caption = button ? TextOn(o) : nullptr;
-    // A caption may sit on a child of its button; it is the button's all the same.
-    if (button && !caption)
-        for (const SceneObject* child : o->children())
-            if (child->activeInTree() && (caption = TextOn(child))) break;
-    bool groupInteractable = true, measured = false;
-    for (const auto& c : o->components()) {
-        if (!c->enabled()) continue;
-        SeenWidget w;
-        switch (PartOf(*c)) {
-            case Part::Button: {
-                const auto* b = static_cast<const engine::Button*>(c.get());
-                w.kind = SeenWidget::Kind::Button;
-                w.rect = b->rect;
-                w.color = b->color;
-                w.text = caption ? std::string_view(caption->text) : std::string_view();
-                break;
-            }
-            case Part::Text: {
-                if (button) continue;  // drawn as the button's caption
-                const auto* t = static_cast<const engine::Text*>(c.get());
-                w.kind = SeenWidget::Kind::Text;
-                w.rect = t->rect;
-                w.color = t->color;
-                w.text = t->text;
-                break;
-            }
-            case Part::Image: {
-                const auto* i = static_cast<const engine::Image*>(c.get());
-                w.kind = SeenWidget::Kind::Image;
-                w.rect = i->rect;
-                w.color = i->color;
-                w.fill = i->fillAmount();
-                break;
-            }
-            case Part::Slider: {
-                const auto* sl = static_cast<const engine::Slider*>(c.get());
-                w.kind = SeenWidget::Kind::Slider;
-                w.rect = sl->rect;
-                const float range = sl->maxValue - sl->minValue;
-                w.fill = range > 0 ? (sl->value() - sl->minValue) / range : 0;
-                break;
-            }
-            default:
-                continue;
+// What a look needs of the scene's make-up, worked out again only when the
+// engine's structure revision moves (objects made or removed, components
+// added, parents changed): which objects draw anything, their drawn parts
+// in component order, and the canvas groups over them. Flags, values and
+// poses are read afresh at every look.
+struct Drawn {
+    SceneObject* object = nullptr;
+    uint32_t partsBegin = 0, partsEnd = 0;    // into Layout::parts
+    uint32_t groupsBegin = 0, groupsEnd = 0;  // into Layout::groups: the object's own first, then up
+};
+
+struct PartRef {
+    Part part;
+    const engine::Component* component;
+};
+
+struct Layout {
+    uint64_t revision = 0;
+    std::vector<Drawn> scene;     // in creation order
+    std::vector<Drawn> overlays;  // what survives scene loads, drawn over the scene
+    std::vector<PartRef> parts;
+    std::vector<const engine::CanvasGroup*> groups;
+
+    void Refresh() {
+        const uint64_t now = engine::Engine::StructureRevision();
+        if (now == revision) return;
+        revision = now;
+        scene.clear();
+        overlays.clear();
+        parts.clear();
+        groups.clear();
+        for (SceneObject* o : engine::Engine::Objects()) {
+            Drawn d;
+            d.object = o;
+            d.partsBegin = static_cast<uint32_t>(parts.size());
+            for (const auto& c : o->components())
+                if (const Part part = PartOf(*c); part != Part::Other && part != Part::Group)
+                    parts.push_back({part, c.get()});
+            d.partsEnd = static_cast<uint32_t>(parts.size());
+            if (d.partsBegin == d.partsEnd) continue;  // draws nothing, whatever its flags
+            d.groupsBegin = static_cast<uint32_t>(groups.size());
+            for (const SceneObject* up = o; up; up = up->parent())
+                for (const auto& c : up->components())
+                    if (PartOf(*c) == Part::Group) groups.push_back(static_cast<const engine::CanvasGroup*>(c.get()));
+            d.groupsEnd = static_cast<uint32_t>(groups.size());
+            (o->keptAcrossScenes() ? overlays : scene).push_back(d);
         }
-        if (!measured) {
-            measured = true;
-            if (GroupAlpha(o, groupInteractable) <= 0.01f) return;
-        }
-        w.interactable = groupInteractable && (!button || button->interactable);
-        w.object = o;
-        out.widgets.push_back(w);
     }
-}
+
+    float GroupAlpha(const Drawn& d, bool& interactable) const {
+        float alpha = 1;
+        for (uint32_t i = d.groupsBegin; i < d.groupsEnd; ++i) {
+            alpha *= groups[i]->alpha;
+            interactable = interactable && groups[i]->interactable;
+        }
+        return alpha;
+    }
+
+    // The object's widgets, in component order; its shapes and camera noted for the 3D pass.
+    void Read(Screen& out, const Drawn& d, std::vector<std::pair<SceneObject*, const engine::Shape*>>& shapes,
+              const SceneObject*& eye) const {
+        SceneObject* o = d.object;
+        const PartRef* begin = parts.data() + d.partsBegin;
+        const PartRef* end = parts.data() + d.partsEnd;
+        const engine::Button* button = nullptr;
+        const engine::Text* caption = nullptr;
+        for (const PartRef* p = begin; p != end; ++p) {
+            if (p->part == Part::Button && p->component->enabled())
+                button = static_cast<const engine::Button*>(p->component);
+            if (p->part == Part::Text && !caption && p->component->enabled())
+                caption = static_cast<const engine::Text*>(p->component);
+            if (p->part == Part::Shape) shapes.emplace_back(o, static_cast<const engine::Shape*>(p->component));
+            if (p->part == Part::Camera && !eye) eye = o;
+        }
+        if (!button) caption = nullptr;
+        // A caption may sit on a child of its button; it is the button's all the same.
+        if (button && !caption)
+            for (const SceneObject* child : o->children())
+                if (child->activeInTree() && (caption = TextOn(child))) break;
+        bool groupInteractable = true, measured = false;
+        for (const PartRef* p = begin; p != end; ++p) {
+            const engine::Component* c = p->component;
+            if (!c->enabled()) continue;
+            SeenWidget w;
+            switch (p->part) {
+                case Part::Button: {
+                    const auto* b = static_cast<const engine::Button*>(c);
+                    w.kind = SeenWidget::Kind::Button;
+                    w.rect = b->rect;
+                    w.color = b->color;
+                    w.text = caption ? std::string_view(caption->text) : std::string_view();
+                    break;
+                }
+                case Part::Text: {
+                    if (button) continue;  // drawn as the button's caption
+                    const auto* t = static_cast<const engine::Text*>(c);
+                    w.kind = SeenWidget::Kind::Text;
+                    w.rect = t->rect;
+                    w.color = t->color;
+                    w.text = t->text;
+                    break;
+                }
+                case Part::Image: {
+                    const auto* i = static_cast<const engine::Image*>(c);
+                    w.kind = SeenWidget::Kind::Image;
+                    w.rect = i->rect;
+                    w.color = i->color;
+                    w.fill = i->fillAmount();
+                    break;
+                }
+                case Part::Slider: {
+                    const auto* sl = static_cast<const engine::Slider*>(c);
+                    w.kind = SeenWidget::Kind::Slider;
+                    w.rect = sl->rect;
+                    const float range = sl->maxValue - sl->minValue;
+                    w.fill = range > 0 ? (sl->value() - sl->minValue) / range : 0;
+                    break;
+                }
+                default:
+                    continue;
+            }
+            if (!measured) {
+                measured = true;
+                if (GroupAlpha(d, groupInteractable) <= 0.01f) return;
+            }
+            w.interactable = groupInteractable && (!button || button->interactable);
+            w.object = o;
+            out.widgets.push_back(w);
+        }
+    }
+};
 
 }  // namespace
 
@@ -153,16 +209,13 @@ void ScreenView::Look(Screen& out, const Attention& attend) {
     out.camera = false;
     const SceneObject* eye = nullptr;
     static thread_local std::vector<std::pair<SceneObject*, const engine::Shape*>> shapes;
-    static thread_local std::vector<SceneObject*> overlays;
+    static thread_local Layout layout;
     shapes.clear();
-    overlays.clear();
-    for (SceneObject* o : engine::Engine::Objects()) {
-        if (!o->activeInTree() || o->destroyed()) continue;
-        // What survives scene loads (the ad layer's panels, the notification toast) is drawn over the scene.
-        if (o->keptAcrossScenes()) overlays.push_back(o);
-        else Read(out, o, shapes, eye);
-    }
-    for (SceneObject* o : overlays) Read(out, o, shapes, eye);
+    layout.Refresh();
+    // What survives scene loads (the ad layer's panels, the notification toast) is drawn over the scene.
+    for (const std::vector<Drawn>* list : {&layout.scene, &layout.overlays})
+        for (const Drawn& d : *list)
+            if (d.object->activeInTree() && !d.object->destroyed()) layout.Read(out, d, shapes, eye);
     if (!eye) return;
     out.camera = true;
     const Vec3 at = eye->GetPosition();

@@ -2,6 +2,10 @@
 // that goes to what is drawn on top.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "autoplay/Finger.h"
 #include "autoplay/ScreenView.h"
 #include "content/Builders.h"
@@ -42,6 +46,53 @@ TEST(ScreenView, SeesAHeadInFrontOfTheEyeAndNotOneBehindItOrBehindCover) {
     // Turned to the right, the one behind cover is still hidden and the first one leaves the view.
     player->LookAt({30, 1.6f, 10});
     EXPECT_TRUE(Look().shapes.empty());
+}
+
+// A look reuses what it worked out of the scene's make-up the time before;
+// each change here, of a value or of the make-up, must show at the next look.
+TEST(ScreenView, EachLookShowsTheScreenAsItIsNowWhateverChangedSinceTheLastOne) {
+    engine::Text* score = nullptr;
+    engine::SceneObject* menu = nullptr;
+    {
+        engine::BuildScope scope;
+        menu = content::Panel("Menu", nullptr, engine::Color(0, 0, 0, 0.5f), "MENU");
+        score = content::Label("Score", nullptr, {10, 10, 100, 40}, "0");
+    }
+    engine::Engine::RunFrames(1);
+    engine::SceneObject* faded = content::Object("Faded");
+    faded->AddComponent<engine::CanvasGroup>()->alpha = 0;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> shown, hidden;
+    };
+    const std::vector<Step> steps = {
+        {"as built", [] {}, {"MENU", "0"}, {}},
+        {"a caption's value", [&] { score->text = "10"; }, {"10"}, {"0"}},
+        {"a text added to a drawn object",
+         [&] {
+             auto* more = menu->AddComponent<engine::Text>();
+             more->text = "MORE";
+             more->rect = {0, 200, 100, 40};
+         },
+         {"MORE", "MENU", "10"}, {}},
+        {"moved under a group faded out", [&] { score->sceneObject()->SetParent(faded); }, {"MENU"}, {"10"}},
+        {"the group shown again", [&] { faded->GetComponent<engine::CanvasGroup>()->alpha = 1; }, {"10"}, {}},
+        {"a text switched off", [&] { score->SetEnabled(false); }, {"MENU"}, {"10"}},
+        {"an object destroyed",
+         [&] {
+             engine::Engine::Destroy(menu);
+             engine::Engine::RunFrames(1);
+         },
+         {}, {"MENU", "MORE"}},
+        {"an object made", [] { content::Label("Late", nullptr, {10, 300, 100, 40}, "LATE"); }, {"LATE"}, {}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const Screen screen = Look();
+        for (const std::string& text : step.shown) EXPECT_TRUE(screen.Shows(text)) << step.what << ": " << text;
+        for (const std::string& text : step.hidden) EXPECT_FALSE(screen.Shows(text)) << step.what << ": " << text;
+    }
 }
 
 TEST(Finger, ATapGoesToWhatIsDrawnOnTopThere) {

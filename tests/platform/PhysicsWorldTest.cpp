@@ -656,6 +656,107 @@ TEST(PhysicsWorld, OnlyDynamicBodiesTakePushes) {
     ExpectNear(world.GetPose(zombie)->position, {0, 2, 0});
 }
 
+// ---------------------------------------------------------------- rest
+
+// Frames until the body has slept through a whole frame, at most `limit`.
+int FramesUntilAsleep(PhysicsWorld& world, ColliderId id, int limit) {
+    world.TakePoseChange(id);
+    for (int frame = 1; frame <= limit; ++frame) {
+        world.Step(kFrame);
+        if (!world.TakePoseChange(id)) return frame;
+    }
+    return -1;
+}
+
+TEST(PhysicsWorld, ACorpseThatComesToRestSleepsAtOnceUntilPushed) {
+    PhysicsWorld world;
+    world.AddCollider(Floor());
+    ColliderId corpse = world.AddCollider(Box({0, 0.6f, 0}, {0.3f, 0.3f, 0.3f}, BodyKind::Dynamic));
+    EXPECT_TRUE(world.TakePoseChange(corpse)) << "a new body has a pose to give";
+    // A drop of 0.3 m takes a quarter of a second; Bullet alone would let it
+    // lie awake two seconds more.
+    const int asleep = FramesUntilAsleep(world, corpse, 240);
+    ASSERT_GT(asleep, 0) << "it never slept";
+    EXPECT_LT(asleep, 45);
+    const Pose resting = *world.GetPose(corpse);
+    EXPECT_NEAR(resting.position.y, 0.3f, 0.02f);
+    StepFrames(world, 120);
+    EXPECT_FALSE(world.TakePoseChange(corpse));
+    EXPECT_EQ(world.GetPose(corpse)->position, resting.position) << "asleep, it does not creep";
+
+    ASSERT_TRUE(world.ApplyImpulse(corpse, {3, 0, 0}, resting.position));
+    world.Step(kFrame);
+    EXPECT_TRUE(world.TakePoseChange(corpse));
+    EXPECT_GT(world.GetPose(corpse)->position.x, resting.position.x);
+    EXPECT_FALSE(world.TakePoseChange(corpse)) << "asked twice, the second answer is for no time at all";
+    EXPECT_FALSE(world.TakePoseChange(ColliderId{}));
+}
+
+// What happens near a corpse asleep on the floor, and whether it wakes.
+struct StirCase {
+    std::string name;
+    enum class Change { WalkerThrough, IgnoredWalkerThrough, OwnGroupWalkerThrough, FloorGone, NewPose } change;
+    bool wakes;
+};
+
+class Stir : public ::testing::TestWithParam<StirCase> {};
+
+TEST_P(Stir, OnlyWhatMayTouchASleepingCorpseWakesIt) {
+    const StirCase& c = GetParam();
+    PhysicsWorld world;
+    ColliderId floor = world.AddCollider(Floor());
+    ColliderId corpse = world.AddCollider(
+        With(Box({0, 0.3f, 0}, {0.3f, 0.3f, 0.3f}, BodyKind::Dynamic), [](ColliderDesc& d) { d.group = 7; }));
+    ColliderId walker = world.AddCollider(With(Box({-3, 0.5f, 0}, {0.3f, 0.5f, 0.3f}, BodyKind::Kinematic),
+                                               [&](ColliderDesc& d) {
+                                                   if (c.change == StirCase::Change::OwnGroupWalkerThrough) d.group = 7;
+                                               }));
+    if (c.change == StirCase::Change::IgnoredWalkerThrough) {
+        ASSERT_TRUE(world.IgnoreCollision(walker, corpse));
+    }
+    ASSERT_GT(FramesUntilAsleep(world, corpse, 240), 0);
+    const Pose resting = *world.GetPose(corpse);
+
+    bool woke = false;
+    switch (c.change) {
+        case StirCase::Change::WalkerThrough:
+        case StirCase::Change::IgnoredWalkerThrough:
+        case StirCase::Change::OwnGroupWalkerThrough:
+            // A living zombie walks through where the corpse lies, a few centimetres a frame.
+            for (int frame = 0; frame < 100; ++frame) {
+                world.SetPose(walker, {-3.0f + 0.06f * static_cast<float>(frame), 0.5f, 0}, {});
+                world.Step(kFrame);
+                woke = world.TakePoseChange(corpse) || woke;
+            }
+            break;
+        case StirCase::Change::FloorGone:
+            ASSERT_TRUE(world.RemoveCollider(floor));
+            StepFrames(world, 30);
+            woke = world.TakePoseChange(corpse);
+            EXPECT_LT(Y(world, corpse), 0.0f) << "woken, it falls";
+            break;
+        case StirCase::Change::NewPose:
+            ASSERT_TRUE(world.SetPose(corpse, {2, 0.3f, 0}, {}));
+            woke = world.TakePoseChange(corpse);
+            break;
+    }
+    EXPECT_EQ(woke, c.wakes);
+    if (!c.wakes) {
+        EXPECT_EQ(world.GetPose(corpse)->position, resting.position);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsWorld, Stir,
+                         ::testing::Values(StirCase{"WalkerThrough", StirCase::Change::WalkerThrough, true},
+                                           // A living zombie that has met the corpse once walks through it.
+                                           StirCase{"IgnoredWalkerThrough", StirCase::Change::IgnoredWalkerThrough,
+                                                    false},
+                                           StirCase{"OwnGroupWalkerThrough",
+                                                    StirCase::Change::OwnGroupWalkerThrough, false},
+                                           StirCase{"FloorGone", StirCase::Change::FloorGone, true},
+                                           StirCase{"NewPose", StirCase::Change::NewPose, true}),
+                         [](const auto& info) { return info.param.name; });
+
 // ---------------------------------------------------------------- stepping
 
 TEST(PhysicsWorld, SameSimulatedTimeGivesTheSamePosesHoweverFramesSplitIt) {

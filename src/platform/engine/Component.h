@@ -13,8 +13,10 @@ namespace engine {
 
 class SceneObject;
 class Engine;
+class ComponentPool;
 struct Collision;
 struct UpdateBatch;
+struct ComponentRelease;
 
 class Component : public Object {
 public:
@@ -47,7 +49,9 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend struct ComponentRelease;
     SceneObject* sceneObject_ = nullptr;
+    ComponentPool* pool_ = nullptr;  // where its memory goes back to
     UpdateBatch* batch_ = nullptr;  // null when the type has no Update of its own
     bool enabled_ = true;
     bool awoken_ = false;

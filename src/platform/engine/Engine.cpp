@@ -54,6 +54,9 @@ int64_t SecondsToTicks(double seconds) {
     return static_cast<int64_t>(std::llround(t));
 }
 
+// Outside the runtime: a reset must not bring an old revision back.
+uint64_t structureRevision = 1;
+
 struct Runtime {
     std::vector<std::unique_ptr<SceneObject>> owned;  // creation order
     std::vector<SceneObject*> objects;                // the same, as plain pointers
@@ -403,6 +406,7 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
     o->name = std::move(name);
     r.owned.push_back(std::move(owned));
     r.objects.push_back(o);
+    NoteRestructured();
     if (parent) o->SetParent(parent, false);
     if (InBuild()) r.built.push_back(o);
     return o;
@@ -424,6 +428,7 @@ void Engine::KeepAcrossScenes(SceneObject* object) {
     if (!object) return;
     while (object->parent_) object = object->parent_;
     object->keepAcross_ = true;
+    NoteRestructured();
 }
 
 SceneObject* Engine::Clone(const Template& original, Vec3 position, Quat rotation, SceneObject* parent) {
@@ -459,6 +464,9 @@ void Engine::EndBuild() {
 }
 
 const std::vector<SceneObject*>& Engine::Objects() { return R().objects; }
+
+uint64_t Engine::StructureRevision() { return structureRevision; }
+void Engine::NoteRestructured() { ++structureRevision; }
 
 SceneObject* Engine::FindTagged(std::string_view tag) {
     for (SceneObject* o : R().objects)
@@ -514,7 +522,7 @@ void Engine::FlushDestroyed() {
     for (Component* c : deadComponents) {
         SceneObject* o = c->sceneObject();
         if (o->destroyQueued_ && std::find(deadObjects.begin(), deadObjects.end(), o) != deadObjects.end()) continue;
-        std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        std::erase_if(o->components_, [c](const ComponentPtr& p) { return p.get() == c; });
     }
     for (SceneObject* o : deadObjects) {
         SceneObject* p = o->parent_;
@@ -523,6 +531,7 @@ void Engine::FlushDestroyed() {
     }
     std::erase_if(r.objects, [](SceneObject* o) { return o->destroyQueued_; });
     std::erase_if(r.owned, [](const std::unique_ptr<SceneObject>& o) { return o->destroyQueued_; });
+    NoteRestructured();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -738,6 +747,7 @@ void Engine::Reset() {
     r.objects.clear();
     // Children first, so no object outlives the one that holds it.
     while (!r.owned.empty()) r.owned.pop_back();
+    NoteRestructured();
     r.activeScene.clear();
     r.pendingLoad.reset();
     r.asyncLoads.clear();

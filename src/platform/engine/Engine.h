@@ -71,6 +71,11 @@ public:
     template <class T>
     static std::vector<T*> FindAll(bool includeInactive = false);
     static const std::vector<SceneObject*>& Objects();
+    // Changes whenever an object is created or removed, gains or loses a
+    // component, moves to another parent or is kept across scenes (never
+    // for a move, a flag or a value): what was worked out from the objects'
+    // make-up stays true while it reads the same. Never repeats in a process.
+    static uint64_t StructureRevision();
 
     // Scenes registered by name. A plain load switches at the end of the frame
     // (at once between frames). While a load is pending every further request
@@ -120,6 +125,7 @@ private:
     static void CancelTimersOf(Component* owner);
     static bool InBuild();
     static void NoteCreated(SceneObject* object);
+    static void NoteRestructured();
     static void RunRoutines();
     static void RunTimers();
     static void FlushDestroyed();

@@ -82,6 +82,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    Engine::NoteRestructured();
     MarkMoved();  // the same local values now sit under another parent
     if (keepWorldPose) {
         SetPosition(pos);
@@ -134,6 +135,7 @@ void SceneObject::RefreshHierarchy() {
 void SceneObject::AttachComponent(Component* c, UpdateBatch* batch) {
     c->sceneObject_ = this;
     c->batch_ = batch;
+    Engine::NoteRestructured();
     if (Engine::InBuild()) {
         Engine::NoteCreated(this);
         return;

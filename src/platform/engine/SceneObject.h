@@ -4,11 +4,13 @@
 // Objects are created and owned by the engine; keep a Ref<SceneObject>, never a
 // raw pointer, across frames.
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentPool.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/UpdateBatch.h"
@@ -99,7 +101,7 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<ComponentPtr>& components() const { return components_; }
 
 private:
     friend class Engine;
@@ -124,7 +126,7 @@ private:
     PoseListener* listeners_ = nullptr;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<ComponentPtr> components_;
 };
 
 // Shows or hides a referenced object; a reference that reads null is skipped.
@@ -146,8 +148,17 @@ LocalValue<T>& LocalValue<T>::operator=(const T& value) {
 template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
-    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-    T* c = owned.get();
+    ComponentPool& pool = ComponentPool::Of<T>();
+    void* slot = pool.Take();
+    T* c;
+    try {
+        c = new (slot) T(std::forward<Args>(args)...);
+    } catch (...) {
+        pool.Give(slot);
+        throw;
+    }
+    c->pool_ = &pool;
+    ComponentPtr owned(c);
     components_.push_back(std::move(owned));
     AttachComponent(c, UpdateBatches::For<T>());
     return c;

@@ -115,6 +115,8 @@ void PhysicsRegistry::SyncPendingBeforeStep() {
 void PhysicsRegistry::WriteBackDynamic() {
     for (Collider* c : dynamic) {
         if (!c->isActiveAndEnabled()) continue;
+        // A corpse asleep on the ground keeps its pose: its object has it already.
+        if (!world->TakePoseChange(c->id_)) continue;
         std::optional<Pose> pose = world->GetPose(c->id_);
         if (!pose) continue;
         SceneObject* o = c->sceneObject();

@@ -26,6 +26,22 @@ constexpr float kTouchSlop = 0.001f;
 // Rays longer than this (an "infinite" range) are cut here: the broadphase
 // walk needs a finite end.
 constexpr float kMaxRayDistance = 1.0e6f;
+// A dynamic body moving slower than this, turning slower than kRestSpin, for
+// kRestSeconds, has come to rest and sleeps (Bullet would wait two seconds at
+// up to 0.8 m/s and 1 rad/s).
+constexpr float kRestSpeed = 0.05f;  // m/s
+constexpr float kRestSpin = 0.1f;    // rad/s
+constexpr float kRestSeconds = 0.15f;
+
+// Bullet's table of shape-pair algorithms and its pools for contact
+// manifolds and algorithms: setting them up clears a few megabytes, which
+// was most of what a fresh world cost (and a world is made afresh at every
+// process reset: every test, every fuzz input). They hold no simulation
+// state of their own, so every world shares one, made once and kept.
+btDefaultCollisionConfiguration& SharedCollisionConfiguration() {
+    static btDefaultCollisionConfiguration* config = new btDefaultCollisionConfiguration;
+    return *config;
+}
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -166,6 +182,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionShape> btShape;
         std::unique_ptr<btRigidBody> body;
         std::vector<ColliderId> ignored;  // sorted
+        bool poseChanged = true;  // since TakePoseChange last asked
     };
 
     struct PendingForce {
@@ -299,7 +316,7 @@ struct PhysicsWorld::Impl {
     };
 
     PhysicsSettings settings;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration& config = SharedCollisionConfiguration();
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -388,6 +405,7 @@ struct PhysicsWorld::Impl {
         if (s.kind == BodyKind::Dynamic) {
             s.btShape->calculateLocalInertia(s.mass, inertia);
             body.setMassProps(s.mass, inertia);
+            body.setSleepingThresholds(kRestSpeed, kRestSpin);
         } else {
             body.setMassProps(0.0f, inertia);
         }
@@ -439,19 +457,47 @@ struct PhysicsWorld::Impl {
     void WakeAround(const Slot& s) {
         btVector3 lo, hi;
         s.body->getAabb(lo, hi);
-        WakeWithin(lo, hi);
+        WakeWithin(lo, hi, s);
     }
 
-    void WakeWithin(const btVector3& lo, const btVector3& hi) {
+    // Only bodies the changed one may touch: a zombie walking through a
+    // corpse whose touch it ignores must not keep the corpse awake.
+    void WakeWithin(const btVector3& lo, const btVector3& hi, const Slot& changed) {
         if (dynamicInWorld == 0) return;
         struct Waker : btBroadphaseAabbCallback {
+            const Impl* impl = nullptr;
+            const Slot* changed = nullptr;
             bool process(const btBroadphaseProxy* proxy) override {
                 auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-                if (!obj->isStaticOrKinematicObject()) obj->activate(true);
+                if (obj->isStaticOrKinematicObject()) return true;
+                const Slot& other = impl->slots[static_cast<std::size_t>(obj->getUserIndex())];
+                if (&other == changed || impl->PairAllowed(*changed, other)) obj->activate(true);
                 return true;
             }
         } waker;
+        waker.impl = this;
+        waker.changed = &changed;
         broadphase.aabbTest(lo, hi, waker);
+    }
+
+    // A dynamic body that has stayed still for kRestSeconds is let sleep at
+    // once instead of after Bullet's two seconds: a corpse at rest costs the
+    // solver nothing until something it can touch moves near it or pushes it.
+    void SleepRested() {
+        if (dynamicInWorld == 0) return;
+        btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+        for (int i = 0; i < moving.size(); ++i) {
+            btRigidBody* body = moving[i];
+            if (body->isStaticOrKinematicObject()) continue;
+            // Bullet moves every body that is not asleep at the end of a substep
+            // (an island goes to sleep before its bodies would move).
+            if (body->getActivationState() == ISLAND_SLEEPING) continue;
+            slots[static_cast<std::size_t>(body->getUserIndex())].poseChanged = true;
+            if (body->getActivationState() != ACTIVE_TAG) continue;
+            // Bullet adds up the time spent below the body's sleeping thresholds.
+            const float still = body->getDeactivationTime();
+            if (still >= kRestSeconds && still <= gDeactivationTime) body->setDeactivationTime(gDeactivationTime * 2);
+        }
     }
 
     void TrackContacts() {
@@ -526,6 +572,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
     }
     Impl::Slot& s = w.slots[index];
     s.alive = true;
+    s.poseChanged = true;
     s.enabled = desc.enabled;
     s.shape = Sanitized(desc.shape);
     s.isTrigger = desc.isTrigger;
@@ -617,6 +664,7 @@ bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation, Bounds b
     if (s->inWorld) s->body->getAabb(lo, hi);
     btTransform xf(ToBt(Normalized(rotation)), ToBt(position));
     s->body->setWorldTransform(xf);
+    s->poseChanged = true;
     // Teleport: a kinematic body would otherwise get a velocity out of the jump.
     s->body->setInterpolationWorldTransform(xf);
     if (s->inWorld && bounds == Bounds::AtStep && s->kind == BodyKind::Kinematic) {
@@ -630,7 +678,7 @@ bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation, Bounds b
         s->body->getAabb(nowLo, nowHi);
         lo.setMin(nowLo);
         hi.setMax(nowHi);
-        w.WakeWithin(lo, hi);
+        w.WakeWithin(lo, hi, *s);
     }
     return true;
 }
@@ -695,6 +743,12 @@ std::optional<Vec3> PhysicsWorld::GetLinearVelocity(ColliderId id) const {
     const Impl::Slot* s = impl_->Find(id);
     if (!s) return std::nullopt;
     return FromBt(s->body->getLinearVelocity());
+}
+
+bool PhysicsWorld::TakePoseChange(ColliderId id) {
+    Impl::Slot* s = impl_->Find(id);
+    if (!s) return false;
+    return std::exchange(s->poseChanged, false);
 }
 
 bool PhysicsWorld::IgnoreCollision(ColliderId a, ColliderId b, bool ignore) {
@@ -858,6 +912,7 @@ void PhysicsWorld::Step(float dt) {
         w.world.stepSimulation(w.settings.fixedStep, 0);
         w.accumulator -= fixed;
         w.TrackContacts();
+        w.SleepRested();
         ++substeps;
     }
     // A long stall is dropped rather than caught up in a burst of substeps.

@@ -133,6 +133,12 @@ public:
     bool ApplyImpulse(ColliderId id, Vec3 impulse, Vec3 worldPoint);
     bool ApplyForce(ColliderId id, Vec3 force, Vec3 worldPoint);
     std::optional<Vec3> GetLinearVelocity(ColliderId id) const;
+    // False when the body cannot have moved since the last call for it: it
+    // slept through every substep since (a body at rest sleeps until anything
+    // that may touch it moves or appears near it, or it is pushed) and was
+    // given no pose. True at the first call; false
+    // for a stale id.
+    bool TakePoseChange(ColliderId id);
 
     // While ignored, the two neither touch nor report contacts; false for a
     // stale id or a collider paired with itself.
