@@ -236,7 +236,9 @@ TEST_P(EachZombieLevel, NoZombieIsLeftHeldUpWhereverThePlayerGoes) {
         const Vec3 origin = variant->GetPosition();
         Vec3 goal = player->sceneObject()->GetPosition();
         float standUntil = 0, walkUntil = 0;
-        std::map<const kit::AI*, float> since;  // when each zombie first hunted
+        // When each zombie first hunted. A dead zombie's entry goes with it: the next one may
+        // take its place in memory.
+        std::map<const kit::AI*, float> since;
         int frames = 0;
         while (GameManager::Instance().Objectives > 0 && frames < 60 * kLevelWithin) {
             const float now = Time::time();
@@ -267,6 +269,11 @@ TEST_P(EachZombieLevel, NoZombieIsLeftHeldUpWhereverThePlayerGoes) {
             player->hitPoints = 100;
             Engine::Step();
             ++frames;
+            std::erase_if(since, [](const auto& entry) {
+                for (const engine::Ref<kit::AI>& ref : kit::AI::Pack())
+                    if (ref.Get() == entry.first) return false;
+                return true;
+            });
             for (const engine::Ref<kit::AI>& ref : kit::AI::Pack()) {
                 kit::AI* mind = ref.Get();
                 if (!mind) continue;
