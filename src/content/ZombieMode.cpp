@@ -10,6 +10,7 @@
 #include "combat/LevelManager.h"
 #include "combat/PlayerTrigger.h"
 #include "content/Builders.h"
+#include "content/GameData.h"
 #include "content/Weapons.h"
 #include "content/Zombies.h"
 #include "level/GameController.h"
@@ -47,62 +48,16 @@ Vec3 OnRing(float radius, float degrees) {
 
 }  // namespace
 
-const std::vector<VariantRow>& VariantRows() {
-    static const std::vector<VariantRow> rows = {
-        {.name = "Farmyard", .ground = {0.33f, 0.48f, 0.24f}, .nearRing = 12, .farRing = 14, .arc = 25, .cover = 3,
-         .drums = 1, .kinds = {"Walker"}, .pace = 1.0f, .bite = 1.0f},
-        {.name = "Barn", .ground = {0.4f, 0.36f, 0.26f}, .nearRing = 12, .farRing = 15, .arc = 30, .cover = 3,
-         .drums = 1, .kinds = {"Walker"}, .pace = 1.0f, .bite = 1.0f},
-        {.name = "Crossroads", .ground = {0.38f, 0.38f, 0.4f}, .nearRing = 12, .farRing = 15, .arc = 35, .cover = 4,
-         .drums = 1, .kinds = {"Walker"}, .pace = 1.05f, .bite = 1.0f},
-        {.name = "Diner", .ground = {0.42f, 0.4f, 0.38f}, .nearRing = 12, .farRing = 16, .arc = 40, .cover = 4,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner"}, .pace = 1.1f, .bite = 1.02f},
-        {.name = "Car Park", .ground = {0.3f, 0.3f, 0.32f}, .nearRing = 11, .farRing = 16, .arc = 50, .cover = 5,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner"}, .pace = 1.15f, .bite = 1.04f},
-        {.name = "Schoolyard", .ground = {0.32f, 0.46f, 0.3f}, .nearRing = 11, .farRing = 16, .arc = 60, .cover = 5,
-         .drums = 2, .kinds = {"Walker", "Runner"}, .pace = 1.2f, .bite = 1.06f},
-        {.name = "Chapel", .ground = {0.44f, 0.41f, 0.37f}, .nearRing = 11, .farRing = 16, .arc = 70, .cover = 5,
-         .drums = 1, .kinds = {"Walker", "Runner"}, .pace = 1.22f, .bite = 1.08f},
-        {.name = "Loading Dock", .ground = {0.5f, 0.5f, 0.47f}, .nearRing = 11, .farRing = 17, .arc = 80, .cover = 6,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Brute"}, .pace = 1.24f, .bite = 1.1f},
-        {.name = "Rail Yard", .ground = {0.36f, 0.3f, 0.25f}, .nearRing = 10, .farRing = 17, .arc = 85, .cover = 6,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Brute"}, .pace = 1.26f, .bite = 1.1f},
-        {.name = "Pier", .ground = {0.28f, 0.34f, 0.42f}, .nearRing = 10, .farRing = 17, .arc = 90, .cover = 6,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Brute"}, .pace = 1.28f, .bite = 1.1f},
-        {.name = "Log Yard", .ground = {0.42f, 0.34f, 0.2f}, .nearRing = 10, .farRing = 17, .arc = 90, .cover = 6,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.29f, .bite = 1.12f},
-        {.name = "Turbine Hall", .ground = {0.34f, 0.36f, 0.34f}, .nearRing = 10, .farRing = 17, .arc = 95, .cover = 7,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.3f, .bite = 1.13f},
-        {.name = "Trailer Park", .ground = {0.47f, 0.45f, 0.3f}, .nearRing = 10, .farRing = 17, .arc = 95, .cover = 7,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.31f, .bite = 1.15f},
-        {.name = "Graveyard", .ground = {0.22f, 0.3f, 0.22f}, .nearRing = 10, .farRing = 17, .arc = 100, .cover = 7,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.32f, .bite = 1.16f},
-        {.name = "Bridge Deck", .ground = {0.4f, 0.4f, 0.43f}, .nearRing = 10, .farRing = 17, .arc = 100, .cover = 7,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.33f, .bite = 1.18f},
-        {.name = "Food Court", .ground = {0.6f, 0.56f, 0.58f}, .nearRing = 10, .farRing = 17, .arc = 105, .cover = 8,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.34f, .bite = 1.19f},
-        {.name = "Filter Beds", .ground = {0.3f, 0.38f, 0.43f}, .nearRing = 10, .farRing = 17, .arc = 105, .cover = 8,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.35f, .bite = 1.2f},
-        {.name = "Checkpoint", .ground = {0.38f, 0.4f, 0.3f}, .nearRing = 10, .farRing = 17, .arc = 110, .cover = 8,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.36f, .bite = 1.22f},
-        {.name = "Radio Mast", .ground = {0.32f, 0.32f, 0.35f}, .nearRing = 10, .farRing = 17, .arc = 110, .cover = 8,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.38f, .bite = 1.23f},
-        {.name = "Town Square", .ground = {0.52f, 0.48f, 0.43f}, .nearRing = 10, .farRing = 17, .arc = 115, .cover = 9,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.4f, .bite = 1.25f},
-    };
-    return rows;
-}
+const std::vector<VariantRow>& VariantRows() { return LoadedGameData().variants; }
 
 int EnemyMarkersFor(int level) { return level + 3; }
 
-const std::vector<Vec3>& PickupSpotOffsets() {
-    // Beside and behind the start, inside the crates that stand 6 or more to the sides.
-    static const std::vector<Vec3> spots = {{-2.5f, 0, -1.5f}, {2.5f, 0, -1.5f}, {0, 0, -3.5f}, {-3, 0, 1.5f},
-                                            {3, 0, 1.5f}};
-    return spots;
-}
+const std::vector<Vec3>& PickupSpotOffsets() { return LoadedGameData().pickupSpots; }
 
-int HordeFor(int level) { return level >= 10 ? 2 + (level - 10) / 4 : 0; }
+int HordeFor(int level) {
+    const std::vector<VariantRow>& rows = VariantRows();
+    return level >= 1 && level <= static_cast<int>(rows.size()) ? rows[static_cast<size_t>(level - 1)].horde : 0;
+}
 
 namespace {
 
