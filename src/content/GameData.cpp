@@ -64,6 +64,71 @@ std::optional<Vec3> Vec3Item(const JsonValue& v, const std::string& file, std::s
     return std::nullopt;
 }
 
+std::string MaterialField(Fields& f, std::string_view key) {
+    const std::string material = f.Text(key, kNameBytes, std::string(), true);
+    if (material.empty()) return material;
+    for (const std::string& known : PlaceMaterials())
+        if (known == material) return material;
+    std::string list;
+    for (const std::string& known : PlaceMaterials()) list += (list.empty() ? "" : ", ") + known;
+    f.Fail(key, f.Name(key) + " must be one of " + list);
+    return {};
+}
+
+PlaceLight ReadLight(const JsonValue& v, const std::string& file, Problems& problems) {
+    Fields f(v, file, problems, "arena.light", "arena.light.");
+    PlaceLight light;
+    light.hour = f.Float("hour", 0, 24);
+    light.sunFrom = ToVec3(f.Floats("sunFrom", 3, -1, 1));
+    light.sun = ToColor(f.Floats("sun", 3, 0, 2));
+    light.ambient = ToColor(f.Floats("ambient", 3, 0, 2));
+    light.fog = ToColor(f.Floats("fog", 3, 0, 1));
+    light.zenith = ToColor(f.Floats("zenith", 3, 0, 1));
+    light.fogFrom = f.Float("fogFrom", 0, 500);
+    light.fogTo = f.Float("fogTo", 1, 1000);
+    if (light.fogTo <= light.fogFrom) f.Fail("fogTo", "arena.light.fogTo must be more than fogFrom");
+    f.NoOthers();
+    return light;
+}
+
+PlaceObject ReadPlaceObject(const JsonValue& v, const std::string& file, Problems& problems, float half) {
+    Fields f(v, file, problems, "an object of arena.objects", "arena.objects.");
+    PlaceObject p;
+    const std::string type = f.Text("type", kNameBytes);
+    p.name = f.Text("name", kNameBytes);
+    if (!type.empty() && !PlaceTypeNamed(type, p.type)) {
+        // Which other fields it needs depends on the type: only the type is said to be wrong.
+        f.Fail("type", "arena.objects.type must be one of block, building, patch, fence, car, tree, lamp");
+        return p;
+    }
+    const std::vector<float> at = f.Floats("at", 2, -half, half);
+    p.at = {at[0], f.Float("lift", 0, 20, 0.0f), at[1]};
+    const bool fence = p.type == PlaceObject::Type::Fence;
+    if (fence) {
+        const std::vector<float> to = f.Floats("to", 2, -half, half);
+        p.to = {to[0], 0, to[1]};
+    }
+    const bool sized = p.type == PlaceObject::Type::Block || p.type == PlaceObject::Type::Building ||
+                       p.type == PlaceObject::Type::Patch;
+    if (sized) {
+        p.size = ToVec3(f.Floats("size", 3, 0.01f, 2 * half));
+    } else {
+        p.size = {0, f.Float("height", 0.3f, 30, 0.0f), 0};
+    }
+    p.yaw = f.Float("yaw", -360, 360, 0.0f);
+    p.material = MaterialField(f, "material");
+    p.color = ToColor(f.Floats("color", 3, 0, 1, std::vector<float>{0.6f, 0.6f, 0.6f}));
+    if (p.type == PlaceObject::Type::Building) {
+        p.door = f.Text("door", kNameBytes, std::string("south"));
+        if (p.door != "north" && p.door != "south" && p.door != "east" && p.door != "west" && p.door != "none")
+            f.Fail("door", "arena.objects.door must be one of north, south, east, west, none");
+        p.doorWidth = f.Float("doorWidth", 1, 10, 2.4f);
+        p.roofMaterial = MaterialField(f, "roofMaterial");
+    }
+    f.NoOthers();
+    return p;
+}
+
 // The kit's two sidearms come first; the eight shop guns follow as "Gun0" ... "Gun7".
 constexpr int kKitGuns = 2;
 constexpr int kShopGuns = 8;
@@ -229,6 +294,12 @@ void ReadLevel(const std::filesystem::path& folder, int number, GameData& out, P
         arenaRow.ground = ToColor(a.Floats("ground", 3, 0, 1));
         arenaRow.cover = a.Int("cover", 0, 64);
         arenaRow.drums = a.Int("drums", 0, 8);
+        arenaRow.half = a.Float("half", 20, 80, 32.0f);
+        arenaRow.groundMaterial = MaterialField(a, "groundMaterial");
+        if (const JsonValue* light = a.Object("light", true)) arenaRow.light = ReadLight(*light, file, problems);
+        if (const JsonValue* objects = a.List("objects", true, 0, 400))
+            for (const JsonValue& item : objects->items)
+                arenaRow.objects.push_back(ReadPlaceObject(item, file, problems, arenaRow.half));
         a.NoOthers();
     }
     l.NoOthers();

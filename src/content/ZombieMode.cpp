@@ -25,7 +25,6 @@ namespace {
 
 using engine::Shape;
 
-constexpr float kHalfGround = 32.0f;
 constexpr float kWallHeight = 3.0f;
 constexpr Vec3 kPlayerMarker{0, 1.0f, -10.0f};  // the player's centre; the ground is at 0
 constexpr Color kCrate{0.45f, 0.36f, 0.24f};
@@ -35,8 +34,10 @@ constexpr float kDegToRad = 0.0174532925f;
 constexpr float kCoverArc = 70.0f;  // degrees either side of ahead: crates and drums stay in front of the walls
 
 // A solid with a box collider of the same size: something to stand behind.
-SceneObject* Block(const std::string& name, Vec3 size, Color color, Vec3 at, SceneObject* parent) {
+SceneObject* Block(const std::string& name, Vec3 size, Color color, Vec3 at, SceneObject* parent,
+                   const char* material) {
     SceneObject* o = Solid(name, Shape::Kind::Box, size, color, at, parent);
+    o->GetComponent<engine::Shape>()->material = material;
     o->AddComponent<engine::Collider>(engine::ShapeKind::Box, size);
     return o;
 }
@@ -90,16 +91,19 @@ SceneObject* BuildLevelVariant(const VariantRow& row, int level) {
     SceneObject* root = Object("ZombieLevel" + n);
     auto* waves = root->AddComponent<LevelManager>();
 
-    SceneObject* ground = Solid(std::string(row.name) + "Ground", Shape::Kind::Plane,
-                               {2 * kHalfGround, 0.1f, 2 * kHalfGround}, row.ground, {}, root);
-    auto* floor =
-        ground->AddComponent<engine::Collider>(engine::ShapeKind::Box, Vec3{2 * kHalfGround, 1, 2 * kHalfGround});
+    const float half = row.half;
+    SceneObject* ground = Solid(std::string(row.name) + "Ground", Shape::Kind::Plane, {2 * half, 0.1f, 2 * half},
+                               row.ground, {}, root);
+    ground->GetComponent<engine::Shape>()->material = row.groundMaterial;
+    auto* floor = ground->AddComponent<engine::Collider>(engine::ShapeKind::Box, Vec3{2 * half, 1, 2 * half});
     floor->center = {0, -0.5f, 0};
-    const Vec3 across{2 * kHalfGround, kWallHeight, 0.6f}, along{0.6f, kWallHeight, 2 * kHalfGround};
-    Block("WallNorth", across, kWall, {0, kWallHeight / 2, kHalfGround}, root);
-    Block("WallSouth", across, kWall, {0, kWallHeight / 2, -kHalfGround}, root);
-    Block("WallEast", along, kWall, {kHalfGround, kWallHeight / 2, 0}, root);
-    Block("WallWest", along, kWall, {-kHalfGround, kWallHeight / 2, 0}, root);
+    const Vec3 across{2 * half, kWallHeight, 0.6f}, along{0.6f, kWallHeight, 2 * half};
+    Block("WallNorth", across, kWall, {0, kWallHeight / 2, half}, root, "concrete");
+    Block("WallSouth", across, kWall, {0, kWallHeight / 2, -half}, root, "concrete");
+    Block("WallEast", along, kWall, {half, kWallHeight / 2, 0}, root, "concrete");
+    Block("WallWest", along, kWall, {-half, kWallHeight / 2, 0}, root, "concrete");
+    BuildPlace(row.objects, root);
+    LightPlace(row.light, root);
 
     SceneObject* start = Object("PlayerSpawn", root, kPlayerMarker);
     waves->playerspawn = start;
@@ -136,13 +140,13 @@ SceneObject* BuildLevelVariant(const VariantRow& row, int level) {
             at = OnRing(row.farRing + 3.0f + static_cast<float>(c % 4), -front + 2 * front * (c + 0.5f) / row.cover);
         }
         const Vec3 size{1.6f + 0.3f * (c % 3), 1.2f + 0.2f * (c % 2), 1.0f};
-        Block("Cover" + std::to_string(c + 1), size, kCrate, at + Vec3{0, size.y / 2, 0}, root);
+        Block("Cover" + std::to_string(c + 1), size, kCrate, at + Vec3{0, size.y / 2, 0}, root, "wood");
     }
     for (int d = 0; d < row.drums; ++d) {
         const float side = d % 2 == 0 ? 1.0f : -1.0f;
         const Vec3 at = OnRing(row.nearRing - 2.0f, side * (std::min(row.arc, kCoverArc) + 18.0f));
         SceneObject* drum =
-            Block("FuelDrum" + std::to_string(d + 1), {0.7f, 1.0f, 0.7f}, kDrum, at + Vec3{0, 0.5f, 0}, root);
+            Block("FuelDrum" + std::to_string(d + 1), {0.7f, 1.0f, 0.7f}, kDrum, at + Vec3{0, 0.5f, 0}, root, "metal");
         auto* blast = drum->AddComponent<kit::ExplosiveDrum>();
         blast->drum = true;
         blast->radius = 5.0f;

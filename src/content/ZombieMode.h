@@ -1,8 +1,8 @@
 #pragma once
 // The zombie mode's resources: the loadable template "mode2" (the zombie
 // health bar and the minimap frame of the HUD) and the twenty level variants of
-// `Spawnlevels2`, one table row each, built by one function: ground, walls and
-// cover with colliders, one or two fuel drums, and the variant's enemy waves
+// `Spawnlevels2`, one table row each, built by one function: ground, walls,
+// the place its data file lays out (content/Places) and cover with colliders, one or two fuel drums, and the variant's enemy waves
 // (`LevelManager`) with a player marker, at least level + 2 enemy markers
 // (each wave's four from near to far, so a later wave starts no farther off
 // than the first) and the pick-up spots a few steps from the player.
@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Math.h"
+#include "content/Places.h"
 
 class GameController;
 
@@ -34,6 +35,12 @@ struct VariantRow {
     float pace = 1;                  // the zombies' walking speed, times their kind's
     float bite = 1;                  // their bite damage, times their kind's
     int horde = 0;                   // zombies that follow the player's arrival (HordeFor)
+    // The place: how far the ground reaches from the centre each way, its
+    // surface, the buildings and things on it, and its light.
+    float half = 32;
+    std::string groundMaterial;
+    std::vector<PlaceObject> objects;
+    PlaceLight light;
 };
 
 // Rows for levels 1 to 20, in order: the arena of levels/NN.json with the

@@ -125,3 +125,22 @@ TEST(Autoplay, PicksTheHighestOpenLevelOnWhicheverPageOfTheMapItIs) {
 }
 
 }  // namespace
+
+// Every place of the twenty, played through by the bot from the splash, for
+// several seeds: the buildings, fences and cars leave every zombie a way to
+// the player and the player a way to win.
+class AutoplayEveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayEveryLevel, TheBotWinsAllTwentyPlaces) {
+    const int seed = GetParam();
+    int status = 0;
+    const std::string out =
+        Shell(kGame + " --headless --autoplay --levels 20 --seed " + std::to_string(seed) + " 2>/dev/null", status);
+    EXPECT_EQ(ExitCode(status), 0) << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
+    const std::vector<std::string> lines = LinesOf(out);
+    for (int level = 1; level <= 20; ++level)
+        EXPECT_TRUE(InOrder(lines, {"autoplay level " + std::to_string(level) + " won"})) << "level " << level;
+    EXPECT_EQ(lines.empty() ? "" : lines.back(), "autoplay every level asked for was won");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayEveryLevel, ::testing::Values(1, 2, 3, 4));

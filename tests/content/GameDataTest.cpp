@@ -90,6 +90,13 @@ TEST(GameData, APlantedFaultIsOneLineWithFileLineAndField) {
          "levels/12.json:@: minutes must be a whole number from 0 to 59"},
         {"a colour out of range", "levels/02.json", "\"ground\": [0.4, 0.4, 0.42]", "\"ground\": [0.4, 4, 0.42]",
          "levels/02.json:@: ground must be a list of 3 numbers from 0 to 1"},
+        {"a surface the game has no name for", "levels/02.json", "\"material\": \"brick\"", "\"material\": \"marble\"",
+         "levels/02.json:@: arena.objects.material must be one of grass, dirt, asphalt, brick, wood, metal, concrete, "
+         "water, glass"},
+        {"an object of no known type", "levels/02.json", "\"type\": \"car\"", "\"type\": \"bus\"",
+         "levels/02.json:@: arena.objects.type must be one of block, building, patch, fence, car, tree, lamp"},
+        {"a fog that ends before it begins", "levels/05.json", "\"fogTo\": 90", "\"fogTo\": 20",
+         "levels/05.json:@: arena.light.fogTo must be more than fogFrom"},
         {"a zombie kind with no health", "zombies.json", "\"health\": 100", "\"health\": 0",
          "zombies.json:@: health must be a number from 1 to 100000"},
     };

@@ -66,10 +66,10 @@ public:
     void FailAt(int line, const std::string& message);
     const std::string& file() const { return file_; }
     int line() const { return value_.line; }
+    std::string Name(std::string_view key) const;  // as messages name it: with the prefix
 
 private:
     const JsonValue* Get(std::string_view key, bool required);
-    std::string Name(std::string_view key) const;
 
     const JsonValue& value_;
     std::string file_;
