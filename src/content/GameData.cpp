@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <algorithm>
+#include <system_error>
 
 #include "platform/storage/GameDataFolder.h"
 
@@ -129,13 +131,34 @@ PlaceObject ReadPlaceObject(const JsonValue& v, const std::string& file, Problem
     return p;
 }
 
+// Where each file of the data set is read from: the base folder, or the last
+// mod (in name order) that has a file of that name.
+struct Layers {
+    std::filesystem::path base;
+    std::vector<std::pair<std::string, std::filesystem::path>> mods;  // name, folder
+
+    std::optional<JsonValue> Read(const std::string& name, std::string& shown, Problems& problems) const {
+        shown = name;
+        std::filesystem::path folder = base;
+        for (auto it = mods.rbegin(); it != mods.rend(); ++it) {
+            std::error_code ec;
+            if (std::filesystem::exists(it->second / name, ec)) {
+                folder = it->second;
+                shown = "mods/" + it->first + "/" + name;
+                break;
+            }
+        }
+        return platform::data::ReadJsonFile(folder, name, problems, shown);
+    }
+};
+
 // The kit's two sidearms come first; the eight shop guns follow as "Gun0" ... "Gun7".
 constexpr int kKitGuns = 2;
 constexpr int kShopGuns = 8;
 
-void ReadGuns(const std::filesystem::path& folder, GameData& out, Problems& problems) {
-    const std::string file = "guns.json";
-    const std::optional<JsonValue> root = platform::data::ReadJsonFile(folder, file, problems);
+void ReadGuns(const Layers& layers, GameData& out, Problems& problems) {
+    std::string file;
+    const std::optional<JsonValue> root = layers.Read("guns.json", file, problems);
     if (!root) return;
     Fields top(*root, file, problems, "the file");
     const JsonValue* list = top.List("guns", false, kKitGuns + kShopGuns, kKitGuns + kShopGuns);
@@ -180,9 +203,9 @@ void ReadGuns(const std::filesystem::path& folder, GameData& out, Problems& prob
     }
 }
 
-void ReadZombies(const std::filesystem::path& folder, GameData& out, Problems& problems) {
-    const std::string file = "zombies.json";
-    const std::optional<JsonValue> root = platform::data::ReadJsonFile(folder, file, problems);
+void ReadZombies(const Layers& layers, GameData& out, Problems& problems) {
+    std::string file;
+    const std::optional<JsonValue> root = layers.Read("zombies.json", file, problems);
     if (!root) return;
     Fields top(*root, file, problems, "the file");
     const JsonValue* list = top.List("kinds", false, 1, 16);
@@ -214,9 +237,9 @@ void ReadZombies(const std::filesystem::path& folder, GameData& out, Problems& p
     }
 }
 
-void ReadWaves(const std::filesystem::path& folder, GameData& out, Problems& problems) {
-    const std::string file = "waves.json";
-    const std::optional<JsonValue> root = platform::data::ReadJsonFile(folder, file, problems);
+void ReadWaves(const Layers& layers, GameData& out, Problems& problems) {
+    std::string file;
+    const std::optional<JsonValue> root = layers.Read("waves.json", file, problems);
     if (!root) return;
     Fields top(*root, file, problems, "the file");
     if (const JsonValue* spots = top.List("pickupSpots", false, 1, 32))
@@ -256,13 +279,13 @@ void ReadWaves(const std::filesystem::path& folder, GameData& out, Problems& pro
     }
 }
 
-void ReadLevel(const std::filesystem::path& folder, int number, GameData& out, Problems& problems) {
+void ReadLevel(const Layers& layers, int number, GameData& out, Problems& problems) {
     char name[32];
     std::snprintf(name, sizeof name, "levels/%02d.json", number);
-    const std::string file = name;
+    std::string file;
     LevelRow& row = out.levels[static_cast<size_t>(number - 1)];
     VariantRow& arenaRow = out.variants[static_cast<size_t>(number - 1)];
-    const std::optional<JsonValue> root = platform::data::ReadJsonFile(folder, file, problems);
+    const std::optional<JsonValue> root = layers.Read(name, file, problems);
     if (!root) return;
     Fields l(*root, file, problems, "the file");
     row.title = l.Text("title", kNameBytes);
@@ -305,25 +328,63 @@ void ReadLevel(const std::filesystem::path& folder, int number, GameData& out, P
     l.NoOthers();
 }
 
-}  // namespace
-
-bool ReadGameData(const std::filesystem::path& folder, GameData& out, Problems& problems) {
+bool ReadLayers(const Layers& layers, GameData& out, Problems& problems) {
     const size_t before = problems.size();
     out = GameData{};
     out.levels.resize(kDataLevels);
-    ReadGuns(folder, out, problems);
-    ReadZombies(folder, out, problems);  // before the waves, which name the kinds
-    ReadWaves(folder, out, problems);
+    ReadGuns(layers, out, problems);
+    ReadZombies(layers, out, problems);  // before the waves, which name the kinds
+    ReadWaves(layers, out, problems);
     out.variants.resize(kDataLevels);
-    for (int n = 1; n <= kDataLevels; ++n) ReadLevel(folder, n, out, problems);
+    for (int n = 1; n <= kDataLevels; ++n) ReadLevel(layers, n, out, problems);
     return problems.size() == before;
 }
 
+// The folders under `folder`/mods, in name order; hidden ones (".name") are no mods.
+std::vector<std::pair<std::string, std::filesystem::path>> ModFolders(const std::filesystem::path& folder) {
+    std::vector<std::pair<std::string, std::filesystem::path>> mods;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder / "mods", ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.' || !it->is_directory(kind)) continue;
+        mods.emplace_back(name, it->path());
+    }
+    std::sort(mods.begin(), mods.end());
+    return mods;
+}
+
+}  // namespace
+
+bool ReadGameData(const std::filesystem::path& folder, GameData& out, Problems& problems) {
+    return ReadLayers(Layers{folder, {}}, out, problems);
+}
+
+bool ReadGameDataWithMods(const std::filesystem::path& folder, GameData& out, Problems& problems, ModReport& mods) {
+    mods = ModReport{};
+    Layers layers{folder, {}};
+    if (!ReadLayers(layers, out, problems)) return false;
+    for (const auto& mod : ModFolders(folder)) {
+        layers.mods.push_back(mod);
+        GameData with;
+        Problems its;
+        if (ReadLayers(layers, with, its)) {
+            out = std::move(with);
+            mods.loaded.push_back(mod.first);
+        } else {
+            layers.mods.pop_back();  // the game runs with the mods before it
+            mods.skipped.push_back({mod.first, std::move(its)});
+        }
+    }
+    return true;
+}
 std::filesystem::path DefaultGameDataFolder() { return platform::GameDataFolder("guns.json"); }
 
-bool LoadGameData(const std::filesystem::path& folder, Problems& problems) {
+bool LoadGameData(const std::filesystem::path& folder, Problems& problems, ModReport* mods) {
     GameData data;
-    if (!ReadGameData(folder, data, problems)) return false;
+    ModReport report;
+    if (!ReadGameDataWithMods(folder, data, problems, report)) return false;
+    if (mods) *mods = std::move(report);
     Loaded() = std::move(data);
     return true;
 }

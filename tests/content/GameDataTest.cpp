@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/Console.h"
 #include "app/GameSetup.h"
 #include "content/GameData.h"
 #include "support/TempFolder.h"
@@ -157,4 +158,78 @@ TEST(GameData, AChangedFileChangesTheGame) {
     EXPECT_EQ(data.weapons[5].shop.price, 123);
     EXPECT_EQ(data.variants[0].horde, 3);
     EXPECT_EQ(data.levels[0].title, "Far Fields");
+}
+
+namespace {
+
+// The shipped data with mods beside it: the example "cheap" (gun 3 for 300
+// coins), "broken" (a copy of guns.json with a line that is no JSON) and
+// "zcity" (level 1 renamed), so their name order is broken, cheap, zcity.
+class ModdedData : public DataCopy {
+public:
+    ModdedData() {
+        std::filesystem::create_directories(Path() / "mods");
+        std::filesystem::copy(std::filesystem::path(ZT_EXAMPLE_MODS_DIR) / "cheap", Path() / "mods" / "cheap",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(Path() / "mods" / "broken");
+        std::filesystem::copy(Path() / "guns.json", Path() / "mods" / "broken" / "guns.json");
+        brokenLine = Replace("mods/broken/guns.json", "\"price\": 500,", "\"price\": 500,,");
+        std::filesystem::create_directories(Path() / "mods" / "zcity" / "levels");
+        std::filesystem::copy(Path() / "levels" / "01.json", Path() / "mods" / "zcity" / "levels" / "01.json");
+        Replace("mods/zcity/levels/01.json", "\"title\": \"Outskirts\"", "\"title\": \"City Limits\"");
+        std::filesystem::create_directories(Path() / "mods" / ".hidden");
+        testsupport::WriteText((Path() / "mods" / ".hidden" / "guns.json").string(), "not even JSON");
+    }
+    int brokenLine = 0;
+};
+
+}  // namespace
+
+TEST(GameDataMods, ModsOverlayFileByFileInNameOrderAndABrokenOneIsSkippedWithItsLine) {
+    ModdedData data;
+    content::GameData out;
+    platform::data::Problems problems;
+    content::ModReport mods;
+    ASSERT_TRUE(content::ReadGameDataWithMods(data.Path(), out, problems, mods));
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(mods.loaded, (std::vector<std::string>{"cheap", "zcity"}));
+    ASSERT_EQ(mods.skipped.size(), 1u);
+    EXPECT_EQ(mods.skipped[0].name, "broken");
+    EXPECT_EQ(Lines(mods.skipped[0].problems),
+              std::vector<std::string>{"mods/broken/guns.json:" + std::to_string(data.brokenLine) +
+                                       ": is not JSON: expected a key in double quotes"});
+    EXPECT_EQ(out.weapons[5].name, "Gun3");
+    EXPECT_EQ(out.weapons[5].shop.price, 300) << "the cheap mod's guns.json";
+    EXPECT_EQ(out.weapons[3].shop.price, 500) << "the rest as the base has it";
+    EXPECT_EQ(out.levels[0].title, "City Limits") << "zcity's level file over the base's";
+    EXPECT_EQ(out.levels[1].title, "Main Street");
+
+    std::ostringstream said, err;
+    EXPECT_EQ(app::CheckGameData(data.Path().string(), said, err), 1) << "a folder with a skipped mod is not clean";
+    EXPECT_EQ(err.str(), Lines(mods.skipped[0].problems)[0] + "\nmods/broken: skipped; the game runs without it\n");
+}
+
+TEST(GameDataMods, TheShopShowsTheModsPrice) {
+    ModdedData data;
+    std::filesystem::remove_all(data.Path() / "mods" / "broken");
+    platform::data::Problems problems;
+    content::ModReport mods;
+    ASSERT_TRUE(content::LoadGameData(data.Path(), problems, &mods));
+    testsupport::TempFolder player;
+    {
+        app::ConsoleOptions options;
+        options.dataDir = player.Path().string();
+        options.scene = "PlayerSelection";
+        std::ostringstream out;
+        app::Console console(options, out);
+        console.Execute("frames 2");
+        console.Execute("tap Gun3Button");
+        console.Execute("frames 1");
+        out.str("");
+        console.Execute("text GunPriceTxt");
+        EXPECT_EQ(out.str(), "= $300\n");
+    }
+    // The rest of this process plays the shipped data again.
+    ASSERT_TRUE(content::LoadGameData(content::DefaultGameDataFolder(), problems));
+    EXPECT_EQ(content::WeaponRows()[5].shop.price, 1500);
 }

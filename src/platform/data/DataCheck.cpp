@@ -22,28 +22,29 @@ std::string Problem::Line() const {
 }
 
 std::optional<JsonValue> ReadJsonFile(const std::filesystem::path& folder, const std::string& name,
-                                      Problems& problems) {
+                                      Problems& problems, const std::string& shownAs) {
     const std::filesystem::path path = folder / name;
+    const std::string& shown = shownAs.empty() ? name : shownAs;
     std::error_code ec;
     const bool regular = std::filesystem::is_regular_file(path, ec);
     if (!regular) {
-        problems.push_back({name, 0, std::filesystem::exists(path, ec) ? "is not a file" : "is missing"});
+        problems.push_back({shown, 0, std::filesystem::exists(path, ec) ? "is not a file" : "is missing"});
         return std::nullopt;
     }
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxDataFileBytes) {
-        problems.push_back({name, 0, ec ? "cannot be read" : "is larger than 4 MiB"});
+        problems.push_back({shown, 0, ec ? "cannot be read" : "is larger than 4 MiB"});
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
     std::string text(static_cast<size_t>(size), '\0');
     if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        problems.push_back({name, 0, "cannot be read"});
+        problems.push_back({shown, 0, "cannot be read"});
         return std::nullopt;
     }
     JsonParse parse = ParseJson(text);
     if (!parse.value) {
-        problems.push_back({name, parse.error.line, "is not JSON: " + parse.error.message});
+        problems.push_back({shown, parse.error.line, "is not JSON: " + parse.error.message});
         return std::nullopt;
     }
     return std::move(parse.value);

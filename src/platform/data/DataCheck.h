@@ -28,9 +28,10 @@ using Problems = std::vector<Problem>;
 inline constexpr std::uintmax_t kMaxDataFileBytes = 4u << 20;
 
 // Reads and parses `folder / name`. A missing, unreadable, oversized or
-// malformed file adds one problem and gives nullopt.
+// malformed file adds one problem (naming the file as `shownAs`, else as
+// `name`) and gives nullopt.
 std::optional<JsonValue> ReadJsonFile(const std::filesystem::path& folder, const std::string& name,
-                                      Problems& problems);
+                                      Problems& problems, const std::string& shownAs = {});
 
 // The fields of one object of a file, each read with its rule. Names in the
 // messages carry `prefix` ("shop." for a gun's shop listing).
