@@ -103,7 +103,7 @@ private:
             JsonValue value;
             if (!Value(value, depth + 1)) return false;
             if (repeated != out.fields.end()) repeated->second = std::move(value);
-            else out.fields.emplace_back(std::move(key), std::move(value));
+            else out.fields.push_back({std::move(key), std::move(value)});
             SkipSpace();
             if (Peek() == ',') {
                 ++pos_;

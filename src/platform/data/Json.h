@@ -12,6 +12,8 @@
 
 namespace platform::data {
 
+struct JsonField;  // a key and its value, below
+
 struct JsonValue {
     enum class Kind { Null, Bool, Number, String, Array, Object };
     Kind kind = Kind::Null;
@@ -19,7 +21,7 @@ struct JsonValue {
     bool flag = false;    // Bool
     std::string text;     // String: the decoded text; Number: the number as written
     std::vector<JsonValue> items;                            // Array
-    std::vector<std::pair<std::string, JsonValue>> fields;   // Object, in file order
+    std::vector<JsonField> fields;  // Object, in file order
 
     bool IsNumber() const { return kind == Kind::Number; }
     bool IsString() const { return kind == Kind::String; }
@@ -35,6 +37,11 @@ struct JsonValue {
     std::optional<long long> AsInteger() const;  // whole numbers only
     // The field of an object, or null when there is none (or this is no object).
     const JsonValue* Find(std::string_view key) const;
+};
+
+struct JsonField {
+    std::string first;  // the key
+    JsonValue second;
 };
 
 struct JsonError {
