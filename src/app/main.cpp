@@ -65,6 +65,9 @@ int main(int argc, char** argv) {
     auto* levelsOption = cli.add_option("--levels", levels, "with --autoplay: levels to win (default 1)")
                              ->check(CLI::Range(1, 1000));
     cli.add_flag("--window", window, "with --autoplay: play in the window, to watch");
+    std::string checkDir;
+    auto* checkOption = cli.add_option("--check-data", checkDir, "check the game's data files (or DIR's) and end")
+                            ->expected(0, 1);
     try {
         cli.parse(argc, argv);
         if (!autoplay && (levelsOption->count() > 0 || window))
@@ -78,10 +81,14 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: zombietown [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--dt SECONDS] "
                      "[--platform desktop|android] [--script FILE|-] [--frames N] [--screenshot FILE [--size WxH]] "
-                     "[--verbose] [--autoplay [--levels N] [--window]]\n"
+                     "[--verbose] [--autoplay [--levels N] [--window]] [--check-data [DIR]]\n"
                   << "error: " << e.what() << "\n";
         return 2;
     }
+
+    if (checkOption->count() > 0) return app::CheckGameData(checkDir, std::cout, std::cerr);
+    // A damaged or missing data file: its lines, and no game.
+    if (!app::LoadGameContentData(std::cerr)) return 1;
 
     app::ConsoleOptions options;
     if (!dataDir.empty()) options.dataDir = dataDir;

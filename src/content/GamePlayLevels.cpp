@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Builders.h"
+#include "content/GameData.h"
 #include "platform/engine/Widgets.h"
 
 namespace content {
@@ -23,99 +24,9 @@ constexpr Color kDrum{0.8f, 0.15f, 0.1f};
 // around the origin: only one of them is left in the scene when play starts.
 constexpr float kHalfGround = 30.0f;
 
-// Slow, steady and quick wins: a third of the time limit each.
-constexpr int kRewardBands = 3;
 }  // namespace
 
-const std::vector<LevelRow>& GamePlayLevelRows() {
-    static const std::vector<LevelRow> rows = {
-        {.title = "Outskirts", .ground = {0.35f, 0.5f, 0.25f},
-         .instructions = {"Search the farm for survivors", "Clear the walkers out of the barn",
-                          "Reach the road into town"},
-         .rewards = true, .cover = 3},
-        {.title = "Main Street", .ground = {0.4f, 0.4f, 0.42f},
-         .instructions = {"Hold the diner until the street is clear", "Get to the hardware store"},
-         .rewards = false, .cover = 4},
-        {.title = "Gas Station", .ground = {0.45f, 0.42f, 0.38f},
-         .instructions = {"Secure the pumps before the horde arrives", "Fill the jerry can",
-                          "Escape through the car wash"},
-         .minutes = 1, .seconds = 30, .rewards = true, .cover = 5},
-        {.title = "School Yard", .ground = {0.3f, 0.45f, 0.3f},
-         .instructions = {"Check the gym", "Clear the classrooms", "Ring the school bell to draw them out",
-                          "Climb to the roof"},
-         .rewards = false, .cover = 6},
-        {.title = "Hospital", .ground = {0.7f, 0.72f, 0.75f},
-         .instructions = {"Find the pharmacy", "Collect the medical supplies", "Get out through the ambulance bay"},
-         .rewards = false, .cover = 3},
-        {.title = "Police Station", .ground = {0.25f, 0.28f, 0.4f},
-         .instructions = {"Break into the armoury", "Free the officer in the cells", "Restore power to the radio",
-                          "Hold the front desk"},
-         .minutes = 2, .rewards = true, .cover = 4},
-        {.title = "Church", .ground = {0.5f, 0.45f, 0.4f},
-         .instructions = {"Barricade the doors", "Ring the bell for the survivors"},
-         .rewards = false, .cover = 5},
-        {.title = "Supermarket", .ground = {0.6f, 0.6f, 0.55f},
-         .instructions = {"Clear the car park", "Check the checkout lanes", "Search the stock room", "Load the van",
-                          "Drive out through the loading dock"},
-         .rewards = false, .cover = 6},
-        {.title = "Rail Yard", .ground = {0.38f, 0.3f, 0.25f},
-         .instructions = {"Switch the points to the north line", "Uncouple the burning wagon", "Board the last train"},
-         .minutes = 2, .seconds = 30, .rewards = true, .cover = 3},
-        {.title = "Harbour", .ground = {0.2f, 0.35f, 0.5f},
-         .instructions = {"Clear the fish market", "Find the harbour master's keys", "Start the ferry engine",
-                          "Cast off"},
-         .rewards = true, .cover = 4},
-        {.title = "Sawmill", .ground = {0.45f, 0.35f, 0.2f},
-         .instructions = {"Cut the power to the saws", "Clear the log yard", "Signal the helicopter from the tower"},
-         .rewards = false, .cover = 5},
-        {.title = "Power Plant", .ground = {0.35f, 0.38f, 0.35f},
-         .instructions = {"Enter through the turbine hall", "Reset the cooling pumps", "Clear the control room",
-                          "Restart the generator", "Get out before the overload"},
-         .minutes = 3, .rewards = true, .cover = 6},
-        {.title = "Trailer Park", .ground = {0.5f, 0.48f, 0.3f},
-         .instructions = {"Check every trailer", "Siphon fuel from the pick-up"},
-         .rewards = false, .cover = 3},
-        {.title = "Cemetery", .ground = {0.2f, 0.3f, 0.2f},
-         .instructions = {"Follow the path to the chapel", "Clear the crypt", "Lock the cemetery gates"},
-         .rewards = false, .cover = 4},
-        {.title = "Bridge", .ground = {0.42f, 0.42f, 0.45f},
-         .instructions = {"Push through the wrecked cars", "Plant the charge on the pillar", "Cross before it blows"},
-         .minutes = 1, .seconds = 45, .rewards = true, .cover = 5},
-        {.title = "Mall", .ground = {0.65f, 0.6f, 0.62f},
-         .instructions = {"Get in through the food court", "Clear the cinema", "Find the security office",
-                          "Lock down the mall"},
-         .rewards = false, .cover = 6},
-        {.title = "Water Works", .ground = {0.3f, 0.4f, 0.45f},
-         .instructions = {"Close the overflow valve", "Clear the filter beds", "Restore clean water to the town"},
-         .rewards = false, .cover = 3},
-        {.title = "Army Checkpoint", .ground = {0.4f, 0.42f, 0.3f},
-         .instructions = {"Retake the gate", "Find the radio codes", "Call in the convoy", "Defend the checkpoint"},
-         .minutes = 2, .seconds = 15, .rewards = true, .cover = 4},
-        {.title = "Radio Tower", .ground = {0.33f, 0.33f, 0.36f},
-         .instructions = {"Climb the access road", "Repair the transmitter", "Broadcast the evacuation message"},
-         .rewards = false, .cover = 5},
-        {.title = "Town Hall", .ground = {0.55f, 0.5f, 0.45f},
-         .instructions = {"Fight through the square", "Open the vault", "Reach the mayor's office",
-                          "Raise the flag on the roof", "Hold out for the rescue"},
-         .minutes = 3, .rewards = true, .cover = 6},
-    };
-    return rows;
-}
-
-std::vector<Reward_Data> RewardBands(int count, int topCoins) {
-    std::vector<Reward_Data> bands;
-    count = std::max(count, 1);
-    for (int j = 0; j < count; ++j) {
-        Reward_Data band;
-        band.MinTime = j * 100 / count;
-        band.MaxTime = j == count - 1 ? 100 : (j + 1) * 100 / count - 1;
-        const int coins = (topCoins * (j + 1) / count) / 10 * 10;
-        const int stars = 1 + 3 * j / count;
-        band.RewardInfo = {{RewardTypes::Coins, std::max(coins, 10)}, {RewardTypes::Other, stars}};
-        bands.push_back(std::move(band));
-    }
-    return bands;
-}
+const std::vector<LevelRow>& GamePlayLevelRows() { return LoadedGameData().levels; }
 
 Level_Data BuildLevel(const LevelRow& row, int number, SceneObject* spawnHolder) {
     const std::string n = std::to_string(number);
@@ -161,7 +72,7 @@ Level_Data BuildLevel(const LevelRow& row, int number, SceneObject* spawnHolder)
         const float x = (k % 2 == 0 ? -1.0f : 1.0f) * (6.0f + static_cast<float>(number % 5));
         SceneObject* marker = Solid("FinishPoint" + std::to_string(k + 1), Shape::Kind::Capsule, {1.0f, 3.0f, 1.0f},
                                    kBeacon, {x, 1.5f, z}, root);
-        level.Objectives.push_back({marker, std::string(row.instructions[static_cast<size_t>(k)])});
+        level.Objectives.push_back({marker, row.instructions[static_cast<size_t>(k)]});
     }
 
     SceneObject* spawn = Object("PlayerSpawn" + n, spawnHolder,
@@ -172,8 +83,8 @@ Level_Data BuildLevel(const LevelRow& row, int number, SceneObject* spawnHolder)
     level.isTimeBased = row.minutes * 60 + row.seconds > 0;
     level.Minutes = row.minutes;
     level.Seconds = row.seconds;
-    level.GiveReward = row.rewards;
-    if (row.rewards) level.RewardLevels = RewardBands(kRewardBands, 100 + 25 * number);
+    level.GiveReward = !row.rewards.empty();
+    level.RewardLevels = row.rewards;
 
     root->SetActive(false);
     return level;

@@ -1,8 +1,9 @@
 #pragma once
-// The twenty levels of the GamePlay scene as rows of a table, and the one
+// The twenty levels of the GamePlay scene, one row each as the data files
+// levels/01.json ... levels/20.json give them (content/GameData), and the one
 // function that builds a row into scene objects and the level record that
 // refers to them.
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "level/LevelRecords.h"
@@ -12,13 +13,13 @@
 namespace content {
 
 struct LevelRow {
-    std::string_view title;                     // names the ground, for whoever reads the scene
+    std::string title;                      // names the ground, for whoever reads the scene
     engine::Color ground;
-    std::vector<std::string_view> instructions;  // one objective each, in order
-    int minutes = 0;                             // a limit above 0 makes the level timed
+    std::vector<std::string> instructions;  // one objective each, in order
+    int minutes = 0;                        // a limit above 0 makes the level timed
     int seconds = 0;
-    bool rewards = false;
-    int cover = 3;  // crates and walls to hide behind
+    std::vector<Reward_Data> rewards;  // bands of time left; none: the level pays no reward
+    int cover = 3;                     // crates and walls to hide behind
 };
 
 // Rows for levels 1 to 20, in order.
@@ -30,8 +31,5 @@ const std::vector<LevelRow>& GamePlayLevelRows();
 // root, so the controller removes it on its own for the levels not played).
 Level_Data BuildLevel(const LevelRow& row, int number, engine::SceneObject* spawnHolder);
 
-// Reward bands that split 0..100 % of the time left into `count` adjacent
-// bands, each paying coins and bonus stars that rise with the time left.
-std::vector<Reward_Data> RewardBands(int count, int topCoins);
 
 }  // namespace content

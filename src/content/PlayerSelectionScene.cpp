@@ -96,8 +96,8 @@ void BuildPlayerSelectionScene() {
                                  .Damage = Stat(g.damage, bestDamage),
                                  .Locked = false,
                                  .LevelRequired = g.shop.levelRequired});
-        shop->Gun.push_back(Solid("Gun" + n, engine::Shape::Kind::Box, {0.2f, 0.3f, 1.2f},
-                                  Color(0.2f + 0.08f * static_cast<float>(k), 0.2f, 0.22f), {}, stand));
+        const ModelPart& look = g.shop.stand;
+        shop->Gun.push_back(Solid("Gun" + n, look.shape, look.size, look.color, look.at, stand));
         shop->GunPrices.push_back(g.shop.price);
         PushButton("Gun" + n + "Button", canvas, {60.0f + 80.0f * static_cast<float>(k), 620, 70, 70},
                    "PlayerSelection.GunNumer" + n, {}, n);

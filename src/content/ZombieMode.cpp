@@ -10,6 +10,7 @@
 #include "combat/LevelManager.h"
 #include "combat/PlayerTrigger.h"
 #include "content/Builders.h"
+#include "content/GameData.h"
 #include "content/Weapons.h"
 #include "content/Zombies.h"
 #include "level/GameController.h"
@@ -24,7 +25,6 @@ namespace {
 
 using engine::Shape;
 
-constexpr float kHalfGround = 32.0f;
 constexpr float kWallHeight = 3.0f;
 constexpr Vec3 kPlayerMarker{0, 1.0f, -10.0f};  // the player's centre; the ground is at 0
 constexpr Color kCrate{0.45f, 0.36f, 0.24f};
@@ -34,8 +34,10 @@ constexpr float kDegToRad = 0.0174532925f;
 constexpr float kCoverArc = 70.0f;  // degrees either side of ahead: crates and drums stay in front of the walls
 
 // A solid with a box collider of the same size: something to stand behind.
-SceneObject* Block(const std::string& name, Vec3 size, Color color, Vec3 at, SceneObject* parent) {
+SceneObject* Block(const std::string& name, Vec3 size, Color color, Vec3 at, SceneObject* parent,
+                   const char* material) {
     SceneObject* o = Solid(name, Shape::Kind::Box, size, color, at, parent);
+    o->GetComponent<engine::Shape>()->material = material;
     o->AddComponent<engine::Collider>(engine::ShapeKind::Box, size);
     return o;
 }
@@ -47,62 +49,16 @@ Vec3 OnRing(float radius, float degrees) {
 
 }  // namespace
 
-const std::vector<VariantRow>& VariantRows() {
-    static const std::vector<VariantRow> rows = {
-        {.name = "Farmyard", .ground = {0.33f, 0.48f, 0.24f}, .nearRing = 12, .farRing = 14, .arc = 25, .cover = 3,
-         .drums = 1, .kinds = {"Walker"}, .pace = 1.0f, .bite = 1.0f},
-        {.name = "Barn", .ground = {0.4f, 0.36f, 0.26f}, .nearRing = 12, .farRing = 15, .arc = 30, .cover = 3,
-         .drums = 1, .kinds = {"Walker"}, .pace = 1.0f, .bite = 1.0f},
-        {.name = "Crossroads", .ground = {0.38f, 0.38f, 0.4f}, .nearRing = 12, .farRing = 15, .arc = 35, .cover = 4,
-         .drums = 1, .kinds = {"Walker"}, .pace = 1.05f, .bite = 1.0f},
-        {.name = "Diner", .ground = {0.42f, 0.4f, 0.38f}, .nearRing = 12, .farRing = 16, .arc = 40, .cover = 4,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner"}, .pace = 1.1f, .bite = 1.02f},
-        {.name = "Car Park", .ground = {0.3f, 0.3f, 0.32f}, .nearRing = 11, .farRing = 16, .arc = 50, .cover = 5,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner"}, .pace = 1.15f, .bite = 1.04f},
-        {.name = "Schoolyard", .ground = {0.32f, 0.46f, 0.3f}, .nearRing = 11, .farRing = 16, .arc = 60, .cover = 5,
-         .drums = 2, .kinds = {"Walker", "Runner"}, .pace = 1.2f, .bite = 1.06f},
-        {.name = "Chapel", .ground = {0.44f, 0.41f, 0.37f}, .nearRing = 11, .farRing = 16, .arc = 70, .cover = 5,
-         .drums = 1, .kinds = {"Walker", "Runner"}, .pace = 1.22f, .bite = 1.08f},
-        {.name = "Loading Dock", .ground = {0.5f, 0.5f, 0.47f}, .nearRing = 11, .farRing = 17, .arc = 80, .cover = 6,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Brute"}, .pace = 1.24f, .bite = 1.1f},
-        {.name = "Rail Yard", .ground = {0.36f, 0.3f, 0.25f}, .nearRing = 10, .farRing = 17, .arc = 85, .cover = 6,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Brute"}, .pace = 1.26f, .bite = 1.1f},
-        {.name = "Pier", .ground = {0.28f, 0.34f, 0.42f}, .nearRing = 10, .farRing = 17, .arc = 90, .cover = 6,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Brute"}, .pace = 1.28f, .bite = 1.1f},
-        {.name = "Log Yard", .ground = {0.42f, 0.34f, 0.2f}, .nearRing = 10, .farRing = 17, .arc = 90, .cover = 6,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.29f, .bite = 1.12f},
-        {.name = "Turbine Hall", .ground = {0.34f, 0.36f, 0.34f}, .nearRing = 10, .farRing = 17, .arc = 95, .cover = 7,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.3f, .bite = 1.13f},
-        {.name = "Trailer Park", .ground = {0.47f, 0.45f, 0.3f}, .nearRing = 10, .farRing = 17, .arc = 95, .cover = 7,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.31f, .bite = 1.15f},
-        {.name = "Graveyard", .ground = {0.22f, 0.3f, 0.22f}, .nearRing = 10, .farRing = 17, .arc = 100, .cover = 7,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.32f, .bite = 1.16f},
-        {.name = "Bridge Deck", .ground = {0.4f, 0.4f, 0.43f}, .nearRing = 10, .farRing = 17, .arc = 100, .cover = 7,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.33f, .bite = 1.18f},
-        {.name = "Food Court", .ground = {0.6f, 0.56f, 0.58f}, .nearRing = 10, .farRing = 17, .arc = 105, .cover = 8,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.34f, .bite = 1.19f},
-        {.name = "Filter Beds", .ground = {0.3f, 0.38f, 0.43f}, .nearRing = 10, .farRing = 17, .arc = 105, .cover = 8,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.35f, .bite = 1.2f},
-        {.name = "Checkpoint", .ground = {0.38f, 0.4f, 0.3f}, .nearRing = 10, .farRing = 17, .arc = 110, .cover = 8,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.36f, .bite = 1.22f},
-        {.name = "Radio Mast", .ground = {0.32f, 0.32f, 0.35f}, .nearRing = 10, .farRing = 17, .arc = 110, .cover = 8,
-         .drums = 1, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.38f, .bite = 1.23f},
-        {.name = "Town Square", .ground = {0.52f, 0.48f, 0.43f}, .nearRing = 10, .farRing = 17, .arc = 110, .cover = 9,
-         .drums = 2, .kinds = {"Walker", "Walker", "Runner", "Runner", "Brute"}, .pace = 1.4f, .bite = 1.25f},
-    };
-    return rows;
-}
+const std::vector<VariantRow>& VariantRows() { return LoadedGameData().variants; }
 
 int EnemyMarkersFor(int level) { return level + 3; }
 
-const std::vector<Vec3>& PickupSpotOffsets() {
-    // Beside and behind the start, inside the crates that stand 6 or more to the sides.
-    static const std::vector<Vec3> spots = {{-2.5f, 0, -1.5f}, {2.5f, 0, -1.5f}, {0, 0, -3.5f}, {-3, 0, 1.5f},
-                                            {3, 0, 1.5f}};
-    return spots;
-}
+const std::vector<Vec3>& PickupSpotOffsets() { return LoadedGameData().pickupSpots; }
 
-int HordeFor(int level) { return level >= 10 ? 2 + (level - 10) / 4 : 0; }
+int HordeFor(int level) {
+    const std::vector<VariantRow>& rows = VariantRows();
+    return level >= 1 && level <= static_cast<int>(rows.size()) ? rows[static_cast<size_t>(level - 1)].horde : 0;
+}
 
 namespace {
 
@@ -135,16 +91,19 @@ SceneObject* BuildLevelVariant(const VariantRow& row, int level) {
     SceneObject* root = Object("ZombieLevel" + n);
     auto* waves = root->AddComponent<LevelManager>();
 
-    SceneObject* ground = Solid(std::string(row.name) + "Ground", Shape::Kind::Plane,
-                               {2 * kHalfGround, 0.1f, 2 * kHalfGround}, row.ground, {}, root);
-    auto* floor =
-        ground->AddComponent<engine::Collider>(engine::ShapeKind::Box, Vec3{2 * kHalfGround, 1, 2 * kHalfGround});
+    const float half = row.half;
+    SceneObject* ground = Solid(std::string(row.name) + "Ground", Shape::Kind::Plane, {2 * half, 0.1f, 2 * half},
+                               row.ground, {}, root);
+    ground->GetComponent<engine::Shape>()->material = row.groundMaterial;
+    auto* floor = ground->AddComponent<engine::Collider>(engine::ShapeKind::Box, Vec3{2 * half, 1, 2 * half});
     floor->center = {0, -0.5f, 0};
-    const Vec3 across{2 * kHalfGround, kWallHeight, 0.6f}, along{0.6f, kWallHeight, 2 * kHalfGround};
-    Block("WallNorth", across, kWall, {0, kWallHeight / 2, kHalfGround}, root);
-    Block("WallSouth", across, kWall, {0, kWallHeight / 2, -kHalfGround}, root);
-    Block("WallEast", along, kWall, {kHalfGround, kWallHeight / 2, 0}, root);
-    Block("WallWest", along, kWall, {-kHalfGround, kWallHeight / 2, 0}, root);
+    const Vec3 across{2 * half, kWallHeight, 0.6f}, along{0.6f, kWallHeight, 2 * half};
+    Block("WallNorth", across, kWall, {0, kWallHeight / 2, half}, root, "concrete");
+    Block("WallSouth", across, kWall, {0, kWallHeight / 2, -half}, root, "concrete");
+    Block("WallEast", along, kWall, {half, kWallHeight / 2, 0}, root, "concrete");
+    Block("WallWest", along, kWall, {-half, kWallHeight / 2, 0}, root, "concrete");
+    BuildPlace(row.objects, root);
+    LightPlace(row.light, root);
 
     SceneObject* start = Object("PlayerSpawn", root, kPlayerMarker);
     waves->playerspawn = start;
@@ -184,13 +143,13 @@ SceneObject* BuildLevelVariant(const VariantRow& row, int level) {
             at = OnRing(row.farRing + 3.0f + static_cast<float>(c % 4), -front + 2 * front * (c + 0.5f) / row.cover);
         }
         const Vec3 size{1.6f + 0.3f * (c % 3), 1.2f + 0.2f * (c % 2), 1.0f};
-        Block("Cover" + std::to_string(c + 1), size, kCrate, at + Vec3{0, size.y / 2, 0}, root);
+        Block("Cover" + std::to_string(c + 1), size, kCrate, at + Vec3{0, size.y / 2, 0}, root, "wood");
     }
     for (int d = 0; d < row.drums; ++d) {
         const float side = d % 2 == 0 ? 1.0f : -1.0f;
         const Vec3 at = OnRing(row.nearRing - 2.0f, side * (std::min(row.arc, kCoverArc) + 18.0f));
         SceneObject* drum =
-            Block("FuelDrum" + std::to_string(d + 1), {0.7f, 1.0f, 0.7f}, kDrum, at + Vec3{0, 0.5f, 0}, root);
+            Block("FuelDrum" + std::to_string(d + 1), {0.7f, 1.0f, 0.7f}, kDrum, at + Vec3{0, 0.5f, 0}, root, "metal");
         auto* blast = drum->AddComponent<kit::ExplosiveDrum>();
         blast->drum = true;
         blast->radius = 5.0f;

@@ -4,6 +4,7 @@
 
 #include "combat/LocationDamage.h"
 #include "content/Builders.h"
+#include "content/GameData.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Collider.h"
@@ -50,20 +51,7 @@ SceneObject* PopUp(const std::string& name, SceneObject* parent, Vec3 at) {
 
 }  // namespace
 
-const std::vector<ZombieKind>& ZombieKinds() {
-    static const std::vector<ZombieKind> kinds = {
-        {.name = "Walker", .hitPoints = 100, .walkSpeed = 1.6f, .biteDamage = 10, .bitePause = 1.2f, .reach = 1.6f,
-         .headMultiplier = 2.5f, .torsoMultiplier = 1.0f, .legsMultiplier = 0.6f, .sloMoChance = 0.25f, .bulk = 1.0f,
-         .skin = {0.35f, 0.55f, 0.3f}},
-        {.name = "Runner", .hitPoints = 70, .walkSpeed = 3.2f, .biteDamage = 7, .bitePause = 0.9f, .reach = 1.6f,
-         .headMultiplier = 3.0f, .torsoMultiplier = 1.0f, .legsMultiplier = 0.7f, .sloMoChance = 0.4f, .bulk = 0.85f,
-         .skin = {0.55f, 0.5f, 0.35f}},
-        {.name = "Brute", .hitPoints = 260, .walkSpeed = 1.1f, .biteDamage = 22, .bitePause = 1.8f, .reach = 1.9f,
-         .headMultiplier = 2.0f, .torsoMultiplier = 1.0f, .legsMultiplier = 0.5f, .sloMoChance = 0.15f, .bulk = 1.35f,
-         .skin = {0.3f, 0.35f, 0.45f}},
-    };
-    return kinds;
-}
+const std::vector<ZombieKind>& ZombieKinds() { return LoadedGameData().zombies; }
 
 const ZombieKind& ZombieKindNamed(std::string_view name) {
     for (const ZombieKind& k : ZombieKinds())

@@ -1,10 +1,11 @@
 #pragma once
-// The zombies as a table of kinds, built by one function into a body of
+// The zombies' kinds, as zombies.json gives them (content/GameData), built by one function into a body of
 // parts "Legs", "Torso" and "Head" (each a collider on a kinematic body,
 // tagged "Flesh", with its damage multiplier; the head with the head-shot
 // clip, a slow-motion chance and the 100-coin pop-up), the blood pool the
 // kill step shows (the body's second child), the 50-coin pop-up and a minimap
 // marker. Also the health pick-up that comes with every wave.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +16,7 @@
 namespace content {
 
 struct ZombieKind {
-    std::string_view name;
+    std::string name;
     float hitPoints;
     float walkSpeed;
     float biteDamage;

@@ -19,13 +19,7 @@ using present::Vec3;
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kNear = 0.05f, kFar = 220.0f;
-constexpr Vec3 kSunDirection{0.35f, 0.8f, -0.45f};  // toward the sun
-constexpr Vec3 kSunColor{0.85f, 0.8f, 0.7f};
-constexpr Vec3 kAmbient{0.38f, 0.4f, 0.46f};
-constexpr Vec3 kHorizon{0.62f, 0.64f, 0.6f};  // the fog too: far things melt into the haze
-constexpr Vec3 kZenith{0.2f, 0.3f, 0.45f};
 constexpr Vec3 kBelow{0.25f, 0.25f, 0.22f};
-constexpr float kFogStart = 25.0f, kFogEnd = 110.0f;
 constexpr float kShadeHeight = 0.06f;  // just over the levels' ground
 
 struct Matrix {
@@ -160,12 +154,14 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(lit_);
     glUniformMatrix4fv(glGetUniformLocation(lit_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
-    Uniform(lit_, "uSunDirection", kSunDirection.Normalized());
-    Uniform(lit_, "uSunColor", kSunColor);
-    Uniform(lit_, "uAmbient", kAmbient);
+    // The place's own light: its sun, sky and fog (the view's default is a hazy day).
+    const present::DrawLight& light = view.light;
+    Uniform(lit_, "uSunDirection", light.sunDirection.Normalized());
+    Uniform(lit_, "uSunColor", light.sunColor);
+    Uniform(lit_, "uAmbient", light.ambient);
     Uniform(lit_, "uCamera", cam.position);
-    Uniform(lit_, "uFogColor", kHorizon);
-    glUniform2f(glGetUniformLocation(lit_, "uFog"), kFogStart, kFogEnd);
+    Uniform(lit_, "uFogColor", light.horizon);
+    glUniform2f(glGetUniformLocation(lit_, "uFog"), light.fogStart, light.fogEnd);
     // Solid shapes first, with no blending (cheaper, and they hide the sky); see-through ones after the sky.
     solid_.clear();
     seeThrough_.clear();
@@ -182,8 +178,8 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     Uniform(sky_, "uForward", cam.rotation.Rotate(Vec3::Forward()));
     Uniform(sky_, "uRight", cam.rotation.Rotate(Vec3::Right()) * (halfHeight * aspect));
     Uniform(sky_, "uUp", cam.rotation.Rotate(Vec3::Up()) * halfHeight);
-    Uniform(sky_, "uHorizon", kHorizon);
-    Uniform(sky_, "uZenith", kZenith);
+    Uniform(sky_, "uHorizon", light.horizon);
+    Uniform(sky_, "uZenith", light.zenith);
     Uniform(sky_, "uGround", kBelow);
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
     glEnableVertexAttribArray(0);

@@ -92,10 +92,10 @@ TEST_F(GamePlayScene, EveryLevelOpensCleanlyAndIsWonByItsTasks) {
         EXPECT_EQ(SaveData::Instance->Level2, n + 1);
         int rewardLines = 0;
         for (const auto& line : lines.Lines()) rewardLines += line.text.rfind("Reward # ", 0) == 0;
-        EXPECT_EQ(rewardLines, row.rewards ? 2 : 0);
+        EXPECT_EQ(rewardLines, row.rewards.empty() ? 0 : 2);
         const std::string shown = Named(n == 20 ? "RewardCoinsTextFinal" : "RewardCoinsText")->GetComponent<engine::Text>()->text;
         EXPECT_EQ(std::to_string(platform::Preferences::GetInt("coins") - coinsBefore), shown);
-        EXPECT_EQ(shown != "0", row.rewards);
+        EXPECT_EQ(shown != "0", !row.rewards.empty());
         EXPECT_EQ(Faults(lines), 0);
     }
 }

@@ -297,6 +297,88 @@ TEST_P(EachZombieLevel, NoZombieIsLeftHeldUpWhereverThePlayerGoes) {
     }
 }
 
+// From every enemy marker the way to the player's start is open: no
+// building, fence or car of the place stands on the straight line, so a
+// zombie walks in without having to find its way round the town.
+TEST_P(EachZombieLevel, EveryEnemyMarkerHasAnOpenWayToThePlayer) {
+    const int n = GetParam();
+    Open(n);
+    for (kit::AI* mind : Engine::FindAll<kit::AI>()) Engine::Destroy(mind->sceneObject());
+    Engine::RunFrames(1);
+    SceneObject* variant = Engine::Find("ZombieLevel" + std::to_string(n));
+    auto* waves = variant->GetComponent<LevelManager>();
+    const Vec3 start = waves->playerspawn->GetPosition();
+    kit::PlayerController* player = Engine::FindFirst<kit::PlayerController>();
+    for (const auto& marker : waves->enemyspawnpoints) {
+        SCOPED_TRACE(marker->name);
+        const Vec3 from = marker->GetPosition() + Vec3{0, 1.0f, 0};
+        const Vec3 to{start.x, from.y, start.z};
+        const Vec3 way = to - from;
+        const float length = std::sqrt(way.x * way.x + way.z * way.z);
+        // Crates and drums are the cover a zombie steps round; what the place's data stands there must not be.
+        const Vec3 along = way * (1.0f / length);
+        float walked = 0;
+        for (int look = 0; look < 16 && walked < length; ++look) {
+            const auto hit = Physics::Raycast(from + along * walked, along, length - walked, player->sceneObject());
+            if (!hit) break;
+            const std::string& name = hit->sceneObject->name;
+            const bool cover = name.rfind("Cover", 0) == 0 || name.rfind("FuelDrum", 0) == 0;
+            EXPECT_TRUE(cover) << "blocked by " << name;
+            if (!cover) break;
+            walked += hit->distance + 1.5f;
+        }
+    }
+}
+
+// The place is its data file: every object stands by name in the level with
+// its surface's material and its own colliders, and the level has its light.
+TEST_P(EachZombieLevel, ThePlaceIsBuiltFromItsDataWithMaterialsCollidersAndLight) {
+    const int n = GetParam();
+    Open(n);
+    const content::VariantRow& row = content::VariantRows()[static_cast<size_t>(n - 1)];
+    SceneObject* variant = Engine::Find("ZombieLevel" + std::to_string(n));
+    ASSERT_NE(variant, nullptr);
+    ASSERT_GE(row.objects.size(), 10u) << "a place, not a bare square";
+    int buildings = 0, solids = 0;
+    for (const content::PlaceObject& p : row.objects) {
+        SCOPED_TRACE(p.name);
+        SceneObject* o = variant->FindChild(p.name);
+        ASSERT_NE(o, nullptr);
+        bool anyMaterial = false, itsMaterial = false;
+        for (const Shape* shape : o->GetComponentsInChildren<Shape>()) {
+            anyMaterial = anyMaterial || !shape->material.empty();
+            itsMaterial = itsMaterial || shape->material == p.material;
+        }
+        EXPECT_TRUE(anyMaterial) << "every object carries a surface for the drawing";
+        if (!p.material.empty()) {
+            EXPECT_TRUE(itsMaterial) << p.material;
+        }
+        const bool standsInTheWay = p.type != content::PlaceObject::Type::Patch;
+        EXPECT_EQ(!o->GetComponentsInChildren<Collider>().empty(), standsInTheWay);
+        solids += standsInTheWay;
+        if (p.type == content::PlaceObject::Type::Building && p.door != "none") ++buildings;
+    }
+    EXPECT_GE(buildings, 1) << "a building to go into";
+    EXPECT_GE(solids, 6) << "things to walk round and hide behind";
+    auto* light = variant->GetComponent<SceneLight>();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->hour, row.light.hour);
+    EXPECT_EQ(light->fogEnd, row.light.fogTo);
+    SceneObject* ground = variant->FindChild(row.name + "Ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_FALSE(ground->GetComponent<Shape>()->material.empty());
+}
+
+// Time of day and fog differ from place to place: no two levels share a light.
+TEST(ZombieLevelRows, EveryPlaceHasItsOwnLightAndNoTwoNeighboursShareOne) {
+    const auto& rows = content::VariantRows();
+    for (size_t k = 1; k < rows.size(); ++k) {
+        SCOPED_TRACE("level " + std::to_string(k + 1));
+        const content::PlaceLight &a = rows[k - 1].light, &b = rows[k].light;
+        EXPECT_FALSE(a.hour == b.hour && a.fog == b.fog && a.fogTo == b.fogTo);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ZombieLevels, EachZombieLevel, ::testing::Range(1, 21),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 

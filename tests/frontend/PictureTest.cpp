@@ -191,8 +191,10 @@ TEST_F(PictureTest, TheLevelMapShowsALockOnLockedLevelsOnly) {
 }
 
 TEST_F(PictureTest, ALevelShowsSkyAboveGroundAndTheCrosshairInItsColour) {
-    StartLevel(2);
+    StartLevel(1);  // the farm: its yard is bare earth where the player stands
     if (IsSkipped()) return;
+    Do("wait 1");
+    Do("tap InstructionOk1");  // the first level's tutorial note, out of the way
     Do("wait 1");
     engine::Image* crosshair = engine::Engine::Find("Crosshair")->GetComponent<engine::Image>();
     ASSERT_NE(crosshair, nullptr);

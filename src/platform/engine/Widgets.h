@@ -129,6 +129,24 @@ public:
     Vec3 size{1, 1, 1};
     Color color = Color::White();
     bool visible = true;
+    // What its surface is made of ("grass", "dirt", "asphalt", "brick",
+    // "wood", "metal", "concrete", ...), for a renderer that draws surfaces;
+    // empty: the colour alone. The colour stays what it is drawn with otherwise.
+    std::string material;
+};
+
+// A place's light: the sun, the sky and the fog the first active one in the
+// scenes gives whoever draws them. Without one the drawing keeps its own.
+class SceneLight : public Component {
+public:
+    Vec3 sunDirection{0.35f, 0.8f, -0.45f};  // toward the sun
+    Color sunColor{0.85f, 0.8f, 0.7f};
+    Color ambient{0.38f, 0.4f, 0.46f};
+    Color horizon{0.62f, 0.64f, 0.6f};  // also the fog's colour
+    Color zenith{0.2f, 0.3f, 0.45f};
+    float fogStart = 25.0f;  // metres from the eye where the fog begins
+    float fogEnd = 110.0f;   // and where nothing is seen through it
+    float hour = 12.0f;      // time of day, 0 to 24: for whoever draws night lights
 };
 
 }  // namespace engine

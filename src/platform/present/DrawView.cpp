@@ -98,6 +98,18 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
     out.minimap.clear();
     out.blasts.clear();
     out.camera = {};
+    out.light = {};
+    if (engine::SceneLight* light = engine::Engine::FindFirst<engine::SceneLight>()) {
+        const auto rgb = [](Color c) { return Vec3{c.r, c.g, c.b}; };
+        out.light.sunDirection = light->sunDirection;
+        out.light.sunColor = rgb(light->sunColor);
+        out.light.ambient = rgb(light->ambient);
+        out.light.horizon = rgb(light->horizon);
+        out.light.zenith = rgb(light->zenith);
+        out.light.fogStart = light->fogStart;
+        out.light.fogEnd = std::max(light->fogEnd, light->fogStart + 1.0f);
+        out.light.hour = light->hour;
+    }
     out.gun = {};
     out.bitten = 0;
     out.playerInControl = false;
@@ -245,6 +257,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         s.rotation = o->GetRotation();
         s.size = shape->size;
         s.color = shape->color;
+        s.material = shape->material;
         s.castsShadow = s.kind != ShapeKind::Plane && std::max(s.size.x, s.size.z) < 2.5f && s.size.y < 3.0f;
         out.shapes.push_back(s);
     }

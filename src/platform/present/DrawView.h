@@ -33,6 +33,19 @@ struct DrawShape {
     Color color;
     float flash = 0;          // 0..1: just hit, drawn brighter
     bool castsShadow = true;  // a blob of shade on the ground below it
+    std::string_view material;  // the surface ("grass", "brick", ...); empty: the colour alone
+};
+
+// The sun, the sky and the fog of the place on view (engine::SceneLight),
+// else the drawing's own day light.
+struct DrawLight {
+    Vec3 sunDirection{0.35f, 0.8f, -0.45f};  // toward the sun
+    Vec3 sunColor{0.85f, 0.8f, 0.7f};
+    Vec3 ambient{0.38f, 0.4f, 0.46f};
+    Vec3 horizon{0.62f, 0.64f, 0.6f};  // the fog too: far things melt into the haze
+    Vec3 zenith{0.2f, 0.3f, 0.45f};
+    float fogStart = 25.0f, fogEnd = 110.0f;
+    float hour = 12.0f;
 };
 
 struct DrawCamera {
@@ -82,6 +95,7 @@ struct Blast {
 
 struct DrawView {
     std::vector<DrawShape> shapes;
+    DrawLight light;
     DrawCamera camera;
     std::vector<DrawWidget> widgets;
     std::vector<MinimapDot> minimap;  // living zombies

@@ -1,0 +1,235 @@
+// The game's content comes from its data files: the shipped folder checks
+// clean and is what the game plays, and every planted fault is one line that
+// names the file, the line and the field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/Console.h"
+#include "app/GameSetup.h"
+#include "content/GameData.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// A copy of the shipped data, to plant faults in.
+class DataCopy {
+public:
+    DataCopy() {
+        std::filesystem::copy(content::DefaultGameDataFolder(), folder_.Path() / "data",
+                              std::filesystem::copy_options::recursive);
+    }
+    std::filesystem::path Path() const { return folder_.Path() / "data"; }
+    // Replaces the first `from` in `file` by `to`; answers the line it is on.
+    int Replace(const std::string& file, const std::string& from, const std::string& to) {
+        const std::string path = (Path() / file).string();
+        std::string text = testsupport::ReadText(path);
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from << " in " << file;
+        if (at == std::string::npos) return 0;
+        text.replace(at, from.size(), to);
+        testsupport::WriteText(path, text);
+        return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    }
+
+private:
+    testsupport::TempFolder folder_;
+};
+
+std::vector<std::string> Lines(const platform::data::Problems& problems) {
+    std::vector<std::string> lines;
+    for (const auto& p : problems) lines.push_back(p.Line());
+    return lines;
+}
+
+}  // namespace
+
+TEST(GameData, TheShippedFolderChecksCleanAndIsWhatTheGamePlays) {
+    content::GameData data;
+    platform::data::Problems problems;
+    ASSERT_TRUE(content::ReadGameData(content::DefaultGameDataFolder(), data, problems)) << Lines(problems)[0];
+    const content::GameData& played = content::LoadedGameData();
+    ASSERT_EQ(played.levels.size(), 20u);
+    ASSERT_EQ(played.variants.size(), 20u);
+    ASSERT_EQ(played.weapons.size(), 10u);
+    for (size_t k = 0; k < 8; ++k) {
+        EXPECT_EQ(played.weapons[k + 2].name, "Gun" + std::to_string(k));
+        EXPECT_EQ(played.weapons[k + 2].shop.price, data.weapons[k + 2].shop.price);
+    }
+    EXPECT_EQ(&content::WeaponRows(), &played.weapons);
+    EXPECT_EQ(&content::GamePlayLevelRows(), &played.levels);
+    EXPECT_EQ(&content::VariantRows(), &played.variants);
+    EXPECT_EQ(&content::ZombieKinds(), &played.zombies);
+    for (const content::VariantRow& row : played.variants)
+        for (const std::string& kind : row.kinds) EXPECT_EQ(content::ZombieKindNamed(kind).name, kind);
+}
+
+TEST(GameData, APlantedFaultIsOneLineWithFileLineAndField) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* from;
+        const char* to;
+        std::string expected;  // "@" stands for the edited line's number
+    };
+    const Case cases[] = {
+        {"a price that is no whole number", "guns.json", "\"price\": 1500", "\"price\": 15.5",
+         "guns.json:@: shop.price must be a whole number from 0 to 1000000"},
+        {"a price too high", "guns.json", "\"price\": 7000", "\"price\": 7000000",
+         "guns.json:@: shop.price must be a whole number from 0 to 1000000"},
+        {"a text where a number belongs", "guns.json", "\"clip\": 12", "\"clip\": \"twelve\"",
+         "guns.json:@: clip must be a whole number from 1 to 1000"},
+        {"a field the game does not know", "zombies.json", "\"bulk\": 0.85", "\"bulk\": 0.85, \"speed\": 2",
+         "zombies.json:@: unknown field speed"},
+        {"a kind nobody defined", "waves.json", "\"Runner\"", "\"Runer\"",
+         "waves.json:@: kinds names \"Runer\", which zombies.json does not have"},
+        {"a broken comma", "levels/07.json", "\"minutes\": 0,", "\"minutes\": 0",
+         "levels/07.json:@: is not JSON: expected ',' or '}'"},
+        {"a minute count out of range", "levels/12.json", "\"minutes\": 3", "\"minutes\": 90",
+         "levels/12.json:@: minutes must be a whole number from 0 to 59"},
+        {"a colour out of range", "levels/02.json", "\"ground\": [0.4, 0.4, 0.42]", "\"ground\": [0.4, 4, 0.42]",
+         "levels/02.json:@: ground must be a list of 3 numbers from 0 to 1"},
+        {"a surface the game has no name for", "levels/02.json", "\"material\": \"brick\"", "\"material\": \"marble\"",
+         "levels/02.json:@: arena.objects.material must be one of grass, dirt, asphalt, brick, wood, metal, concrete, "
+         "water, glass"},
+        {"an object of no known type", "levels/02.json", "\"type\": \"car\"", "\"type\": \"bus\"",
+         "levels/02.json:@: arena.objects.type must be one of block, building, patch, fence, car, tree, lamp"},
+        {"a fog that ends before it begins", "levels/05.json", "\"fogTo\": 90", "\"fogTo\": 20",
+         "levels/05.json:@: arena.light.fogTo must be more than fogFrom"},
+        {"a zombie kind with no health", "zombies.json", "\"health\": 100", "\"health\": 0",
+         "zombies.json:@: health must be a number from 1 to 100000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataCopy copy;
+        int line = copy.Replace(c.file, c.from, c.to);
+        if (std::string(c.name) == "a broken comma") ++line;  // the reader stops at the next field
+        std::string expected = c.expected;
+        expected.replace(expected.find('@'), 1, std::to_string(line));
+        content::GameData data;
+        platform::data::Problems problems;
+        EXPECT_FALSE(content::ReadGameData(copy.Path(), data, problems));
+        EXPECT_EQ(Lines(problems), std::vector<std::string>{expected});
+    }
+}
+
+TEST(GameData, MissingFilesAndAWrongShopAreNamed) {
+    DataCopy copy;
+    std::filesystem::remove(copy.Path() / "levels" / "07.json");
+    const int gun = copy.Replace("guns.json", "\"name\": \"Gun3\"", "\"name\": \"Gun9\"");
+    content::GameData data;
+    platform::data::Problems problems;
+    EXPECT_FALSE(content::ReadGameData(copy.Path(), data, problems));
+    EXPECT_EQ(Lines(problems),
+              (std::vector<std::string>{"guns.json:" + std::to_string(gun - 1) +
+                                            ": gun 6 must be named \"Gun3\" and have a shop listing: the guns after "
+                                            "the first two are the shop's Gun0 to Gun7",
+                                        "levels/07.json: is missing"}));
+}
+
+TEST(GameData, CheckDataAnswersZeroOrOneWithItsLines) {
+    std::ostringstream out, err;
+    EXPECT_EQ(app::CheckGameData(content::DefaultGameDataFolder().string(), out, err), 0);
+    EXPECT_NE(out.str().find("no problems"), std::string::npos);
+    EXPECT_EQ(err.str(), "");
+
+    DataCopy copy;
+    const int line = copy.Replace("guns.json", "\"price\": 500", "\"price\": -1");
+    std::ostringstream out2, err2;
+    EXPECT_EQ(app::CheckGameData(copy.Path().string(), out2, err2), 1);
+    EXPECT_EQ(out2.str(), "");
+    EXPECT_EQ(err2.str(), "guns.json:" + std::to_string(line) + ": shop.price must be a whole number from 0 to 1000000\n");
+
+    std::ostringstream out3, err3;
+    EXPECT_EQ(app::CheckGameData((copy.Path() / "nowhere").string(), out3, err3), 1);
+    EXPECT_EQ(err3.str().substr(0, 22), "guns.json: is missing\n");
+}
+
+TEST(GameData, AChangedFileChangesTheGame) {
+    DataCopy copy;
+    copy.Replace("guns.json", "\"price\": 1500", "\"price\": 123");
+    copy.Replace("waves.json", "\"horde\": 0", "\"horde\": 3");
+    copy.Replace("levels/01.json", "\"title\": \"Outskirts\"", "\"title\": \"Far Fields\"");
+    content::GameData data;
+    platform::data::Problems problems;
+    ASSERT_TRUE(content::ReadGameData(copy.Path(), data, problems));
+    EXPECT_EQ(data.weapons[5].shop.price, 123);
+    EXPECT_EQ(data.variants[0].horde, 3);
+    EXPECT_EQ(data.levels[0].title, "Far Fields");
+}
+
+namespace {
+
+// The shipped data with mods beside it: the example "cheap" (gun 3 for 300
+// coins), "broken" (a copy of guns.json with a line that is no JSON) and
+// "zcity" (level 1 renamed), so their name order is broken, cheap, zcity.
+class ModdedData : public DataCopy {
+public:
+    ModdedData() {
+        std::filesystem::create_directories(Path() / "mods");
+        std::filesystem::copy(std::filesystem::path(ZT_EXAMPLE_MODS_DIR) / "cheap", Path() / "mods" / "cheap",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(Path() / "mods" / "broken");
+        std::filesystem::copy(Path() / "guns.json", Path() / "mods" / "broken" / "guns.json");
+        brokenLine = Replace("mods/broken/guns.json", "\"price\": 500,", "\"price\": 500,,");
+        std::filesystem::create_directories(Path() / "mods" / "zcity" / "levels");
+        std::filesystem::copy(Path() / "levels" / "01.json", Path() / "mods" / "zcity" / "levels" / "01.json");
+        Replace("mods/zcity/levels/01.json", "\"title\": \"Outskirts\"", "\"title\": \"City Limits\"");
+        std::filesystem::create_directories(Path() / "mods" / ".hidden");
+        testsupport::WriteText((Path() / "mods" / ".hidden" / "guns.json").string(), "not even JSON");
+    }
+    int brokenLine = 0;
+};
+
+}  // namespace
+
+TEST(GameDataMods, ModsOverlayFileByFileInNameOrderAndABrokenOneIsSkippedWithItsLine) {
+    ModdedData data;
+    content::GameData out;
+    platform::data::Problems problems;
+    content::ModReport mods;
+    ASSERT_TRUE(content::ReadGameDataWithMods(data.Path(), out, problems, mods));
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(mods.loaded, (std::vector<std::string>{"cheap", "zcity"}));
+    ASSERT_EQ(mods.skipped.size(), 1u);
+    EXPECT_EQ(mods.skipped[0].name, "broken");
+    EXPECT_EQ(Lines(mods.skipped[0].problems),
+              std::vector<std::string>{"mods/broken/guns.json:" + std::to_string(data.brokenLine) +
+                                       ": is not JSON: expected a key in double quotes"});
+    EXPECT_EQ(out.weapons[5].name, "Gun3");
+    EXPECT_EQ(out.weapons[5].shop.price, 300) << "the cheap mod's guns.json";
+    EXPECT_EQ(out.weapons[3].shop.price, 500) << "the rest as the base has it";
+    EXPECT_EQ(out.levels[0].title, "City Limits") << "zcity's level file over the base's";
+    EXPECT_EQ(out.levels[1].title, "Main Street");
+
+    std::ostringstream said, err;
+    EXPECT_EQ(app::CheckGameData(data.Path().string(), said, err), 1) << "a folder with a skipped mod is not clean";
+    EXPECT_EQ(err.str(), Lines(mods.skipped[0].problems)[0] + "\nmods/broken: skipped; the game runs without it\n");
+}
+
+TEST(GameDataMods, TheShopShowsTheModsPrice) {
+    ModdedData data;
+    std::filesystem::remove_all(data.Path() / "mods" / "broken");
+    platform::data::Problems problems;
+    content::ModReport mods;
+    ASSERT_TRUE(content::LoadGameData(data.Path(), problems, &mods));
+    testsupport::TempFolder player;
+    {
+        app::ConsoleOptions options;
+        options.dataDir = player.Path().string();
+        options.scene = "PlayerSelection";
+        std::ostringstream out;
+        app::Console console(options, out);
+        console.Execute("frames 2");
+        console.Execute("tap Gun3Button");
+        console.Execute("frames 1");
+        out.str("");
+        console.Execute("text GunPriceTxt");
+        EXPECT_EQ(out.str(), "= $300\n");
+    }
+    // The rest of this process plays the shipped data again.
+    ASSERT_TRUE(content::LoadGameData(content::DefaultGameDataFolder(), problems));
+    EXPECT_EQ(content::WeaponRows()[5].shop.price, 1500);
+}
