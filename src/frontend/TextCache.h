@@ -1,9 +1,9 @@
 #pragma once
 // Texts drawn as textures: each distinct (text, pixel size, wrap width) is
 // rendered once with SDL_ttf, in white (the colour is applied when drawn), and
-// kept while it is still being drawn. The font is DejaVu Sans Bold from the
-// Debian package fonts-dejavu-core; without it texts are not drawn and one
-// error line says why.
+// kept while it is still being drawn. The font is the game's own DejaVu Sans
+// Bold (see FontFile.h); without a font texts are not drawn and one error
+// line says why (the window and --screenshot refuse to start without one).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -23,7 +23,6 @@ struct TextTexture {
 
 class TextCache {
 public:
-    static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     TextCache();
     ~TextCache();
     TextCache(const TextCache&) = delete;

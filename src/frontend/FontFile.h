@@ -1,0 +1,18 @@
+#pragma once
+// The font the texts are drawn with: the game's own copy of DejaVu Sans Bold
+// (data/fonts, found beside the program, see platform/storage/GameFiles.h),
+// else the bold sans face fontconfig offers. Never a fixed system path.
+#include <optional>
+#include <string>
+
+namespace frontend {
+
+inline constexpr const char* kGameFontName = "fonts/DejaVuSans-Bold.ttf";
+
+// The font file, looked for afresh; nullopt with every place looked at in `why`.
+std::optional<std::string> FindFont(std::string& why);
+
+// The font file this process draws with, looked for once; empty when there is none.
+const std::string& GameFont();
+
+}  // namespace frontend
