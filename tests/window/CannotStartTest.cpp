@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,6 +22,7 @@
 #include <vector>
 
 // Last: Xlib's macros (None, Bool, Status) would otherwise rewrite the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -91,9 +93,10 @@ void AskToClose(Display* display, Window window) {
 
 // Runs `program` with `args` and the extra environment, on this display. A
 // message box it shows is dismissed as a player would; the run ends when the
-// program does (CTest's limit guards a program that never ends).
+// program does (CTest's limit guards a program that never ends). `onWindow`,
+// if given, is called with the game's window once it is there and closes it.
 Ended RunProgram(const fs::path& program, std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env,
-          const fs::path& dir) {
+          const fs::path& dir, const std::function<void(Display*, Window)>& onWindow = {}) {
     const std::string errFile = (dir / "stderr").string();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -113,6 +116,9 @@ Ended RunProgram(const fs::path& program, std::vector<std::string> args, const s
         _exit(127);
     }
     Ended ended;
+    // The game's windows come and go while they are looked at: a window gone
+    // between listing and reading it is no error here.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Display* display = XOpenDisplay(nullptr);
     for (;;) {
         if (waitpid(pid, &ended.status, WNOHANG) == pid) break;
@@ -120,6 +126,10 @@ Ended RunProgram(const fs::path& program, std::vector<std::string> args, const s
             if (Window box = FindWindow(display, kBoxTitle); box != None) {
                 ended.boxSeen = true;
                 AskToClose(display, box);
+            }
+            if (Window game = onWindow ? FindWindow(display, "Zombie Town") : None; game != None) {
+                onWindow(display, game);
+                AskToClose(display, game);
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -194,6 +204,35 @@ TEST_F(CannotStart, WithNoFontAnywhereOneLineAndABoxSayItAndNothingRuns) {
     EXPECT_NE(lines[0].find((dir_ / "bin" / "data" / "fonts" / "DejaVuSans-Bold.ttf").string()), std::string::npos)
         << lines[0];
     EXPECT_FALSE(fs::exists(dir_ / "data" / "SavedGame.json")) << "the game ran after all";
+}
+
+TEST_F(CannotStart, TheWindowShowsTheGamesIcon) {
+    std::vector<unsigned long> icon;
+    const Ended ended = RunProgram(kGame, {"--data-dir", "data"}, {}, dir_, [&icon](Display* display, Window window) {
+        if (!icon.empty()) return;
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 16, False,
+                               XA_CARDINAL, &type, &format, &items, &left, &data) == Success && data) {
+            // 32-bit items arrive as longs: width, height, then ARGB pixels.
+            const auto* words = reinterpret_cast<const unsigned long*>(data);
+            icon.assign(words, words + items);
+            XFree(data);
+        }
+    });
+    EXPECT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 0) << ended.status << "\n" << ended.err;
+    ASSERT_GE(icon.size(), 2u) << "the window has no icon";
+    EXPECT_EQ(icon[0], 64u);
+    EXPECT_EQ(icon[1], 64u);
+    ASSERT_EQ(icon.size(), 2u + 64u * 64u);
+    // The sight's pale ring crosses the icon's middle row; its corners are clear.
+    const auto at = [&icon](int x, int y) { return icon[2 + static_cast<size_t>(y) * 64 + static_cast<size_t>(x)] & 0xffffffffu; };
+    EXPECT_EQ(at(0, 0) >> 24, 0u) << std::hex << at(0, 0);
+    int pale = 0;
+    for (int x = 0; x < 64; ++x) pale += (at(x, 29) & 0xff) > 0xc0 && ((at(x, 29) >> 8) & 0xff) > 0xc0;
+    EXPECT_GT(pale, 0);
 }
 
 }  // namespace
