@@ -49,6 +49,8 @@ std::optional<std::string> AskFontconfig() {
 
 }  // namespace
 
+std::optional<fs::path> FindOwnFile(std::string_view name) { return platform::FindGameFile(BasePath(), name); }
+
 std::optional<std::string> FindFont(std::string& why) {
     const fs::path base = BasePath();
     if (auto own = platform::FindGameFile(base, kGameFontName)) return own->string();

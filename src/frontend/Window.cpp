@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "frontend/FontFile.h"
 #include "platform/engine/Debug.h"
-#include "platform/storage/GameFiles.h"
 
 namespace frontend {
 namespace {
@@ -19,10 +19,7 @@ constexpr ContextKind kEs{"OpenGL ES 3.0", 3, 0, SDL_GL_CONTEXT_PROFILE_ES};
 
 // The icon the desktop shows for the installed game, on the window too. Without it the window has none.
 void SetIcon(SDL_Window* window) {
-    char* base = SDL_GetBasePath();
-    const auto file = platform::FindGameFile(base ? std::filesystem::path(base).parent_path() : platform::ProgramDir(),
-                                             "icons/zombietown.svg");
-    SDL_free(base);
+    const auto file = FindOwnFile("icons/zombietown.svg");
     SDL_RWops* in = file ? SDL_RWFromFile(file->c_str(), "rb") : nullptr;
     SDL_Surface* icon = in ? IMG_LoadSizedSVG_RW(in, 64, 64) : nullptr;
     if (in) SDL_RWclose(in);
