@@ -26,7 +26,7 @@ seed=20261224
 work="$(mktemp -d "${TMPDIR:-/tmp}/zt-determinism.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-zt_ensure_deps
+zt_ensure_deps ci
 for preset in "${presets[@]}"; do
     zt_configure "$preset" "${ZT_WERROR:-}"
     (cd "$ZT_ROOT" && cmake --build --preset "$preset" -j "$(zt_jobs)" --target zombietown) >&2

@@ -32,7 +32,7 @@ while (($# > 0)); do
 done
 ((${#targets[@]} > 0)) || targets=(SaveLoaderFuzz PreferenceOpenFuzz ConsoleScriptFuzz NotifyScheduleFuzz)
 
-zt_ensure_deps
+zt_ensure_deps ci
 zt_configure fuzz "${ZT_WERROR:-}"
 zt_build fuzz
 

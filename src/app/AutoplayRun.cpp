@@ -7,6 +7,7 @@
 
 #include "app/Console.h"
 #include "app/WindowGame.h"
+#include "app/WindowRun.h"
 #include "autoplay/Bot.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Time.h"
@@ -47,7 +48,13 @@ RunResult Finish(const Bot& bot, const std::function<void(const std::string&)>& 
 
 std::optional<RunResult> RunAutoplayInWindow(const RunOptions& options, std::ostream& out, std::string& why) {
     app::WindowGame window(GameOptions(options));
-    if (!window.Open(why)) return std::nullopt;
+    if (!window.Open(why)) {
+        if (!window.displayFound()) return std::nullopt;
+        app::ReportCannotRun(why);
+        RunResult failed;
+        failed.exitCode = 1;
+        return failed;
+    }
     const auto emit = [&out](const std::string& line) { out << line << '\n' << std::flush; };
     emit("autoplay levels " + std::to_string(options.levels));
     Bot::Options botOptions;

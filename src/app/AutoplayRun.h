@@ -31,7 +31,8 @@ struct RunResult {
 RunResult RunAutoplay(const RunOptions& options, std::ostream& out);
 
 // The same in the window, in real time, for a person to watch; nothing when
-// there is no display (`why` says so), and the run ends early if the window is
+// there is no display (`why` says so), exit code 1 when there is one the game
+// cannot run on (app::ReportCannotRun has said why), and the run ends early if the window is
 // closed. The bot's own lines and its table go to `out`; the game's console
 // lines are not printed, the window being the game's output.
 std::optional<RunResult> RunAutoplayInWindow(const RunOptions& options, std::ostream& out, std::string& why);

@@ -233,7 +233,10 @@ void Console::Emit(const std::string& line) {
 }
 
 void Console::Answer(const std::string& value) { Emit("= " + OneLine(value)); }
-void Console::Refuse(const std::string& why) { Emit("! " + OneLine(why)); }
+void Console::Refuse(const std::string& why) {
+    ++refusals_;
+    Emit("! " + OneLine(why));
+}
 
 void Console::StepFrame() {
     platform::InputFrame& in = platform::Input::Edit();

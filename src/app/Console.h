@@ -67,6 +67,7 @@ public:
     void Answer(const std::string& value);
     void Refuse(const std::string& why);
     void Emit(const std::string& line);
+    int64_t refusals() const { return refusals_; }  // commands refused with `!` so far (--strict)
 
 private:
     void StepFrame();
@@ -82,6 +83,7 @@ private:
     bool backKeyNext_ = false;
     bool confirmNext_ = false;
     bool quitting_ = false;
+    int64_t refusals_ = 0;
 };
 
 // Console lines are commands of a few dozen bytes; a longer one is refused.

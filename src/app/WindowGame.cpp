@@ -8,6 +8,7 @@
 #include <streambuf>
 
 #include "app/WindowActions.h"
+#include "frontend/FontFile.h"
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
 #include "frontend/Window.h"
@@ -103,6 +104,13 @@ bool WindowGame::Open(std::string& why) {
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
         why = "SDL found no display";
+        SDL_Quit();
+        return false;
+    }
+    // From here on there is a display: what fails is the player's to see, not a reason to run headless.
+    displayFound_ = true;
+    if (frontend::GameFont().empty()) {
+        frontend::FindFont(why);
         SDL_Quit();
         return false;
     }

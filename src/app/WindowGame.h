@@ -36,8 +36,11 @@ public:
     WindowGame& operator=(const WindowGame&) = delete;
 
     // SDL, the window, and the first scene built and drawn. False with the
-    // reason where there is no display (SDL's offscreen and dummy drivers count as none).
+    // reason where there is no display (SDL's offscreen and dummy drivers count
+    // as none), or where there is one but the game cannot run on it
+    // (displayFound(): no OpenGL 3.3 core or ES 3.0 context, no font).
     bool Open(std::string& why);
+    bool displayFound() const { return displayFound_; }
     // One drawn frame: the events waiting, then the engine steps real time owes
     // (or exactly `steps`, for a test), then the view drawn and presented. With
     // no `steps` it also waits out the rest of the display's frame where vsync does not.
@@ -57,6 +60,7 @@ private:
     struct Parts;
     ConsoleOptions options_;
     std::unique_ptr<Parts> parts_;
+    bool displayFound_ = false;
 };
 
 }  // namespace app

@@ -4,8 +4,10 @@
 #include <iostream>
 
 #include "app/WindowGame.h"
+#include "frontend/FontFile.h"
 #include "frontend/Offscreen.h"
 #include "frontend/Renderer.h"
+#include "frontend/Window.h"
 #include "platform/input/Input.h"
 #include "platform/present/DrawView.h"
 
@@ -13,9 +15,18 @@ namespace app {
 
 std::optional<int> RunWindow(const WindowOptions& options, std::string& why) {
     WindowGame game(options.game);
-    if (!game.Open(why)) return std::nullopt;
+    if (!game.Open(why)) {
+        if (!game.displayFound()) return std::nullopt;
+        ReportCannotRun(why);
+        return 1;
+    }
     while (!game.quit() && !(options.frames && game.steps() >= *options.frames)) game.Frame();
     return 0;
+}
+
+void ReportCannotRun(const std::string& why) {
+    std::cerr << "zombietown: cannot start: " << why << "\n";
+    frontend::ShowErrorBox("Zombie Town cannot start", why);
 }
 
 std::vector<uint8_t> PictureOfScene(const frontend::OffscreenContext& context) {
@@ -37,8 +48,13 @@ int RunScreenshot(const ScreenshotOptions& options) {
             return 2;
         }
     }
-    frontend::OffscreenContext context;
     std::string error;
+    if (frontend::GameFont().empty()) {
+        frontend::FindFont(error);
+        std::cerr << "error: cannot draw the texts: " << error << "\n";
+        return 1;
+    }
+    frontend::OffscreenContext context;
     if (!context.Open(options.width, options.height, error)) {
         std::cerr << "error: cannot draw offscreen: " << error << "\n";
         return 1;

@@ -19,8 +19,13 @@ struct WindowOptions {
 };
 
 // Opens the window and plays until it is closed. Nullopt (and `why` says it)
-// when there is no display to open it on; otherwise the exit code.
+// when there is no display to open it on; otherwise the exit code: 1 when
+// there is a display the game cannot run on (ReportCannotRun has said why).
 std::optional<int> RunWindow(const WindowOptions& options, std::string& why);
+
+// A display the game cannot run on: one line on standard error and the same
+// in a message box on the display (it waits for the player to dismiss it).
+void ReportCannotRun(const std::string& why);
 
 struct ScreenshotOptions {
     ConsoleOptions game;

@@ -24,7 +24,8 @@
 
 namespace {
 
-int RunScript(app::Console& console, std::istream& in) {
+// 0, or 4 with --strict when any command was refused with `!`.
+int RunScript(app::Console& console, std::istream& in, bool strict) {
     std::string line;
     for (app::LineRead read; (read = app::ReadLine(in, line)) != app::LineRead::End;) {
         if (read == app::LineRead::TooLong) {
@@ -33,14 +34,14 @@ int RunScript(app::Console& console, std::istream& in) {
         }
         if (!console.Execute(line)) break;
     }
-    return 0;
+    return strict && console.refusals() > 0 ? 4 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"zombietown: a first-person zombie-survival shooter"};
-    cli.set_version_flag("--version", "zombietown 0.1.0");
+    cli.set_version_flag("--version", "zombietown " ZT_VERSION);
     bool headless = false;
     std::string dataDir, scene = "SplashScreen", platformName = "desktop", script;
     std::optional<uint32_t> seed;
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     cli.add_option("--dt", dt, "fixed step in seconds")->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--platform", platformName, "platform the game reports")->check(CLI::IsMember({"desktop", "android"}));
     cli.add_option("--script", script, "commands from FILE, - for standard input");
+    bool strict = false;
+    cli.add_flag("--strict", strict, "exit with status 4 after a script in which any command was refused");
     cli.add_option("--frames", frames, "with no script: run N frames, then end")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", screenshot, "run like the console, then draw the last frame into the PNG FILE");
     cli.add_option("--size", size, "picture size WxH for --screenshot (default 1280x720)");
@@ -80,7 +83,7 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "usage: zombietown [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--dt SECONDS] "
-                     "[--platform desktop|android] [--script FILE|-] [--frames N] [--screenshot FILE [--size WxH]] "
+                     "[--platform desktop|android] [--script FILE|-] [--strict] [--frames N] [--screenshot FILE [--size WxH]] "
                      "[--verbose] [--autoplay [--levels N] [--window]] [--check-data [DIR]]\n"
                   << "error: " << e.what() << "\n";
         return 2;
@@ -195,6 +198,6 @@ int main(int argc, char** argv) {
     }
     app::Console console(options, std::cout);
     if (frames) console.RunFrames(*frames);
-    if (script.empty()) return frames ? 0 : RunScript(console, std::cin);
-    return RunScript(console, script == "-" ? static_cast<std::istream&>(std::cin) : file);
+    if (script.empty()) return frames ? 0 : RunScript(console, std::cin, strict);
+    return RunScript(console, script == "-" ? static_cast<std::istream&>(std::cin) : file, strict);
 }

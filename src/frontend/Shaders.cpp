@@ -1,17 +1,23 @@
 #include "frontend/Shaders.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Debug.h"
 
 namespace frontend {
 namespace {
 
-constexpr const char* kVersion = "#version 330 core\n";
 constexpr const char* kPrecision = "precision highp float;\n";
 
+// The context says which language it speaks: an OpenGL ES one names itself so in its version.
+const char* VersionLine() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::string_view(version).starts_with("OpenGL ES") ? "#version 300 es\n" : "#version 330 core\n";
+}
+
 GLuint Compile(const char* name, GLenum stage, const char* body) {
-    const std::string source = std::string(kVersion) + kPrecision + body;
+    const std::string source = std::string(VersionLine()) + kPrecision + body;
     const char* text = source.c_str();
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &text, nullptr);

@@ -3,7 +3,8 @@
 // its box (TextMeasure::Fit: shrunk or broken between words until it fits),
 // rendered once with SDL_ttf in white (the colour is applied when drawn), and
 // kept while it is still being drawn. Without the font texts are not drawn
-// and one error line says why.
+// and one error line says why (the window and --screenshot refuse to start
+// without one).
 #include <cstdint>
 #include <map>
 #include <string>

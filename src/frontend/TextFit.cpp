@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/FontFile.h"
 #include "platform/engine/Debug.h"
 
 namespace frontend {
@@ -25,11 +26,13 @@ TTF_Font* TextMeasure::Font(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 256);
     auto it = fonts_.find(pixelSize);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(kFontPath, pixelSize);
+    const std::string& file = GameFont();
+    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
     if (!font && !warned_) {
         warned_ = true;
-        engine::Debug::LogError(std::string("texts will not be drawn: cannot open the font ") + kFontPath + ": " +
-                                TTF_GetError());
+        engine::Debug::LogError(file.empty() ? std::string("texts will not be drawn: no font found")
+                                             : "texts will not be drawn: cannot open the font " + file + ": " +
+                                                   TTF_GetError());
     }
     if (font) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
     fonts_[pixelSize] = font;

@@ -6,9 +6,8 @@
 // test checks every scene's texts with the same call, so what the test passes
 // is what the player sees.
 //
-// The font is DejaVu Sans Bold from the Debian package fonts-dejavu-core;
-// without it nothing is measured (ready() is false) and one error line says
-// why.
+// The font is the game's own DejaVu Sans Bold (FontFile.h); without one,
+// nothing is measured (every size reads 0) and one error line says why.
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,7 +26,6 @@ struct TextFit {
 
 class TextMeasure {
 public:
-    static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static constexpr int kSmallestPixels = 6;
     // Room kept clear on either side of a caption, in pixels per pixel of font size (a button's rim).
     static constexpr float kSideMargin = 0.3f;

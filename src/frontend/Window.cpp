@@ -1,8 +1,38 @@
 #include "frontend/Window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include "frontend/FontFile.h"
+#include "platform/engine/Debug.h"
 
 namespace frontend {
+namespace {
+
+struct ContextKind {
+    const char* name;
+    int major, minor, profile;
+};
+// The shaders keep to what both accept; ES is what a driver without desktop 3.3 still tends to offer.
+constexpr ContextKind kDesktop{"OpenGL 3.3 core", 3, 3, SDL_GL_CONTEXT_PROFILE_CORE};
+constexpr ContextKind kEs{"OpenGL ES 3.0", 3, 0, SDL_GL_CONTEXT_PROFILE_ES};
+
+// The icon the desktop shows for the installed game, on the window too. Without it the window has none.
+void SetIcon(SDL_Window* window) {
+    const auto file = FindOwnFile("icons/zombietown.svg");
+    SDL_RWops* in = file ? SDL_RWFromFile(file->c_str(), "rb") : nullptr;
+    SDL_Surface* icon = in ? IMG_LoadSizedSVG_RW(in, 64, 64) : nullptr;
+    if (in) SDL_RWclose(in);
+    if (!icon) {
+        engine::Debug::LogWarning(file ? "the window has no icon: " + file->string() + ": " + IMG_GetError()
+                                       : std::string("the window has no icon: icons/zombietown.svg not found"));
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+}  // namespace
 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
@@ -10,24 +40,34 @@ Window::~Window() {
 }
 
 bool Window::Open(const std::string& title, int width, int height, bool fullscreen, std::string& error) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!window_) {
-        error = SDL_GetError();
-        return false;
+    std::string said;
+    for (const ContextKind& kind : {kDesktop, kEs}) {
+        // A window's pixel format can depend on the context asked for, so each try gets a window of its own.
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (window_) context_ = SDL_GL_CreateContext(window_);
+        if (context_) {
+            es_ = kind.profile == SDL_GL_CONTEXT_PROFILE_ES;
+            if (es_) engine::Debug::Log("the window draws with OpenGL ES 3.0 (" + said + ")");
+            break;
+        }
+        said += std::string(said.empty() ? "" : "; ") + kind.name + ": " + SDL_GetError();
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
     }
-    context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = "asked the driver for " + std::string(kDesktop.name) + ", then " + kEs.name + "; it said: " + said;
         return false;
     }
     fullscreen_ = fullscreen;
+    SetIcon(window_);
     // Vsync paces the frames; without it the loop still keeps game time right.
     if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     return true;
@@ -47,6 +87,10 @@ void Window::CaptureMouse(bool captured) {
     if (captured == captured_) return;
     captured_ = captured;
     SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+bool ShowErrorBox(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
 }
 
 }  // namespace frontend

@@ -1,6 +1,7 @@
 #pragma once
-// The game's window: SDL2 with an OpenGL 3.3 core context, high-DPI aware,
-// vsync on, resizable, with a fullscreen switch.
+// The game's window: SDL2 with an OpenGL 3.3 core context (OpenGL ES 3.0 where
+// the driver refuses that), high-DPI aware, vsync on, resizable, with a
+// fullscreen switch and the game's icon.
 #include <string>
 
 struct SDL_Window;
@@ -14,8 +15,10 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // False with the reason when there is no display or no OpenGL 3.3.
+    // False with the reason when neither context can be had: what was asked
+    // and what the driver said to each.
     bool Open(const std::string& title, int width, int height, bool fullscreen, std::string& error);
+    bool es() const { return es_; }  // the context is OpenGL ES 3.0
     void Swap();
     void SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
@@ -29,6 +32,11 @@ private:
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool captured_ = false;
+    bool es_ = false;
 };
+
+// An error the player must see: a message box on the display (blocks until it
+// is dismissed); false when none could be shown.
+bool ShowErrorBox(const std::string& title, const std::string& text);
 
 }  // namespace frontend

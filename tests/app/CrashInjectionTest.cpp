@@ -16,12 +16,16 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
-#include <filesystem>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Console.h"
@@ -40,8 +44,55 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kProbeKey = "CrashProbe";
 constexpr int kLastLevel = 20;
-// The test runs as eight cases in parallel; 1000 kills in all.
+// The test runs as eight cases; 1000 kills in all. The work is fixed, whatever
+// the machine's speed: the kills fall within a measured whole run, and CTest's
+// limit for these cases is only a guard against a game that never ends.
 constexpr int kKillsPerCase = 125;
+constexpr int kReportEvery = 25;  // runs between two progress lines
+// The kills of a case take about kKillsPerCase whole runs at most; a case that
+// takes this many times that is stuck, on a slow machine as on a fast one.
+constexpr int kStuckAfterRuns = 10 * kKillsPerCase;
+
+// Ends a stuck case with the step it was in on standard error, at a limit set
+// from the measured whole run, so a slow or loaded machine gets a longer one.
+class Watchdog {
+public:
+    explicit Watchdog(int share) : share_(share) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    // What the case does now; every few steps also said on standard error (unbuffered), so
+    // CTest's own limit, should it come first, shows it too.
+    void Step(std::string step, bool say) {
+        if (say) std::fprintf(stderr, "crash-injection case %d: %s\n", share_, step.c_str());
+        std::lock_guard lock(mutex_);
+        step_ = std::move(step);
+    }
+    void Arm(std::chrono::microseconds limit) {
+        thread_ = std::thread([this, limit] {
+            std::unique_lock lock(mutex_);
+            if (wake_.wait_for(lock, limit, [this] { return done_; })) return;
+            std::fprintf(stderr,
+                         "crash-injection case %d: TIMED OUT after %lld s (%d whole runs as measured here) while: %s\n",
+                         share_, static_cast<long long>(limit.count() / 1000000), kStuckAfterRuns, step_.c_str());
+            std::fflush(stdout);
+            std::_Exit(1);
+        });
+    }
+
+private:
+    const int share_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string step_;
+    bool done_ = false;
+    std::thread thread_;
+};
 
 // Wins the levels from `level` on and sets the probe to fresh values between
 // them, asking for each value back so the game confirms it was stored.
@@ -96,8 +147,10 @@ TEST_P(CrashInjection, EveryKillLeavesTheOldOrTheNewFilesAndEveryConfirmedPrefer
     const fs::path script = dir.Path() / "script.txt";
     fs::create_directories(folder);
     std::mt19937 random(static_cast<uint32_t>(GetParam()));
+    Watchdog watchdog(GetParam());
 
     // How long a whole run takes on this build: kills fall anywhere in it.
+    watchdog.Step("measuring a whole run (levels 1 to " + std::to_string(kLastLevel) + ")", true);
     int64_t probe = 0;
     testsupport::WriteText(script.string(), WinningScript(1, probe));
     const auto started = Clock::now();
@@ -107,9 +160,16 @@ TEST_P(CrashInjection, EveryKillLeavesTheOldOrTheNewFilesAndEveryConfirmedPrefer
     fs::create_directories(folder);
     probe = 0;
 
+    watchdog.Step("a whole run takes " + std::to_string(fullRun.count() / 1000) + " ms; killing " +
+                      std::to_string(kKillsPerCase) + " runs within it",
+                  true);
+    watchdog.Arm(fullRun * kStuckAfterRuns);
     int kills = 0, filesChecked = 0, level = 0;
     int64_t confirmed = 0;
     for (int attempt = 0; kills < kKillsPerCase && attempt < 4 * kKillsPerCase; ++attempt) {
+        watchdog.Step("run " + std::to_string(attempt + 1) + " from level " + std::to_string(std::max(level, 1)) + ", " +
+                          std::to_string(kills) + " kills so far",
+                      attempt % kReportEvery == 0);
         if (level >= kLastLevel) {  // all won: start a new player so saves keep coming
             fs::remove_all(folder);
             fs::create_directories(folder);
@@ -140,6 +200,7 @@ TEST_P(CrashInjection, EveryKillLeavesTheOldOrTheNewFilesAndEveryConfirmedPrefer
     EXPECT_GT(filesChecked, kKillsPerCase);
 
     // A clean start sweeps whatever temporary a kill left.
+    watchdog.Step("a clean start after the last kill", true);
     testsupport::WriteText(script.string(), "frames 1\n");
     testsupport::RunGame(folder, script, std::chrono::microseconds(-1));
     EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});

@@ -20,6 +20,7 @@
 #include "app/Console.h"
 #include "app/WindowGame.h"
 #include "frontend/Renderer.h"
+#include "frontend/FontFile.h"
 #include "frontend/TextFit.h"
 #include "level/GameController.h"
 #include "menus/DeviceWords.h"
@@ -42,7 +43,7 @@ constexpr float kSmallestShare = 0.6f;
 class CaptionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!measure_.ready() || !measure_.Font(28)) GTEST_SKIP() << "no font at " << frontend::TextMeasure::kFontPath;
+        if (!measure_.ready() || !measure_.Font(28)) GTEST_SKIP() << "no font: " << frontend::GameFont();
     }
     void Open(const std::string& scene) {
         console_.reset();

@@ -2,17 +2,14 @@
 
 #include <system_error>
 
+#include "platform/storage/GameFiles.h"
+
 namespace platform {
 
 std::vector<std::filesystem::path> GameDataFolderCandidates() {
-    std::vector<std::filesystem::path> places;
-    std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && program.has_parent_path()) {
-        const std::filesystem::path folder = program.parent_path();
-        places.push_back(folder / "data");
-        places.push_back((folder / ".." / "share" / "zombietown" / "data").lexically_normal());
-    }
+    // The places of the game's own files (GameFiles.h), then the source tree.
+    std::vector<std::filesystem::path> places = GameFileCandidates(ProgramDir(), "");
+    for (std::filesystem::path& place : places) place = place.lexically_normal();
 #ifdef ZT_SOURCE_DATA_DIR
     places.emplace_back(ZT_SOURCE_DATA_DIR);
 #endif

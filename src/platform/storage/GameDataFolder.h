@@ -1,8 +1,9 @@
 #pragma once
 // Where the game's own data (levels, guns, zombies, waves) is read from. The
-// first folder that holds `marker` wins: "data" beside the program, then the
-// program's ../share/zombietown/data (an installed game), then the source
-// tree's data/ (a build run from the tree, and the tests).
+// first folder that holds `marker` wins: the places of the game's own files
+// (GameFiles.h: "data" beside the program, then the installed layout's
+// share/zombietown/data, which the build tree copies too), then the source
+// tree's data/.
 #include <filesystem>
 #include <string_view>
 #include <vector>
