@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <string_view>
 
+#include "frontend/Effects.h"
 #include "frontend/Shaders.h"
 #include "frontend/TextCache.h"
+#include "frontend/ZombieDrawer.h"
 
 namespace frontend {
 namespace {
@@ -115,10 +117,12 @@ Renderer::Renderer() {
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
     texts_ = std::make_unique<TextCache>();
+    zombies_ = std::make_unique<ZombieDrawer>();
 }
 
 Renderer::~Renderer() {
     texts_.reset();
+    zombies_.reset();
     Release(box_);
     Release(sphere_);
     Release(cylinder_);
@@ -172,6 +176,11 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     for (const DrawShape& shape : view.shapes) (shape.color.a >= 0.999f ? solid_ : seeThrough_).push_back(shape);
     glDisable(GL_BLEND);
     DrawShapes(solid_, viewProjection.m, 0);
+    zombies_->Draw(view.zombies, viewProjection.m,
+                   {kSunDirection.Normalized(), kSunColor, kAmbient, cam.position, kHorizon, kFogStart, kFogEnd});
+    blood_.clear();
+    AddBlood(view.zombies, blood_);
+    if (!blood_.empty()) DrawShapes(blood_, viewProjection.m, 0);
     glEnable(GL_BLEND);
 
     // Sky where nothing stands: at the far plane, after the solid shapes, so the ground hides most of it.
@@ -203,6 +212,11 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
         if (strength <= 0.01f) continue;
         const float rx = s.size.x * 0.6f + 0.1f, rz = s.size.z * 0.6f + 0.1f;
         shades_.insert(shades_.end(), {s.position.x, kShadeHeight, s.position.z, rx, rz, strength});
+    }
+    for (const present::DrawZombie& z : view.zombies) {
+        const Vec3 at = z.dead ? z.torso.position : z.position;
+        const float r = z.torso.size.x * (z.dead ? 1.3f : 0.8f);
+        shades_.insert(shades_.end(), {at.x, kShadeHeight, at.z, r, r, 0.45f});
     }
     if (!shades_.empty()) {
         glUseProgram(shadow_);

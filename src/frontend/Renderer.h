@@ -14,6 +14,7 @@
 namespace frontend {
 
 class TextCache;
+class ZombieDrawer;
 
 // Where the canvas lands in a framebuffer of the given size, in pixels.
 struct CanvasViewport {
@@ -70,8 +71,9 @@ private:
     std::vector<Instance> boxes_, spheres_, cylinders_;
     std::vector<float> shades_;
     std::vector<UiVertex> uiVertices_;
-    std::vector<present::DrawShape> gunShapes_, solid_, seeThrough_;
+    std::vector<present::DrawShape> gunShapes_, solid_, seeThrough_, blood_;
     std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<ZombieDrawer> zombies_;
     std::string ammoText_;
 };
 

@@ -1,0 +1,178 @@
+// Pictures of the zombies' bodies in the test yard, drawn offscreen with the
+// view collected every frame as the window does: the three kinds side by side
+// read as three standing figures, the brute the broadest; a fallen zombie is
+// drawn low on the ground. With ZT_PICTURE_DIR set, each picture is also
+// written there as a PNG to look at.
+// Skipped, with the reason, where no offscreen OpenGL context can be made.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Console.h"
+#include "app/WindowGame.h"
+#include "content/Zombies.h"
+#include "frontend/Offscreen.h"
+#include "frontend/Renderer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/kit/NpcHealth.h"
+#include "platform/kit/PlayerController.h"
+#include "platform/present/DrawView.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using engine::Vec3;
+
+constexpr int kWidth = 640, kHeight = 360;
+
+struct Blob {
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1, pixels = 0;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+class LookPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context_ = std::make_unique<frontend::OffscreenContext>();
+        std::string why;
+        if (!context_->Open(kWidth, kHeight, why)) GTEST_SKIP() << "no offscreen OpenGL context: " << why;
+        app::ConsoleOptions options;
+        options.dataDir = folder_.Path().string();
+        options.scene = "GamePlay";
+        options.seed = 7;
+        console_ = std::make_unique<app::Console>(options, out_);
+        Do("load TestStage");
+        Do("frames 2");
+        Do("tap StartButton2");
+        Do("frames 2");
+        player_ = engine::Engine::FindFirst<kit::PlayerController>();
+        ASSERT_NE(player_, nullptr);
+        renderer_ = std::make_unique<frontend::Renderer>();
+    }
+    void TearDown() override {
+        renderer_.reset();
+        console_.reset();
+    }
+    void Do(const std::string& line) { ASSERT_TRUE(console_->Execute(line)) << line; }
+    engine::SceneObject* Spawn(const char* kind, Vec3 offset, float turn = 180) {
+        engine::SceneObject* body = player_->sceneObject();
+        const Vec3 at = body->GetPosition() + body->GetRotation().Rotate(offset);
+        return engine::Engine::Clone(content::ZombieTemplate(content::ZombieKindNamed(kind)), {at.x, 0, at.z},
+                                     engine::Quat::AngleAxis(turn, Vec3::Up()) * body->GetRotation());
+    }
+    // Frames run with the view read after each, as the window reads it.
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Do("frames 1");
+            collector_.Collect(view_, app::ViewOptions(platform::Input::Current()));
+        }
+    }
+    std::vector<uint8_t> Draw(const std::string& name) {
+        collector_.Collect(view_, app::ViewOptions(platform::Input::Current()));
+        renderer_->Draw(view_, kWidth, kHeight);
+        glFinish();
+        std::vector<uint8_t> rgba = context_->ReadPixels();
+        if (const char* dir = std::getenv("ZT_PICTURE_DIR")) {
+            std::string error;
+            EXPECT_TRUE(frontend::SavePng(std::string(dir) + "/" + name + ".png", kWidth, kHeight, rgba, error)) << error;
+        }
+        return rgba;
+    }
+    // The pixels two pictures differ in, within a band of columns.
+    static Blob Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int fromColumn, int toColumn) {
+        Blob blob;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = fromColumn; x < toColumn; ++x) {
+                const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+                const int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+                if (d < 30) continue;
+                blob.left = std::min(blob.left, x);
+                blob.right = std::max(blob.right, x);
+                blob.top = std::min(blob.top, y);
+                blob.bottom = std::max(blob.bottom, y);
+                ++blob.pixels;
+            }
+        return blob;
+    }
+
+    testsupport::TempFolder folder_;
+    std::unique_ptr<frontend::OffscreenContext> context_;
+    std::ostringstream out_;
+    std::unique_ptr<app::Console> console_;
+    std::unique_ptr<frontend::Renderer> renderer_;
+    kit::PlayerController* player_ = nullptr;
+    present::ViewCollector collector_;
+    present::DrawView view_;
+};
+
+TEST_F(LookPictureTest, TheThreeKindsStandAsFiguresTheBruteTheBroadest) {
+    const std::vector<uint8_t> empty = Draw("yard");
+    engine::SceneObject* kinds[] = {Spawn("Walker", {-3.2f, 0, 6}), Spawn("Runner", {0, 0, 6.4f}),
+                                    Spawn("Brute", {3.2f, 0, 6})};
+    Run(24);  // a few steps in
+    const std::vector<uint8_t> three = Draw("walker-runner-brute");
+    Blob blobs[3];
+    for (int k = 0; k < 3; ++k) {
+        blobs[k] = Difference(empty, three, k * kWidth / 3, (k + 1) * kWidth / 3);
+        SCOPED_TRACE(kinds[k]->name);
+        ASSERT_GT(blobs[k].pixels, 400);
+        EXPECT_GT(blobs[k].height(), blobs[k].width()) << "a standing figure, taller than wide";
+        EXPECT_GT(blobs[k].height(), kHeight / 5);
+    }
+    EXPECT_GT(blobs[2].pixels, blobs[0].pixels) << "the brute is broader than the walker";
+    EXPECT_GT(blobs[0].pixels, blobs[1].pixels) << "the walker fuller than the runner";
+}
+
+TEST_F(LookPictureTest, AFallenZombieLiesLowOnTheGround) {
+    const std::vector<uint8_t> empty = Draw("yard");
+    engine::SceneObject* zombie = Spawn("Walker", {0.3f, 0, 4.5f});
+    Run(20);
+    const Blob standing = Difference(empty, Draw("walker-mid-walk"), 0, kWidth);
+    auto* health = zombie->GetComponent<kit::NpcHealth>();
+    ASSERT_NE(health, nullptr);
+    health->ApplyDamage(1e4f, player_->sceneObject()->Forward(), {}, nullptr, false, false, nullptr, 0);
+    Run(12);
+    Draw("walker-falling");
+    Run(200);
+    // The kill's coin pop-up floats over the corpse: out of the picture, only the body counts.
+    if (engine::SceneObject* coin = health->fifty.Get()) coin->SetActive(false);
+    const Blob body = Difference(empty, Draw("walker-lying-dead"), 0, kWidth);
+    ASSERT_GT(standing.pixels, 300);
+    ASSERT_GT(body.pixels, 300);
+    EXPECT_GT(body.top, standing.top + standing.height() / 2) << "nothing of it as high as a standing one's hips";
+    EXPECT_NEAR(body.bottom, standing.bottom, 40) << "on the ground it stood on";
+}
+
+TEST_F(LookPictureTest, BitingHitAndHeadShotPictures) {
+    engine::SceneObject* runner = Spawn("Runner", {0, 0, 3});
+    Spawn("Brute", {1.2f, 0, 3.5f});
+    Run(50);
+    Draw("runner-brute-biting");
+    auto* health = runner->GetComponent<kit::NpcHealth>();
+    ASSERT_NE(health, nullptr);
+    // Shots at the nearest head until one kills.
+    for (int shot = 0; shot < 12 && !health->dead(); ++shot) {
+        console_->Execute("shoot Head");
+        Run(shot == 0 ? 3 : 25);
+        if (shot == 0) Draw("runner-hit-in-the-head");
+    }
+    ASSERT_TRUE(health->dead());
+    Run(6);
+    Draw("head-shot-burst");
+    bool burst = false;
+    for (const present::DrawZombie& z : view_.zombies) burst = burst || (z.dead && z.headShot);
+    EXPECT_TRUE(burst) << "the kill was seen as a head-shot";
+    Run(90);
+    Draw("head-shot-after");
+}
+
+}  // namespace
