@@ -8,6 +8,7 @@
 #include "frontend/Effects.h"
 #include "frontend/Shaders.h"
 #include "frontend/TextCache.h"
+#include "frontend/Textures.h"
 #include "frontend/ZombieDrawer.h"
 
 namespace frontend {
@@ -118,11 +119,13 @@ Renderer::Renderer() {
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
     texts_ = std::make_unique<TextCache>();
     zombies_ = std::make_unique<ZombieDrawer>();
+    surfaces_ = std::make_unique<SurfaceTextures>();
 }
 
 Renderer::~Renderer() {
     texts_.reset();
     zombies_.reset();
+    surfaces_.reset();
     Release(box_);
     Release(sphere_);
     Release(cylinder_);
@@ -170,12 +173,16 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     Uniform(lit_, "uCamera", cam.position);
     Uniform(lit_, "uFogColor", kHorizon);
     glUniform2f(glGetUniformLocation(lit_, "uFog"), kFogStart, kFogEnd);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_->texture());
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(lit_, "uSurfaces"), 1);
     // Solid shapes first, with no blending (cheaper, and they hide the sky); see-through ones after the sky.
     solid_.clear();
     seeThrough_.clear();
     for (const DrawShape& shape : view.shapes) (shape.color.a >= 0.999f ? solid_ : seeThrough_).push_back(shape);
     glDisable(GL_BLEND);
-    DrawShapes(solid_, viewProjection.m, 0);
+    DrawShapes(solid_, viewProjection.m, 0, true);
     zombies_->Draw(view.zombies, viewProjection.m,
                    {kSunDirection.Normalized(), kSunColor, kAmbient, cam.position, kHorizon, kFogStart, kFogEnd});
     blood_.clear();
@@ -194,6 +201,8 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     Uniform(sky_, "uHorizon", kHorizon);
     Uniform(sky_, "uZenith", kZenith);
     Uniform(sky_, "uGround", kBelow);
+    glUniform1i(glGetUniformLocation(sky_, "uSurfaces"), 1);
+    glUniform1f(glGetUniformLocation(sky_, "uClouds"), static_cast<float>(kClouds));
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
@@ -201,7 +210,7 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     glDepthMask(GL_TRUE);
     glEnable(GL_BLEND);
 
-    if (!seeThrough_.empty()) DrawShapes(seeThrough_, viewProjection.m, 0);
+    if (!seeThrough_.empty()) DrawShapes(seeThrough_, viewProjection.m, 0, true);
 
     // Blob shades on the ground, over it but never hiding what stands on it.
     shades_.clear();
@@ -275,16 +284,19 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     glDisable(GL_DEPTH_TEST);
 }
 
-void Renderer::DrawShapes(const std::vector<DrawShape>& shapes, const float* viewProjection, float emissive) {
+void Renderer::DrawShapes(const std::vector<DrawShape>& shapes, const float* viewProjection, float emissive,
+                          bool surfaces) {
     glUseProgram(lit_);
     glUniformMatrix4fv(glGetUniformLocation(lit_, "uViewProjection"), 1, GL_FALSE, viewProjection);
     glUniform1f(glGetUniformLocation(lit_, "uEmissive"), emissive);
     boxes_.clear();
     spheres_.clear();
     cylinders_.clear();
-    auto put = [](std::vector<Instance>& into, Vec3 p, Quat q, Vec3 size, const DrawShape& s) {
+    auto put = [surfaces](std::vector<Instance>& into, Vec3 p, Quat q, Vec3 size, const DrawShape& s) {
+        const int layer = surfaces ? SurfaceOf(s) : -1;
         into.push_back({{p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {size.x, size.y, size.z},
-                        {s.color.r, s.color.g, s.color.b, s.color.a}, s.flash});
+                        {s.color.r, s.color.g, s.color.b, s.color.a}, s.flash,
+                        {static_cast<float>(layer), layer >= 0 ? 1.0f / SurfaceScale(layer) : 0.0f}});
     };
     for (const DrawShape& s : shapes) {
         if (s.color.a <= 0.001f) continue;
@@ -328,7 +340,7 @@ void Renderer::DrawInstances(const Mesh& mesh, const std::vector<Instance>& inst
     };
     const Attribute attributes[] = {{2, 3, offsetof(Instance, position)}, {3, 4, offsetof(Instance, rotation)},
                                     {4, 3, offsetof(Instance, size)},     {5, 4, offsetof(Instance, color)},
-                                    {6, 1, offsetof(Instance, flash)}};
+                                    {6, 1, offsetof(Instance, flash)},    {7, 2, offsetof(Instance, surface)}};
     for (const Attribute& a : attributes) {
         glEnableVertexAttribArray(a.index);
         glVertexAttribPointer(a.index, a.count, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(a.offset));

@@ -15,6 +15,7 @@ namespace frontend {
 
 class TextCache;
 class ZombieDrawer;
+class SurfaceTextures;
 
 // Where the canvas lands in a framebuffer of the given size, in pixels.
 struct CanvasViewport {
@@ -43,6 +44,7 @@ private:
         float size[3];
         float color[4];
         float flash;
+        float surface[2];  // layer (-1 none), repeats per metre
     };
     struct UiVertex {
         float x, y, u, v;
@@ -50,7 +52,9 @@ private:
         float mode;
     };
     void DrawWorld(const present::DrawView& view, const CanvasViewport& viewport);
-    void DrawShapes(const std::vector<present::DrawShape>& shapes, const float* viewProjection, float emissive);
+    // With `surfaces`, the world's boxes and drums get their surface layers.
+    void DrawShapes(const std::vector<present::DrawShape>& shapes, const float* viewProjection, float emissive,
+                    bool surfaces = false);
     void DrawInstances(const Mesh& mesh, const std::vector<Instance>& instances);
     void DrawGun(const present::DrawView& view, const float* viewProjection);
     void DrawUi(const present::DrawView& view);
@@ -74,6 +78,7 @@ private:
     std::vector<present::DrawShape> gunShapes_, solid_, seeThrough_, blood_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<ZombieDrawer> zombies_;
+    std::unique_ptr<SurfaceTextures> surfaces_;
     std::string ammoText_;
 };
 

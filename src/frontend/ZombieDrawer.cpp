@@ -34,6 +34,8 @@ uniform vec3 uAmbient;
 out vec3 vWorld;
 out vec3 vColor;
 out float vAlpha;
+out vec3 vNormal;
+flat out vec2 vSurface;
 vec3 rotate(vec4 q, vec3 v) {
     vec3 t = 2.0 * cross(q.xyz, v);
     return v + q.w * t + cross(q.xyz, t);
@@ -53,6 +55,8 @@ void main() {
     vec3 world = mix(t1.xyz + t1.w * rotate(q1, p), t0.xyz + t0.w * rotate(q0, p), aSkin.z);
     vec3 n = normalize(mix(rotate(q1, n0), rotate(q0, n0), aSkin.z));
     vWorld = world;
+    vNormal = n;
+    vSurface = vec2(-1.0, 0.0);
 
     float m = aMaterial;
     vec3 cell = floor(aPosition * 9.0) + vec3(uSeed * 71.0, uSeed * 13.0, uSeed * 29.0);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -173,6 +174,29 @@ TEST_F(LookPictureTest, BitingHitAndHeadShotPictures) {
     EXPECT_TRUE(burst) << "the kill was seen as a head-shot";
     Run(90);
     Draw("head-shot-after");
+}
+
+// A level in play has surface detail nearly everywhere: ground, walls and crates are textured, so most
+// pixels differ from their neighbour on the right (with flat colour and the broad grain alone about one in
+// twenty did).
+TEST_F(LookPictureTest, MostOfALevelInPlayHasSurfaceDetail) {
+    Do("set GameManager.CurrentLevel 20");
+    Do("load GamePlay");
+    Do("frames 1");
+    Run(120);
+    const std::vector<uint8_t> picture = Draw("level-20-in-play");
+    size_t differing = 0, all = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x + 1 < kWidth; ++x) {
+            const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d += std::abs(picture[i + c] - picture[i + 4 + c]);
+            differing += d >= 1 ? 1 : 0;
+            ++all;
+        }
+    const double share = static_cast<double>(differing) / static_cast<double>(all);
+    EXPECT_GT(share, 0.5) << share;
+    std::printf("share of pixels differing from their neighbour: %.3f\n", share);
 }
 
 }  // namespace
