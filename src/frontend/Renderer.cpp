@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "frontend/Effects.h"
+#include "frontend/Feedback.h"
 #include "frontend/Shaders.h"
 #include "frontend/TextCache.h"
 #include "frontend/Textures.h"
@@ -151,11 +152,13 @@ void Renderer::Draw(const present::DrawView& view, int framebufferWidth, int fra
     if (view.camera.present) DrawWorld(view, viewport);
     textScale_ = viewport.scale;
     DrawUi(view);
+    DrawFeedback(view);
     texts_->EndFrame();
 }
 
 void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& viewport) {
-    const present::DrawCamera& cam = view.camera;
+    present::DrawCamera cam = view.camera;
+    cam.rotation = cam.rotation * BiteKick(view.bitten);
     const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
     const float fov = std::clamp(cam.fieldOfView, 20.0f, 150.0f);
     const Matrix viewProjection = Multiply(Perspective(fov, aspect), ViewMatrix(cam.position, cam.rotation));

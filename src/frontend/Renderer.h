@@ -58,6 +58,7 @@ private:
     void DrawInstances(const Mesh& mesh, const std::vector<Instance>& instances);
     void DrawGun(const present::DrawView& view, const float* viewProjection);
     void DrawUi(const present::DrawView& view);
+    void DrawFeedback(const present::DrawView& view);  // hit markers and bite arcs (Feedback.cpp)
     void Quad(float x, float y, float w, float h, present::Color color, float mode, float u0 = 0, float v0 = 0,
               float u1 = 1, float v1 = 1);
     void FlushUi(GLuint texture);

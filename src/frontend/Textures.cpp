@@ -146,26 +146,66 @@ float SurfaceScale(int layer) {
     }
 }
 
+namespace {
+
+// A layer's texels and every smaller level after them, each a 2 x 2 box filter of the one before.
+std::vector<uint8_t> MipChain(SurfaceLayer layer) {
+    std::vector<uint8_t> chain = SurfaceTexels(layer);
+    size_t from = 0;
+    for (int size = N; size > 1; size /= 2) {
+        const int half = size / 2;
+        for (int y = 0; y < half; ++y)
+            for (int x = 0; x < half; ++x) {
+                const size_t i = from + static_cast<size_t>(2 * y) * size + 2 * x;
+                chain.push_back(static_cast<uint8_t>(
+                    (chain[i] + chain[i + 1] + chain[i + size] + chain[i + size + 1] + 2) / 4));
+            }
+        from += static_cast<size_t>(size) * size;
+    }
+    return chain;
+}
+
+}  // namespace
+
 SurfaceTextures::SurfaceTextures() {
+    // Made beside the first frames (the splash and the menus draw no world), uploaded when first asked for.
+    maker_ = std::thread([this] {
+        for (int layer = 0; layer < kSurfaceLayers; ++layer) chains_[layer] = MipChain(static_cast<SurfaceLayer>(layer));
+    });
+}
+
+SurfaceTextures::~SurfaceTextures() {
+    if (maker_.joinable()) maker_.join();
+    if (texture_) glDeleteTextures(1, &texture_);
+}
+
+GLuint SurfaceTextures::texture() {
+    if (texture_) return texture_;
+    if (maker_.joinable()) maker_.join();
+    // Every level is uploaded as made: a software renderer's own mipmap making takes several times longer.
+    int levels = 0;
+    for (int size = N; size >= 1; size /= 2) ++levels;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, N, N, kSurfaceLayers, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int level = 0, size = N; level < levels; ++level, size /= 2)
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_R8, size, size, kSurfaceLayers, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     for (int layer = 0; layer < kSurfaceLayers; ++layer) {
-        const std::vector<uint8_t> texels = SurfaceTexels(static_cast<SurfaceLayer>(layer));
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, N, N, 1, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+        size_t from = 0;
+        for (int level = 0, size = N; level < levels; ++level, size /= 2) {
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, layer, size, size, 1, GL_RED, GL_UNSIGNED_BYTE,
+                            chains_[layer].data() + from);
+            from += static_cast<size_t>(size) * size;
+        }
+        chains_[layer] = {};
     }
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, levels - 1);
     // Within the nearest mip level only: the software renderer pays for every texel it blends.
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
-}
-
-SurfaceTextures::~SurfaceTextures() {
-    if (texture_) glDeleteTextures(1, &texture_);
+    return texture_;
 }
 
 }  // namespace frontend

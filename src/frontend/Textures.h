@@ -6,7 +6,9 @@
 // layer only shades it (0.5 is "as is"), so a level's palette carries
 // through. Which layer a shape gets is read from what it is: its kind, its
 // size and its colour.
+#include <array>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "frontend/Gl.h"
@@ -27,16 +29,19 @@ int SurfaceOf(const present::DrawShape& shape);
 // Metres of world per repeat of the layer across a face.
 float SurfaceScale(int layer);
 
-// The texture array, made and uploaded on construction (the OpenGL context must be current).
+// The texture array. Its texels are made on a thread of their own from construction; the first call of
+// texture() waits for them and uploads them (the OpenGL context must be current then).
 class SurfaceTextures {
 public:
     SurfaceTextures();
     ~SurfaceTextures();
     SurfaceTextures(const SurfaceTextures&) = delete;
     SurfaceTextures& operator=(const SurfaceTextures&) = delete;
-    GLuint texture() const { return texture_; }
+    GLuint texture();
 
 private:
+    std::thread maker_;
+    std::array<std::vector<uint8_t>, kSurfaceLayers> chains_;  // each layer's levels, largest first
     GLuint texture_ = 0;
 };
 

@@ -19,7 +19,7 @@ struct WorldLight {
 
 class ZombieDrawer {
 public:
-    static constexpr float kFarDetail = 16.0f;  // beyond this distance a body is drawn with its far mesh
+    static constexpr float kFarDetail = 10.0f;  // beyond this distance a body is drawn with its far mesh
 
     ZombieDrawer();
     ~ZombieDrawer();
