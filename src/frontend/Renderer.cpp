@@ -7,6 +7,7 @@
 
 #include "frontend/Effects.h"
 #include "frontend/Feedback.h"
+#include "frontend/GunModel.h"
 #include "frontend/Shaders.h"
 #include "frontend/TextCache.h"
 #include "frontend/Textures.h"
@@ -31,6 +32,8 @@ constexpr Vec3 kZenith{0.2f, 0.3f, 0.45f};
 constexpr Vec3 kBelow{0.25f, 0.25f, 0.22f};
 constexpr float kFogStart = 25.0f, kFogEnd = 110.0f;
 constexpr float kShadeHeight = 0.06f;  // just over the levels' ground
+constexpr float kGunFieldOfView = 55.0f;
+constexpr Vec3 kMuzzleLight{0.5f, 0.38f, 0.2f};  // added to the ambient light at a shot's flash
 
 struct Matrix {
     float m[16] = {};  // column-major
@@ -172,7 +175,8 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     glUniformMatrix4fv(glGetUniformLocation(lit_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
     Uniform(lit_, "uSunDirection", kSunDirection.Normalized());
     Uniform(lit_, "uSunColor", kSunColor);
-    Uniform(lit_, "uAmbient", kAmbient);
+    const Vec3 ambient = kAmbient + kMuzzleLight * (view.gun.present ? view.gun.flash : 0.0f);
+    Uniform(lit_, "uAmbient", ambient);
     Uniform(lit_, "uCamera", cam.position);
     Uniform(lit_, "uFogColor", kHorizon);
     glUniform2f(glGetUniformLocation(lit_, "uFog"), kFogStart, kFogEnd);
@@ -187,7 +191,7 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     glDisable(GL_BLEND);
     DrawShapes(solid_, viewProjection.m, 0, true);
     zombies_->Draw(view.zombies, viewProjection.m,
-                   {kSunDirection.Normalized(), kSunColor, kAmbient, cam.position, kHorizon, kFogStart, kFogEnd});
+                   {kSunDirection.Normalized(), kSunColor, ambient, cam.position, kHorizon, kFogStart, kFogEnd});
     blood_.clear();
     AddBlood(view.zombies, blood_);
     if (!blood_.empty()) DrawShapes(blood_, viewProjection.m, 0);
@@ -282,7 +286,9 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
 
     if (view.gun.present) {
         glClear(GL_DEPTH_BUFFER_BIT);  // the gun is never inside a wall
-        DrawGun(view, viewProjection.m);
+        // With a view of its own: the same gun whatever the field of view (aiming narrows the world's).
+        const Matrix gunView = Multiply(Perspective(kGunFieldOfView, aspect), ViewMatrix(cam.position, view.camera.rotation));
+        DrawGun(view, gunView.m);
     }
     glDisable(GL_DEPTH_TEST);
 }
@@ -359,45 +365,32 @@ void Renderer::DrawInstances(const Mesh& mesh, const std::vector<Instance>& inst
 
 void Renderer::DrawGun(const present::DrawView& view, const float* viewProjection) {
     const present::HeldGun& gun = view.gun;
-    const std::string_view name = gun.name;
-    // Barrel length by the kind of gun its name tells; anything else is a rifle.
-    float barrel = 0.42f;
-    if (name == "Sidearm" || name == "Gun0") barrel = 0.16f;
-    else if (name == "Sawn-off" || name == "Gun3") barrel = 0.3f;
-    else if (name == "Gun5") barrel = 0.7f;
-    else if (name == "Gun6" || name == "Gun7") barrel = 0.5f;
-    const bool pistol = barrel < 0.2f;
-
-    const Quat camera = view.camera.rotation;
-    const Vec3 eye = view.camera.position;
-    const Quat kick = Quat::AngleAxis(-7.0f * gun.recoil + 35.0f * gun.lowered, Vec3::Right());
-    const Vec3 hold{0.17f, -0.15f - 0.15f * gun.lowered, 0.36f - 0.05f * gun.recoil};
-    constexpr float kScale = 0.55f;  // the gun's parts below are given at life size
     gunShapes_.clear();
-    auto part = [&](ShapeKind kind, Vec3 local, Quat rotation, Vec3 size, Color color) {
-        DrawShape s;
-        s.kind = kind;
-        s.position = eye + camera.Rotate(hold + kick.Rotate(local * kScale));
-        s.rotation = camera * kick * rotation;
-        s.size = size * kScale;
-        s.color = color;
-        gunShapes_.push_back(s);
-    };
-    const Color metal{0.16f, 0.17f, 0.19f}, wood{0.36f, 0.22f, 0.12f};
-    const Quat alongZ = Quat::AngleAxis(90, Vec3::Right());
-    part(ShapeKind::Box, {0, 0, 0}, {}, {0.075f, 0.1f, pistol ? 0.2f : 0.32f}, metal);
-    part(ShapeKind::Cylinder, {0, 0.02f, (pistol ? 0.1f : 0.16f) + barrel / 2}, alongZ, {0.035f, barrel, 0.035f}, metal);
-    part(ShapeKind::Box, {0, -0.1f, -0.04f}, Quat::AngleAxis(-15, Vec3::Right()), {0.06f, 0.14f, 0.07f},
-         pistol ? metal : wood);
-    if (!pistol) part(ShapeKind::Box, {0, -0.03f, -0.2f}, {}, {0.065f, 0.09f, 0.14f}, wood);
+    GunShapes(gun, view.camera.position, view.camera.rotation, gunShapes_);
     DrawShapes(gunShapes_, viewProjection, 0);
     if (gun.flash > 0) {
-        gunShapes_.clear();
         // A short bright tongue at the muzzle, with a white-hot core.
+        const GunModel& model = GunModelFor(gun.name);
+        const GunPose pose = PoseGun(gun);
+        constexpr float kScale = 0.55f;
+        const Quat camera = view.camera.rotation;
+        auto at = [&](float ahead) {
+            return view.camera.position +
+                   camera.Rotate(pose.offset + pose.rotation.Rotate((model.muzzle + Vec3{0, 0, ahead}) * kScale));
+        };
+        gunShapes_.clear();
         const float d = 0.05f + 0.07f * gun.flash;
-        const float muzzle = (pistol ? 0.1f : 0.16f) + barrel;
-        part(ShapeKind::Sphere, {0, 0.02f, muzzle + d * 0.8f}, {}, {d, d, d * 2.2f}, {1.0f, 0.7f, 0.2f, 0.75f});
-        part(ShapeKind::Sphere, {0, 0.02f, muzzle + d * 0.5f}, {}, {d * 0.45f, d * 0.45f, d}, {1.0f, 0.97f, 0.85f, 1.0f});
+        DrawShape flame, core;
+        flame.kind = core.kind = ShapeKind::Sphere;
+        flame.rotation = core.rotation = camera * pose.rotation;
+        flame.position = at(d * 0.8f / kScale);
+        flame.size = {d, d, d * 2.2f};
+        flame.color = {1.0f, 0.7f, 0.2f, 0.75f};
+        core.position = at(d * 0.5f / kScale);
+        core.size = {d * 0.45f, d * 0.45f, d};
+        core.color = {1.0f, 0.97f, 0.85f, 1.0f};
+        gunShapes_.push_back(flame);
+        gunShapes_.push_back(core);
         DrawShapes(gunShapes_, viewProjection, 1);
     }
 }

@@ -25,6 +25,8 @@
 #include "platform/input/Input.h"
 #include "platform/kit/NpcHealth.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/kit/Weapon.h"
+#include "platform/kit/WeaponRack.h"
 #include "platform/present/DrawView.h"
 #include "support/TempFolder.h"
 
@@ -77,8 +79,11 @@ protected:
             collector_.Collect(view_, app::ViewOptions(platform::Input::Current()));
         }
     }
-    std::vector<uint8_t> Draw(const std::string& name) {
+    // `change` alters the collected view before it is drawn (to hide a part of it, or aim).
+    template <typename Change>
+    std::vector<uint8_t> Draw(const std::string& name, Change change) {
         collector_.Collect(view_, app::ViewOptions(platform::Input::Current()));
+        change(view_);
         renderer_->Draw(view_, kWidth, kHeight);
         glFinish();
         std::vector<uint8_t> rgba = context_->ReadPixels();
@@ -87,6 +92,9 @@ protected:
             EXPECT_TRUE(frontend::SavePng(std::string(dir) + "/" + name + ".png", kWidth, kHeight, rgba, error)) << error;
         }
         return rgba;
+    }
+    std::vector<uint8_t> Draw(const std::string& name) {
+        return Draw(name, [](present::DrawView&) {});
     }
     // The pixels two pictures differ in, within a band of columns.
     static Blob Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int fromColumn, int toColumn) {
@@ -174,6 +182,46 @@ TEST_F(LookPictureTest, BitingHitAndHeadShotPictures) {
     EXPECT_TRUE(burst) << "the kill was seen as a head-shot";
     Run(90);
     Draw("head-shot-after");
+}
+
+// Every gun of the shop in hand is a model of its own in the lower right, centred when aimed down its
+// sights, and brought in toward the middle (tipped, its magazine out) halfway through a reload.
+TEST_F(LookPictureTest, EachGunInHandAimedAndReloading) {
+    auto* rack = player_->sceneObject()->GetComponentInChildren<kit::WeaponRack>();
+    ASSERT_NE(rack, nullptr);
+    for (kit::WeaponSlot& slot : rack->weaponList) slot.owned = true;
+    auto hidden = [](present::DrawView& v) { v.gun.present = false; };
+    const int columns = kWidth * 4 / 5;  // left of the ammo count, which goes with the gun
+    std::vector<int> sizes;
+    for (int i = 0; i < static_cast<int>(rack->weaponList.size()); ++i) {
+        if (!rack->SelectWeapon(i)) continue;
+        Run(40);  // drawn and settled
+        kit::Weapon* weapon = rack->CurrentWeapon();
+        ASSERT_NE(weapon, nullptr);
+        const std::string name = weapon->weaponName;
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> none = Draw("no-gun", hidden);
+        const Blob held = Difference(none, Draw("gun-" + name + "-in-hand"), 0, columns);
+        ASSERT_GT(held.pixels, 300);
+        EXPECT_GT(held.left, kWidth / 2) << "held to the right";
+        EXPECT_GT(held.bottom, kHeight * 3 / 4) << "held low";
+        const Blob aimed = Difference(none, Draw("gun-" + name + "-aimed", [](present::DrawView& v) {
+                                          v.gun.aiming = true;
+                                      }), 0, columns);
+        ASSERT_GT(aimed.pixels, 300);
+        EXPECT_NEAR((aimed.left + aimed.right) / 2, kWidth / 2, kWidth / 8) << "up at the eye, on the centre line";
+        weapon->bulletsLeft = 1;
+        weapon->Reload();
+        Run(static_cast<int>(weapon->reloadTime * 60 * 0.45f));
+        const Blob reloading = Difference(none, Draw("gun-" + name + "-reloading"), 0, columns);
+        EXPECT_LT(reloading.left, held.left) << "brought in toward the middle";
+        sizes.push_back(held.pixels);
+        Run(static_cast<int>(weapon->reloadTime * 60));
+    }
+    ASSERT_GE(sizes.size(), 8u);
+    // Not one model for all: the guns cover different amounts of the picture.
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_GT(sizes.back(), sizes.front() * 3 / 2);
 }
 
 // A level in play has surface detail nearly everywhere: ground, walls and crates are textured, so most

@@ -219,6 +219,19 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
             out.gun.lowered = weapon->reloading() ? 1.0f : 0.0f;
             out.gun.bullets = weapon->bulletsLeft;
             out.gun.reserve = weapon->ammo;
+            if (!(weapon->Handle() == held_)) {
+                // The first gun this view sees was in hand already; a later one is being drawn.
+                heldSince_ = held_.index == 0 ? now - 10 : now;
+                held_ = weapon->Handle();
+            }
+            if (!weapon->reloading()) reloadFrom_ = -1e9f;
+            else if (reloadFrom_ < -1e8f) reloadFrom_ = now;
+            out.gun.reload = weapon->reloading() && weapon->reloadTime > 0
+                                 ? std::clamp((now - reloadFrom_) / weapon->reloadTime, 0.0f, 1.0f)
+                                 : 0.0f;
+            out.gun.sinceDrawn = now - heldSince_;
+            out.gun.sinceShot = now - shots.cueAt;
+            out.gun.aiming = platform::Input::Current().aim;
         }
         out.playerInControl = !player->dead() && engine::Time::timeScale() > 0;
     }

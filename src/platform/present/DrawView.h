@@ -71,6 +71,10 @@ struct HeldGun {
     float lowered = 0; // 0..1 while reloading
     int bullets = 0;   // in the magazine
     int reserve = -1;  // rounds left to reload with; -1 never runs out
+    float reload = 0;      // 0..1 through a reload (0 when none)
+    float sinceDrawn = 1e9f;  // seconds since this gun came to hand
+    float sinceShot = 1e9f;   // seconds since its last shot
+    bool aiming = false;      // down the sights
 };
 
 struct Blast {
@@ -132,7 +136,10 @@ public:
         bool showTouchControls = false;  // the player's on-screen controls
     };
     void Collect(DrawView& out, const Options& options);
-    void Reset() { tracked_.clear(); }
+    void Reset() {
+        tracked_.clear();
+        held_ = {};
+    }
 
 private:
     struct Tracked {
@@ -159,6 +166,9 @@ private:
         size_t operator()(engine::HandleId id) const { return (size_t(id.generation) << 32) ^ id.index; }
     };
     std::unordered_map<engine::HandleId, Tracked, IdHash> tracked_;
+    engine::HandleId held_;         // the gun in hand last frame
+    float heldSince_ = -1e9f;       // game time it came to hand
+    float reloadFrom_ = -1e9f;      // game time its reload began
     uint32_t frame_ = 0;
 };
 
