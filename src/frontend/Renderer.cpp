@@ -8,6 +8,7 @@
 #include "frontend/Effects.h"
 #include "frontend/Feedback.h"
 #include "frontend/GunModel.h"
+#include "frontend/Impacts.h"
 #include "frontend/Shaders.h"
 #include "frontend/TextCache.h"
 #include "frontend/Textures.h"
@@ -124,6 +125,7 @@ Renderer::Renderer() {
     texts_ = std::make_unique<TextCache>();
     zombies_ = std::make_unique<ZombieDrawer>();
     surfaces_ = std::make_unique<SurfaceTextures>();
+    impacts_ = std::make_unique<Impacts>();
 }
 
 Renderer::~Renderer() {
@@ -218,6 +220,14 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     glEnable(GL_BLEND);
 
     if (!seeThrough_.empty()) DrawShapes(seeThrough_, viewProjection.m, 0, true);
+
+    // Where shots strike: marks that stay, and the latest one's dust, chips or sparks.
+    impacts_->Frame(view);
+    impactShapes_.clear();
+    sparks_.clear();
+    impacts_->AddShapes(impactShapes_, sparks_);
+    if (!impactShapes_.empty()) DrawShapes(impactShapes_, viewProjection.m, 0);
+    if (!sparks_.empty()) DrawShapes(sparks_, viewProjection.m, 1);
 
     // Blob shades on the ground, over it but never hiding what stands on it.
     shades_.clear();

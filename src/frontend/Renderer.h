@@ -16,6 +16,7 @@ namespace frontend {
 class TextCache;
 class ZombieDrawer;
 class SurfaceTextures;
+class Impacts;
 
 // Where the canvas lands in a framebuffer of the given size, in pixels.
 struct CanvasViewport {
@@ -80,6 +81,8 @@ private:
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<ZombieDrawer> zombies_;
     std::unique_ptr<SurfaceTextures> surfaces_;
+    std::unique_ptr<Impacts> impacts_;
+    std::vector<present::DrawShape> impactShapes_, sparks_;
     std::string ammoText_;
 };
 

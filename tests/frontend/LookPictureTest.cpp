@@ -224,6 +224,27 @@ TEST_F(LookPictureTest, EachGunInHandAimedAndReloading) {
     EXPECT_GT(sizes.back(), sizes.front() * 3 / 2);
 }
 
+// Shots at the ground leave marks that stay, and throw up dust where they strike.
+TEST_F(LookPictureTest, ShotsAtTheGroundLeaveMarks) {
+    engine::SceneObject* eye = player_->Camera();
+    ASSERT_NE(eye, nullptr);
+    player_->LookAt(eye->GetPosition() + player_->sceneObject()->Forward() * 3.0f - Vec3{0, 1.5f, 0});  // the ground
+    kit::Weapon* weapon = player_->sceneObject()->GetComponentInChildren<kit::WeaponRack>()->CurrentWeapon();
+    ASSERT_NE(weapon, nullptr);
+    const std::vector<uint8_t> before = Draw("ground-before-shots");
+    for (int shot = 0; shot < 3; ++shot) {
+        ASSERT_EQ(weapon->Fire(), kit::Weapon::Refusal::None);
+        Run(30);
+    }
+    ASSERT_EQ(weapon->Fire(), kit::Weapon::Refusal::None);
+    Run(4);
+    // Round the crosshair only: the flash and the case are by the gun.
+    const std::vector<uint8_t> after = Draw("ground-shot-marks-and-dust");
+    Blob marked = Difference(before, after, kWidth / 2 - 40, kWidth / 2 + 40);
+    EXPECT_GT(marked.pixels, 40) << "marks and dust round the crosshair";
+    EXPECT_LT(marked.bottom, kHeight / 2 + 60);
+}
+
 // A level in play has surface detail nearly everywhere: ground, walls and crates are textured, so most
 // pixels differ from their neighbour on the right (with flat colour and the broad grain alone about one in
 // twenty did).
