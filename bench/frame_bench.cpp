@@ -4,7 +4,9 @@
 // main menu and the splash, level 20 with its wave walking up, and the same
 // level with 64 zombies in view. Also the start-up to the splash's first
 // drawn frame: the game's set-up, the OpenGL context, the renderer (shaders,
-// meshes, font) and the first frame.
+// meshes, font) and the first frame. And a zombie's own work on the processor:
+// posing its skeleton for a frame (clips sampled and blended, legs solved,
+// the bone palette made) and making a kind's body mesh.
 //
 // For the software-renderer figures:
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/frame_bench
@@ -22,8 +24,10 @@
 #include "app/GameSetup.h"
 #include "app/WindowGame.h"
 #include "content/Zombies.h"
+#include "frontend/Animation.h"
 #include "frontend/Offscreen.h"
 #include "frontend/Renderer.h"
+#include "frontend/ZombieBody.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/kit/AI.h"
@@ -136,6 +140,40 @@ void BM_FrameLevel20(benchmark::State& state) {
     DrawLoop(state, game);
 }
 BENCHMARK(BM_FrameLevel20)->Arg(0)->Arg(64)->ArgName("zombies")->Unit(benchmark::kMillisecond);
+
+// One walking zombie's pose and palette, mid-stride, hit a moment ago.
+void BM_PoseZombie(benchmark::State& state) {
+    present::DrawZombie z;
+    z.kind = "Walker";
+    z.identity = 1234;
+    z.torso.size = {0.55f, 0.6f, 0.32f};
+    z.legs.size = {0.45f, 0.9f, 0.3f};
+    z.head.size = {0.28f, 0.32f, 0.28f};
+    z.speed = z.walkSpeed = 1.6f;
+    z.sinceHit = 0.1f;
+    z.hitPart = present::ZombieBodyPart::Torso;
+    float palette[frontend::kBoneCount * 8];
+    for (auto _ : state) {
+        z.walked += 0.027f;
+        z.time += 1.0f / 60;
+        const frontend::PosedZombie posed = frontend::PoseZombie(z);
+        frontend::Palette(posed.pose, posed.rest, palette);
+        benchmark::DoNotOptimize(palette);
+    }
+}
+BENCHMARK(BM_PoseZombie)->Unit(benchmark::kMicrosecond);
+
+void BM_ZombieMesh(benchmark::State& state) {
+    const auto detail = state.range(0) ? frontend::Detail::Near : frontend::Detail::Far;
+    size_t triangles = 0;
+    for (auto _ : state) {
+        const frontend::SkinnedMeshData mesh = frontend::ZombieMesh("Brute", {.width = 1.35f, .height = 1, .shoulders = 1.12f}, detail);
+        triangles = mesh.Triangles();
+        benchmark::DoNotOptimize(mesh.vertices.data());
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(BM_ZombieMesh)->Arg(0)->Arg(1)->ArgName("near")->Unit(benchmark::kMicrosecond);
 
 // From nothing to the splash's first frame finished.
 void BM_StartUpToFirstSplashFrame(benchmark::State& state) {

@@ -191,6 +191,7 @@ void WindowGame::Frame(std::optional<int> steps) {
 #ifdef ZT_HAVE_AUDIO_OUTPUT
     p.audio.SetVolumes(Settings::Get(Settings::MasterVolume), Settings::Get(Settings::MusicVolume),
                        Settings::Get(Settings::EffectsVolume));
+    p.audio.Cue(p.view);
     if (p.view.camera.present)
         p.audio.Frame(p.view.camera.position, p.view.camera.rotation.Forward());
     else

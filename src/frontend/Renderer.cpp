@@ -5,8 +5,14 @@
 #include <cstddef>
 #include <string_view>
 
+#include "frontend/Effects.h"
+#include "frontend/Feedback.h"
+#include "frontend/GunModel.h"
+#include "frontend/Impacts.h"
 #include "frontend/Shaders.h"
 #include "frontend/TextCache.h"
+#include "frontend/Textures.h"
+#include "frontend/ZombieDrawer.h"
 
 namespace frontend {
 namespace {
@@ -21,6 +27,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kNear = 0.05f, kFar = 220.0f;
 constexpr Vec3 kBelow{0.25f, 0.25f, 0.22f};
 constexpr float kShadeHeight = 0.06f;  // just over the levels' ground
+constexpr float kGunFieldOfView = 55.0f;
+constexpr Vec3 kMuzzleLight{0.5f, 0.38f, 0.2f};  // added to the ambient light at a shot's flash
 
 struct Matrix {
     float m[16] = {};  // column-major
@@ -109,10 +117,15 @@ Renderer::Renderer() {
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
     texts_ = std::make_unique<TextCache>();
+    zombies_ = std::make_unique<ZombieDrawer>();
+    surfaces_ = std::make_unique<SurfaceTextures>();
+    impacts_ = std::make_unique<Impacts>();
 }
 
 Renderer::~Renderer() {
     texts_.reset();
+    zombies_.reset();
+    surfaces_.reset();
     Release(box_);
     Release(sphere_);
     Release(cylinder_);
@@ -138,11 +151,13 @@ void Renderer::Draw(const present::DrawView& view, int framebufferWidth, int fra
     if (view.camera.present) DrawWorld(view, viewport);
     textScale_ = viewport.scale;
     DrawUi(view);
+    DrawFeedback(view);
     texts_->EndFrame();
 }
 
 void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& viewport) {
-    const present::DrawCamera& cam = view.camera;
+    present::DrawCamera cam = view.camera;
+    cam.rotation = cam.rotation * BiteKick(view.bitten);
     const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
     const float fov = std::clamp(cam.fieldOfView, 20.0f, 150.0f);
     const Matrix viewProjection = Multiply(Perspective(fov, aspect), ViewMatrix(cam.position, cam.rotation));
@@ -154,20 +169,31 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(lit_);
     glUniformMatrix4fv(glGetUniformLocation(lit_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
-    // The place's own light: its sun, sky and fog (the view's default is a hazy day).
+    // The place's own light: its sun, sky and fog (the view's default is a hazy day); a shot's flash lights it.
     const present::DrawLight& light = view.light;
-    Uniform(lit_, "uSunDirection", light.sunDirection.Normalized());
+    const Vec3 sun = light.sunDirection.Normalized();
+    const Vec3 ambient = light.ambient + kMuzzleLight * (view.gun.present ? view.gun.flash : 0.0f);
+    Uniform(lit_, "uSunDirection", sun);
     Uniform(lit_, "uSunColor", light.sunColor);
-    Uniform(lit_, "uAmbient", light.ambient);
+    Uniform(lit_, "uAmbient", ambient);
     Uniform(lit_, "uCamera", cam.position);
     Uniform(lit_, "uFogColor", light.horizon);
     glUniform2f(glGetUniformLocation(lit_, "uFog"), light.fogStart, light.fogEnd);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_->texture());
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(lit_, "uSurfaces"), 1);
     // Solid shapes first, with no blending (cheaper, and they hide the sky); see-through ones after the sky.
     solid_.clear();
     seeThrough_.clear();
     for (const DrawShape& shape : view.shapes) (shape.color.a >= 0.999f ? solid_ : seeThrough_).push_back(shape);
     glDisable(GL_BLEND);
-    DrawShapes(solid_, viewProjection.m, 0);
+    DrawShapes(solid_, viewProjection.m, 0, true);
+    zombies_->Draw(view.zombies, viewProjection.m,
+                   {sun, light.sunColor, ambient, cam.position, light.horizon, light.fogStart, light.fogEnd});
+    blood_.clear();
+    AddBlood(view.zombies, blood_);
+    if (!blood_.empty()) DrawShapes(blood_, viewProjection.m, 0);
     glEnable(GL_BLEND);
 
     // Sky where nothing stands: at the far plane, after the solid shapes, so the ground hides most of it.
@@ -181,6 +207,8 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     Uniform(sky_, "uHorizon", light.horizon);
     Uniform(sky_, "uZenith", light.zenith);
     Uniform(sky_, "uGround", kBelow);
+    glUniform1i(glGetUniformLocation(sky_, "uSurfaces"), 1);
+    glUniform1f(glGetUniformLocation(sky_, "uClouds"), static_cast<float>(kClouds));
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
@@ -188,7 +216,15 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     glDepthMask(GL_TRUE);
     glEnable(GL_BLEND);
 
-    if (!seeThrough_.empty()) DrawShapes(seeThrough_, viewProjection.m, 0);
+    if (!seeThrough_.empty()) DrawShapes(seeThrough_, viewProjection.m, 0, true);
+
+    // Where shots strike: marks that stay, and the latest one's dust, chips or sparks.
+    impacts_->Frame(view);
+    impactShapes_.clear();
+    sparks_.clear();
+    impacts_->AddShapes(impactShapes_, sparks_);
+    if (!impactShapes_.empty()) DrawShapes(impactShapes_, viewProjection.m, 0);
+    if (!sparks_.empty()) DrawShapes(sparks_, viewProjection.m, 1);
 
     // Blob shades on the ground, over it but never hiding what stands on it.
     shades_.clear();
@@ -199,6 +235,11 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
         if (strength <= 0.01f) continue;
         const float rx = s.size.x * 0.6f + 0.1f, rz = s.size.z * 0.6f + 0.1f;
         shades_.insert(shades_.end(), {s.position.x, kShadeHeight, s.position.z, rx, rz, strength});
+    }
+    for (const present::DrawZombie& z : view.zombies) {
+        const Vec3 at = z.dead ? z.torso.position : z.position;
+        const float r = z.torso.size.x * (z.dead ? 1.3f : 0.8f);
+        shades_.insert(shades_.end(), {at.x, kShadeHeight, at.z, r, r, 0.45f});
     }
     if (!shades_.empty()) {
         glUseProgram(shadow_);
@@ -252,21 +293,26 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
 
     if (view.gun.present) {
         glClear(GL_DEPTH_BUFFER_BIT);  // the gun is never inside a wall
-        DrawGun(view, viewProjection.m);
+        // With a view of its own: the same gun whatever the field of view (aiming narrows the world's).
+        const Matrix gunView = Multiply(Perspective(kGunFieldOfView, aspect), ViewMatrix(cam.position, view.camera.rotation));
+        DrawGun(view, gunView.m);
     }
     glDisable(GL_DEPTH_TEST);
 }
 
-void Renderer::DrawShapes(const std::vector<DrawShape>& shapes, const float* viewProjection, float emissive) {
+void Renderer::DrawShapes(const std::vector<DrawShape>& shapes, const float* viewProjection, float emissive,
+                          bool surfaces) {
     glUseProgram(lit_);
     glUniformMatrix4fv(glGetUniformLocation(lit_, "uViewProjection"), 1, GL_FALSE, viewProjection);
     glUniform1f(glGetUniformLocation(lit_, "uEmissive"), emissive);
     boxes_.clear();
     spheres_.clear();
     cylinders_.clear();
-    auto put = [](std::vector<Instance>& into, Vec3 p, Quat q, Vec3 size, const DrawShape& s) {
+    auto put = [surfaces](std::vector<Instance>& into, Vec3 p, Quat q, Vec3 size, const DrawShape& s) {
+        const int layer = surfaces ? SurfaceOf(s) : -1;
         into.push_back({{p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {size.x, size.y, size.z},
-                        {s.color.r, s.color.g, s.color.b, s.color.a}, s.flash});
+                        {s.color.r, s.color.g, s.color.b, s.color.a}, s.flash,
+                        {static_cast<float>(layer), layer >= 0 ? 1.0f / SurfaceScale(layer) : 0.0f}});
     };
     for (const DrawShape& s : shapes) {
         if (s.color.a <= 0.001f) continue;
@@ -310,7 +356,7 @@ void Renderer::DrawInstances(const Mesh& mesh, const std::vector<Instance>& inst
     };
     const Attribute attributes[] = {{2, 3, offsetof(Instance, position)}, {3, 4, offsetof(Instance, rotation)},
                                     {4, 3, offsetof(Instance, size)},     {5, 4, offsetof(Instance, color)},
-                                    {6, 1, offsetof(Instance, flash)}};
+                                    {6, 1, offsetof(Instance, flash)},    {7, 2, offsetof(Instance, surface)}};
     for (const Attribute& a : attributes) {
         glEnableVertexAttribArray(a.index);
         glVertexAttribPointer(a.index, a.count, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(a.offset));
@@ -326,45 +372,32 @@ void Renderer::DrawInstances(const Mesh& mesh, const std::vector<Instance>& inst
 
 void Renderer::DrawGun(const present::DrawView& view, const float* viewProjection) {
     const present::HeldGun& gun = view.gun;
-    const std::string_view name = gun.name;
-    // Barrel length by the kind of gun its name tells; anything else is a rifle.
-    float barrel = 0.42f;
-    if (name == "Sidearm" || name == "Gun0") barrel = 0.16f;
-    else if (name == "Sawn-off" || name == "Gun3") barrel = 0.3f;
-    else if (name == "Gun5") barrel = 0.7f;
-    else if (name == "Gun6" || name == "Gun7") barrel = 0.5f;
-    const bool pistol = barrel < 0.2f;
-
-    const Quat camera = view.camera.rotation;
-    const Vec3 eye = view.camera.position;
-    const Quat kick = Quat::AngleAxis(-7.0f * gun.recoil + 35.0f * gun.lowered, Vec3::Right());
-    const Vec3 hold{0.17f, -0.15f - 0.15f * gun.lowered, 0.36f - 0.05f * gun.recoil};
-    constexpr float kScale = 0.55f;  // the gun's parts below are given at life size
     gunShapes_.clear();
-    auto part = [&](ShapeKind kind, Vec3 local, Quat rotation, Vec3 size, Color color) {
-        DrawShape s;
-        s.kind = kind;
-        s.position = eye + camera.Rotate(hold + kick.Rotate(local * kScale));
-        s.rotation = camera * kick * rotation;
-        s.size = size * kScale;
-        s.color = color;
-        gunShapes_.push_back(s);
-    };
-    const Color metal{0.16f, 0.17f, 0.19f}, wood{0.36f, 0.22f, 0.12f};
-    const Quat alongZ = Quat::AngleAxis(90, Vec3::Right());
-    part(ShapeKind::Box, {0, 0, 0}, {}, {0.075f, 0.1f, pistol ? 0.2f : 0.32f}, metal);
-    part(ShapeKind::Cylinder, {0, 0.02f, (pistol ? 0.1f : 0.16f) + barrel / 2}, alongZ, {0.035f, barrel, 0.035f}, metal);
-    part(ShapeKind::Box, {0, -0.1f, -0.04f}, Quat::AngleAxis(-15, Vec3::Right()), {0.06f, 0.14f, 0.07f},
-         pistol ? metal : wood);
-    if (!pistol) part(ShapeKind::Box, {0, -0.03f, -0.2f}, {}, {0.065f, 0.09f, 0.14f}, wood);
+    GunShapes(gun, view.camera.position, view.camera.rotation, gunShapes_);
     DrawShapes(gunShapes_, viewProjection, 0);
     if (gun.flash > 0) {
-        gunShapes_.clear();
         // A short bright tongue at the muzzle, with a white-hot core.
+        const GunModel& model = GunModelFor(gun.name);
+        const GunPose pose = PoseGun(gun);
+        constexpr float kScale = 0.55f;
+        const Quat camera = view.camera.rotation;
+        auto at = [&](float ahead) {
+            return view.camera.position +
+                   camera.Rotate(pose.offset + pose.rotation.Rotate((model.muzzle + Vec3{0, 0, ahead}) * kScale));
+        };
+        gunShapes_.clear();
         const float d = 0.05f + 0.07f * gun.flash;
-        const float muzzle = (pistol ? 0.1f : 0.16f) + barrel;
-        part(ShapeKind::Sphere, {0, 0.02f, muzzle + d * 0.8f}, {}, {d, d, d * 2.2f}, {1.0f, 0.7f, 0.2f, 0.75f});
-        part(ShapeKind::Sphere, {0, 0.02f, muzzle + d * 0.5f}, {}, {d * 0.45f, d * 0.45f, d}, {1.0f, 0.97f, 0.85f, 1.0f});
+        DrawShape flame, core;
+        flame.kind = core.kind = ShapeKind::Sphere;
+        flame.rotation = core.rotation = camera * pose.rotation;
+        flame.position = at(d * 0.8f / kScale);
+        flame.size = {d, d, d * 2.2f};
+        flame.color = {1.0f, 0.7f, 0.2f, 0.75f};
+        core.position = at(d * 0.5f / kScale);
+        core.size = {d * 0.45f, d * 0.45f, d};
+        core.color = {1.0f, 0.97f, 0.85f, 1.0f};
+        gunShapes_.push_back(flame);
+        gunShapes_.push_back(core);
         DrawShapes(gunShapes_, viewProjection, 1);
     }
 }

@@ -17,6 +17,9 @@ namespace frontend {
 
 class TextCache;
 struct PicturePainter;
+class ZombieDrawer;
+class SurfaceTextures;
+class Impacts;
 
 // Where the canvas lands in a framebuffer of the given size, in pixels.
 struct CanvasViewport {
@@ -47,6 +50,7 @@ private:
         float size[3];
         float color[4];
         float flash;
+        float surface[2];  // layer (-1 none), repeats per metre
     };
     struct UiVertex {
         float x, y, u, v;
@@ -54,10 +58,13 @@ private:
         float mode;
     };
     void DrawWorld(const present::DrawView& view, const CanvasViewport& viewport);
-    void DrawShapes(const std::vector<present::DrawShape>& shapes, const float* viewProjection, float emissive);
+    // With `surfaces`, the world's boxes and drums get their surface layers.
+    void DrawShapes(const std::vector<present::DrawShape>& shapes, const float* viewProjection, float emissive,
+                    bool surfaces = false);
     void DrawInstances(const Mesh& mesh, const std::vector<Instance>& instances);
     void DrawGun(const present::DrawView& view, const float* viewProjection);
     void DrawUi(const present::DrawView& view);
+    void DrawFeedback(const present::DrawView& view);  // hit markers and bite arcs (Feedback.cpp)
     void Quad(float x, float y, float w, float h, present::Color color, float mode, float u0 = 0, float v0 = 0,
               float u1 = 1, float v1 = 1);
     void FlushUi(GLuint texture);
@@ -77,8 +84,12 @@ private:
     std::vector<Instance> boxes_, spheres_, cylinders_;
     std::vector<float> shades_;
     std::vector<UiVertex> uiVertices_;
-    std::vector<present::DrawShape> gunShapes_, solid_, seeThrough_;
+    std::vector<present::DrawShape> gunShapes_, solid_, seeThrough_, blood_;
     std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<ZombieDrawer> zombies_;
+    std::unique_ptr<SurfaceTextures> surfaces_;
+    std::unique_ptr<Impacts> impacts_;
+    std::vector<present::DrawShape> impactShapes_, sparks_;
     std::string ammoText_;
     std::set<std::string, std::less<>> missingPictures_;
 };

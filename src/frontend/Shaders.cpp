@@ -72,6 +72,7 @@ layout(location = 3) in vec4 iRotation;
 layout(location = 4) in vec3 iSize;
 layout(location = 5) in vec4 iColor;
 layout(location = 6) in float iFlash;
+layout(location = 7) in vec2 iSurface;
 uniform mat4 uViewProjection;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -80,6 +81,8 @@ uniform float uEmissive;
 out vec3 vWorld;
 out vec3 vColor;
 out float vAlpha;
+out vec3 vNormal;
+flat out vec2 vSurface;
 vec3 rotate(vec4 q, vec3 v) {
     vec3 t = 2.0 * cross(q.xyz, v);
     return v + q.w * t + cross(q.xyz, t);
@@ -87,8 +90,10 @@ vec3 rotate(vec4 q, vec3 v) {
 void main() {
     vec3 world = iPosition + rotate(iRotation, aPosition * iSize);
     vWorld = world;
+    vSurface = iSurface;
     // Lit at the corners: the shapes are flat-faced or small, so the light barely varies across a face.
     vec3 n = normalize(rotate(iRotation, aNormal / max(iSize, vec3(0.001))));
+    vNormal = n;
     float sun = max(dot(n, uSunDirection), 0.0);
     float sky = 0.6 + 0.4 * n.y;
     vec3 lit = iColor.rgb * (uAmbient * sky + uSunColor * sun);
@@ -99,11 +104,16 @@ void main() {
 }
 )";
 
-// Per pixel only what changes across a face: a grain of broad tiles, and the fog.
+// Per pixel only what changes across a face: the surface's detail (its layer, laid on the face's plane at its
+// scale: vSurface is the layer and the repeats per metre, the layer -1 for none) or else a grain of broad
+// tiles, and the fog.
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vColor;
 in float vAlpha;
+in vec3 vNormal;
+flat in vec2 vSurface;
+uniform mediump sampler2DArray uSurfaces;
 uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
@@ -115,9 +125,17 @@ float hash(vec2 p) {
     return fract((q.x + q.y) * q.z);
 }
 void main() {
-    // Grain: broad tiles, so flat ground shows it moves past.
-    vec2 cell = floor(vWorld.xz * 0.5) + floor(vWorld.y * 0.5);
-    vec3 lit = vColor * (0.92 + 0.1 * hash(cell));
+    vec3 lit;
+    if (vSurface.x >= 0.0) {
+        vec3 an = abs(vNormal);
+        vec2 uv = an.y > max(an.x, an.z) ? vWorld.xz : (an.x > an.z ? vWorld.zy : vWorld.xy);
+        float detail = texture(uSurfaces, vec3(uv * vSurface.y, vSurface.x)).r;
+        lit = vColor * (0.3 + 1.4 * detail);
+    } else {
+        // Grain: broad tiles, so flat ground shows it moves past.
+        vec2 cell = floor(vWorld.xz * 0.5) + floor(vWorld.y * 0.5);
+        lit = vColor * (0.92 + 0.1 * hash(cell));
+    }
     vec3 d = vWorld - uCamera;
     float fog = clamp((sqrt(dot(d, d)) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog * fog), vAlpha);
@@ -169,10 +187,18 @@ uniform vec3 uUp;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uGround;
+uniform mediump sampler2DArray uSurfaces;
+uniform float uClouds;  // the clouds' layer
 out vec4 fragColor;
 void main() {
     vec3 dir = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6)) : mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));
+    if (dir.y > 0.0) {
+        // Clouds on a ceiling over the town, thinning into the haze toward the horizon.
+        vec2 uv = dir.xz / (dir.y + 0.08) * 0.3;
+        float cloud = texture(uSurfaces, vec3(uv, uClouds)).r;
+        c = mix(c, mix(uHorizon, vec3(0.9, 0.9, 0.88), 0.6), cloud * 0.7 * min(dir.y * 5.0, 1.0));
+    }
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -227,9 +227,7 @@ TEST_F(PictureTest, AZombieInFrontOfTheCameraIsDrawnWhereItStands) {
         if (o->GetComponent<kit::AI>()) o->SetActive(false);
     const Picture without = Take();
     const Rgb behind = without.CanvasMean(645, 366, 6, 6);
-    EXPECT_GT(Distance(torso, behind), 30);
-    EXPECT_GT(torso.g, torso.r);  // the walkers' green skin
-    EXPECT_GT(torso.g, torso.b);
+    EXPECT_GT(Distance(torso, behind), 30);  // (its shirt's colour is its own: LookPictureTest checks the figures)
 }
 
 TEST_F(PictureTest, ADrumsBlastIsAFireballInFrontOfItThatFades) {

@@ -18,6 +18,7 @@
 
 #include "frontend/audio/ClipSynth.h"
 #include "frontend/audio/PeakLimiter.h"
+#include "frontend/audio/SoundCues.h"
 #include "frontend/audio/SpatialMix.h"
 #include "frontend/audio/WavFile.h"
 #include "platform/engine/Audio.h"
@@ -63,6 +64,8 @@ struct AudioOutput::Impl {
     std::unordered_map<std::string, std::string_view, NameHash, std::equal_to<>> standIns;
     std::array<Channel, kChannels> channels;
     std::uint64_t plays = 0;
+    SoundCues cues;
+    std::vector<engine::AudioPlay> cued;  // the window's own, started with the next frame's
     // The mix is summed in floats (no clamping per sound) and limited once at
     // its end, on the mixer's thread; only that thread touches it once it runs.
     std::optional<PeakLimiter> limiter;
@@ -313,6 +316,8 @@ void AudioOutput::Frame(const engine::Vec3& listenerPosition, const engine::Vec3
         if (play.kind == engine::AudioPlay::Kind::Stop) m.StopLooped(play.source);
         else m.Start(play, listener);
     });
+    for (const engine::AudioPlay& play : m.cued) m.Start(play, listener);
+    m.cued.clear();
 
     for (int ch = 0; ch < kChannels; ++ch) {
         Channel& c = m.channels[static_cast<std::size_t>(ch)];
@@ -324,6 +329,13 @@ void AudioOutput::Frame(const engine::Vec3& listenerPosition, const engine::Vec3
             c.paused = listener.paused;
         }
     }
+}
+
+void AudioOutput::Cue(const present::DrawView& view) {
+    Impl& m = *impl_;
+    if (!m.open) return;
+    const std::vector<engine::AudioPlay>& plays = m.cues.Frame(view);
+    m.cued.insert(m.cued.end(), plays.begin(), plays.end());
 }
 
 std::vector<AudioOutput::Voice> AudioOutput::Sounding() const {

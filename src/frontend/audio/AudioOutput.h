@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/present/DrawView.h"
 
 namespace frontend {
 
@@ -36,6 +37,9 @@ public:
 
     // Once per drawn frame, after the engine steps of that frame.
     void Frame(const engine::Vec3& listenerPosition, const engine::Vec3& listenerForward);
+    // The window's own sounds for this frame's view (footsteps, groans, hits by part, clicks: SoundCues),
+    // started by the next Frame with the game's. Before that Frame.
+    void Cue(const present::DrawView& view);
 
     // The player's settings, each clamped to 0..100; music clips follow
     // music, the rest effects, and master scales both. Default 100 each.

@@ -374,6 +374,44 @@ const std::array kRecipes = std::to_array<Recipe>({
          Voice(c, {.start = 0, .length = 1.6f, .hzFrom = 95, .hzTo = 78, .from = kOh, .to = kAh, .growl = 0.6f,
                    .breath = 0.15f, .attack = 0.3f, .release = 0.5f});
      }},
+    // A brute's groan sits lower and rougher; a runner's rasps high and short.
+    {"zombie_groan_brute", kEffect, false, 1.8f, 0.75f,
+     [](Canvas& c) {
+         Voice(c, {.start = 0, .length = 1.8f, .hzFrom = 68, .hzTo = 52, .from = kOo, .to = kOh, .growl = 0.9f,
+                   .breath = 0.1f, .attack = 0.35f, .release = 0.6f});
+     }},
+    {"zombie_groan_runner", kEffect, false, 0.9f, 0.70f,
+     [](Canvas& c) {
+         Voice(c, {.start = 0, .length = 0.9f, .hzFrom = 150, .hzTo = 125, .from = kAh, .to = kUh, .growl = 0.5f,
+                   .breath = 0.45f, .attack = 0.08f, .release = 0.3f});
+     }},
+    // A hit by where it lands: a crack on the skull, a deep thump in the chest, a slap on the legs.
+    {"hit_head", kEffect, false, 0.3f, 0.75f,
+     [](Canvas& c) {
+         Click(c, 0, 3600, 0.008f, 1.0f);
+         Thud(c, 0, 170, 0.035f, 0.7f);
+     }},
+    {"hit_torso", kEffect, false, 0.3f, 0.70f,
+     [](Canvas& c) {
+         Thud(c, 0, 95, 0.07f, 1.0f);
+         Click(c, 0, 700, 0.015f, 0.35f);
+     }},
+    {"hit_legs", kEffect, false, 0.25f, 0.60f,
+     [](Canvas& c) {
+         Thud(c, 0, 120, 0.04f, 0.8f);
+         Click(c, 0, 1300, 0.01f, 0.5f);
+     }},
+    // Steps: a heel's knock on a hard ground, a muffled press on grass and dirt.
+    {"footstep_hard", kEffect, false, 0.18f, 0.45f,
+     [](Canvas& c) {
+         Thud(c, 0, 85, 0.025f, 0.8f);
+         Click(c, 0.004f, 2400, 0.005f, 0.5f);
+     }},
+    {"footstep_soft", kEffect, false, 0.22f, 0.40f,
+     [](Canvas& c) {
+         Thud(c, 0, 65, 0.04f, 0.8f);
+         Click(c, 0.01f, 600, 0.03f, 0.5f);
+     }},
     {"zombie_bite", kEffect, false, 0.55f, 0.80f,
      [](Canvas& c) {
          Voice(c, {.start = 0, .length = 0.3f, .hzFrom = 150, .hzTo = 120, .from = kAh, .to = kUh, .growl = 0.8f,

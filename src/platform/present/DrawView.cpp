@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -21,9 +22,7 @@ namespace present {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kStride = 1.3f;         // units walked per full gait cycle
-constexpr float kLungeSeconds = 0.35f;  // a bite's lunge, there and back
-constexpr float kHitFlashSeconds = 0.15f;
+constexpr float kSpeedSmoothing = 0.15f;  // seconds: a walk blends into a stand over about this
 constexpr float kRecoilSeconds = 0.12f;
 constexpr float kMuzzleSeconds = 0.05f;
 constexpr float kBiteEdgeSeconds = 0.6f;
@@ -45,42 +44,42 @@ ShapeKind KindOf(engine::Shape::Kind kind) {
     return ShapeKind::Box;
 }
 
-// A zombie's parts while it stands: poses in the zombie's own frame.
-struct ZombiePose {
-    Vec3 rootPosition;
-    Quat rootRotation;
-    float phase = 0;   // gait
-    float lunge = 0;   // 0..1
-    float flash = 0;
-    float moving = 0;  // 0 standing, 1 walking
+// The nearest place along a ray where it enters a box, or a negative number when it misses.
+float RayIntoBox(Vec3 origin, Vec3 dir, const ZombiePart& box) {
+    const Quat toBox = box.rotation.Inverse();
+    const Vec3 o = toBox.Rotate(origin - box.position), d = toBox.Rotate(dir);
+    const float half[3] = {box.size.x / 2, box.size.y / 2, box.size.z / 2};
+    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
+    float enter = 0, leave = 1e9f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(ds[axis]) < 1e-9f) {
+            if (std::abs(os[axis]) > half[axis]) return -1;
+            continue;
+        }
+        float t0 = (-half[axis] - os[axis]) / ds[axis], t1 = (half[axis] - os[axis]) / ds[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return -1;
+    }
+    return enter;
+}
 
-    void Add(std::vector<DrawShape>& out, ShapeKind kind, Vec3 local, Quat rotation, Vec3 size,
-             Color color) const {
-        DrawShape s;
-        s.kind = kind;
-        s.position = rootPosition + rootRotation.Rotate(local);
-        s.rotation = rootRotation * rotation;
-        s.size = size;
-        s.color = color;
-        s.flash = flash;
-        s.castsShadow = false;  // one blob for the whole zombie
-        out.push_back(s);
-    }
-    // A limb hanging from `pivot`, swung forward by `degrees` about the zombie's right axis.
-    void Limb(std::vector<DrawShape>& out, Vec3 pivot, float degrees, Vec3 size, Color color) const {
-        const Quat swing = Quat::AngleAxis(degrees, Vec3::Right());
-        Add(out, ShapeKind::Box, pivot + swing.Rotate({0, -size.y / 2, 0}), swing, size, color);
-    }
-    // The upper body leans into a bite about the hips.
-    Quat Lean() const { return Quat::AngleAxis(25.0f * lunge, Vec3::Right()); }
-    Vec3 UpperBody(Vec3 local, float hipHeight) const {
-        const Vec3 fromHip{local.x, local.y - hipHeight, local.z};
-        const Vec3 leaned = Lean().Rotate(fromHip);
-        return {leaned.x, leaned.y + hipHeight, leaned.z + 0.25f * lunge};
-    }
-};
+bool ReadPart(const engine::SceneObject* body, std::string_view name, ZombiePart& into) {
+    const engine::SceneObject* part = body ? body->FindChild(name) : nullptr;
+    const engine::Shape* shape = part ? part->GetComponent<engine::Shape>() : nullptr;
+    if (!shape) return false;
+    into.position = part->GetPosition();
+    into.rotation = part->GetRotation();
+    into.size = shape->size;
+    return true;
+}
 
-Color Darker(Color c, float by) { return {c.r * by, c.g * by, c.b * by, c.a}; }
+bool IsZombiePart(const engine::SceneObject& o) {
+    const engine::SceneObject* body = o.parent();
+    const engine::SceneObject* zombie = body ? body->parent() : nullptr;
+    return zombie && zombie->GetComponent<kit::AI>() && (o.name == "Legs" || o.name == "Torso" || o.name == "Head");
+}
 
 }  // namespace
 
@@ -91,9 +90,90 @@ ViewCollector::Tracked& ViewCollector::Track(engine::HandleId id, bool& fresh) {
     return it->second;
 }
 
+void ViewCollector::CollectZombie(DrawView& out, engine::SceneObject& o, Tracked& t, bool fresh) {
+    auto* mind = o.GetComponent<kit::AI>();
+    auto* health = o.GetComponent<kit::NpcHealth>();
+    const engine::SceneObject* body = o.GetChild(0);
+    DrawZombie z;
+    if (!ReadPart(body, "Legs", z.legs) || !ReadPart(body, "Torso", z.torso) || !ReadPart(body, "Head", z.head)) return;
+    const float now = engine::Time::time();
+    const Vec3 at = o.GetPosition();
+    if (fresh) {
+        t.lastPosition = at;
+        t.lastTime = now;
+        t.fullValue = health ? health->hitPoints : 1;
+        t.lastValue = t.fullValue;
+    }
+    const bool dead = (health && health->dead()) || !mind->enabled();
+    const float elapsed = now - t.lastTime;
+    if (elapsed > 0) {
+        Vec3 step = at - t.lastPosition;
+        step.y = 0;
+        const float distance = dead ? 0 : step.Length();
+        t.walked += distance;
+        const float blend = 1 - std::exp(-elapsed / kSpeedSmoothing);
+        t.speed += (distance / elapsed - t.speed) * blend;
+    }
+    t.lastPosition = at;
+    t.lastTime = now;
+    if (!fresh && mind->bites() > t.lastCount) t.cueAt = now;
+    t.lastCount = mind->bites();
+    if (health && !fresh && health->hitPoints < t.lastValue) {
+        t.secondCueAt = now;
+        t.hitLoss = std::clamp((t.lastValue - health->hitPoints) / std::max(t.fullValue, 1.0f), 0.0f, 1.0f);
+        // Which part the player's view runs into: where the shot that hurt it went in.
+        t.hitPart = ZombieBodyPart::None;
+        t.hitDirection = (at - out.playerPosition).Normalized();
+        if (out.camera.present) {
+            const Vec3 eye = out.camera.position, ahead = out.camera.rotation.Rotate(Vec3::Forward());
+            float nearest = 1e9f;
+            const std::pair<const ZombiePart*, ZombieBodyPart> parts[] = {
+                {&z.legs, ZombieBodyPart::Legs}, {&z.torso, ZombieBodyPart::Torso}, {&z.head, ZombieBodyPart::Head}};
+            for (const auto& [part, which] : parts) {
+                const float d = RayIntoBox(eye, ahead, *part);
+                if (d >= 0 && d < nearest) {
+                    nearest = d;
+                    t.hitPart = which;
+                    t.hitDirection = ahead;
+                }
+            }
+        }
+    }
+    if (health) t.lastValue = health->hitPoints;
+    if (dead && t.deathAt < -1e8f) t.deathAt = fresh ? now - 10 : now;  // found dead: long fallen
+
+    z.identity = o.Handle().index * 2654435761u ^ o.Handle().generation * 40503u;
+    const std::string_view name = o.name;
+    z.kind = name.find("Runner") != std::string_view::npos  ? "Runner"
+             : name.find("Brute") != std::string_view::npos ? "Brute"
+                                                            : "Walker";
+    z.position = at;
+    z.rotation = o.GetRotation();
+    if (const engine::SceneObject* legs = body->FindChild("Legs"))
+        if (const auto* shape = legs->GetComponent<engine::Shape>()) z.skin = shape->color;
+    z.walkSpeed = mind->walkSpeed;
+    z.speed = dead ? 0 : t.speed;
+    z.walked = t.walked;
+    z.time = now;
+    z.sinceBite = now - t.cueAt;
+    z.sinceHit = now - t.secondCueAt;
+    z.hitLoss = t.hitLoss;
+    z.hitPart = t.hitPart;
+    z.hitDirection = t.hitDirection;
+    z.dead = dead;
+    z.sinceDeath = dead ? now - t.deathAt : 0;
+    if (const engine::SceneObject* head = body->FindChild("Head"))
+        if (const engine::SceneObject* hundred = head->FindChild("Hundred"))
+            z.headShot = dead && (hundred->ownActive() || t.hitPart == ZombieBodyPart::Head);
+    out.zombies.push_back(z);
+    if (auto* marker = o.GetComponent<kit::MinimapMarker>(); marker && marker->shown())
+        out.minimap.push_back({at.x, at.z, marker->color, marker->size});
+}
+
 void ViewCollector::Collect(DrawView& out, const Options& options) {
     ++frame_;
     out.shapes.clear();
+    out.zombies.clear();
     out.widgets.clear();
     out.minimap.clear();
     out.blasts.clear();
@@ -152,6 +232,19 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
             out.gun.lowered = weapon->reloading() ? 1.0f : 0.0f;
             out.gun.bullets = weapon->bulletsLeft;
             out.gun.reserve = weapon->ammo;
+            if (!(weapon->Handle() == held_)) {
+                // The first gun this view sees was in hand already; a later one is being drawn.
+                heldSince_ = held_.index == 0 ? now - 10 : now;
+                held_ = weapon->Handle();
+            }
+            if (!weapon->reloading()) reloadFrom_ = -1e9f;
+            else if (reloadFrom_ < -1e8f) reloadFrom_ = now;
+            out.gun.reload = weapon->reloading() && weapon->reloadTime > 0
+                                 ? std::clamp((now - reloadFrom_) / weapon->reloadTime, 0.0f, 1.0f)
+                                 : 0.0f;
+            out.gun.sinceDrawn = now - heldSince_;
+            out.gun.sinceShot = now - shots.cueAt;
+            out.gun.aiming = platform::Input::Current().aim;
         }
         out.playerInControl = !player->dead() && engine::Time::timeScale() > 0;
     }
@@ -159,25 +252,11 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
     for (engine::SceneObject* o : engine::Engine::Objects()) {
         if (!o->activeInTree() || o->destroyed()) continue;
 
-        // Zombies: their standing parts are posed here, with arms and a gait.
-        if (auto* mind = o->GetComponent<kit::AI>()) {
-            auto* health = o->GetComponent<kit::NpcHealth>();
+        // Zombies: their hit boxes and what they do; the front end gives them bodies.
+        if (o->GetComponent<kit::AI>()) {
             bool fresh = false;
             Tracked& t = Track(o->Handle(), fresh);
-            const Vec3 at = o->GetPosition();
-            if (fresh) t.lastPosition = at;
-            Vec3 step = at - t.lastPosition;
-            step.y = 0;
-            t.phase = std::fmod(t.phase + step.Length() / kStride * 2 * kPi, 2 * kPi);
-            t.lastPosition = at;
-            if (!fresh && mind->bites() > t.lastCount) t.cueAt = now;
-            t.lastCount = mind->bites();
-            if (health) {
-                if (!fresh && health->hitPoints < t.lastValue) t.secondCueAt = now;
-                t.lastValue = health->hitPoints;
-            }
-            if (auto* marker = o->GetComponent<kit::MinimapMarker>(); marker && marker->shown())
-                out.minimap.push_back({at.x, at.z, marker->color, marker->size});
+            CollectZombie(out, *o, t, fresh);
             continue;
         }
 
@@ -195,58 +274,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         if (o->GetComponent<kit::PlayerController>()) continue;  // the camera is inside it
         if (o->GetComponent<kit::Weapon>()) continue;  // the gun in hand is drawn with its recoil
 
-        // A standing zombie's part (Body/Legs|Torso|Head under the zombie).
-        engine::SceneObject* bodyObject = o->parent();
-        engine::SceneObject* zombie = bodyObject ? bodyObject->parent() : nullptr;
-        kit::AI* mind = zombie ? zombie->GetComponent<kit::AI>() : nullptr;
-        kit::NpcHealth* health = zombie ? zombie->GetComponent<kit::NpcHealth>() : nullptr;
-        if (mind && o->tag == "Flesh" && mind->isActiveAndEnabled() && (!health || !health->dead())) {
-            bool fresh = false;
-            Tracked& t = Track(zombie->Handle(), fresh);
-            ZombiePose pose;
-            pose.rootPosition = zombie->GetPosition();
-            pose.rootRotation = zombie->GetRotation();
-            pose.phase = t.phase;
-            const float bite = (now - t.cueAt) / kLungeSeconds;
-            pose.lunge = bite >= 0 && bite < 1 ? std::sin(bite * kPi) : 0;
-            pose.flash = Fade(now, t.secondCueAt, kHitFlashSeconds);
-            const Vec3 local = o->position;
-            const Vec3 size = shape->size;
-            const float swing = std::sin(pose.phase);
-            if (o->name == "Legs") {
-                const float hip = local.y + size.y / 2;
-                const Vec3 leg{size.x * 0.42f, size.y, size.z * 0.9f};
-                pose.Limb(out.shapes, {local.x - size.x * 0.26f, hip, local.z}, 28 * swing, leg, Darker(shape->color, 0.7f));
-                pose.Limb(out.shapes, {local.x + size.x * 0.26f, hip, local.z}, -28 * swing, leg, Darker(shape->color, 0.7f));
-                // A blob of shade for the whole zombie, under its feet.
-                DrawShape shade;
-                shade.kind = ShapeKind::Sphere;
-                shade.position = pose.rootPosition + Vec3{0, 0.9f, 0};
-                shade.size = {size.x * 1.6f, 0, size.z * 2.2f};
-                shade.castsShadow = true;
-                shade.color = {0, 0, 0, 0};  // drawn only as its shadow
-                out.shapes.push_back(shade);
-                continue;
-            }
-            float hip = 0.9f;  // the upper body leans about the top of the legs
-            if (engine::SceneObject* legs = bodyObject->FindChild("Legs"))
-                if (auto* legShape = legs->GetComponent<engine::Shape>()) hip = legs->position.value().y + legShape->size.y / 2;
-            if (o->name == "Torso") {
-                pose.Add(out.shapes, KindOf(shape->kind), pose.UpperBody(local, hip), pose.Lean(), size, shape->color);
-                // Arms reach out in front, swaying with the walk; further out in a bite.
-                const float shoulderY = local.y + size.y / 2 - 0.08f;
-                const Vec3 arm{0.13f, size.y * 1.05f, 0.13f};
-                for (int side = -1; side <= 1; side += 2) {
-                    const Vec3 shoulder = pose.UpperBody(
-                        {local.x + static_cast<float>(side) * (size.x / 2 + 0.07f), shoulderY, local.z}, hip);
-                    const float reach = -80 - 12 * pose.lunge + 10 * swing * static_cast<float>(side);
-                    pose.Limb(out.shapes, shoulder, reach, arm, Darker(shape->color, 0.85f));
-                }
-                continue;
-            }
-            pose.Add(out.shapes, KindOf(shape->kind), pose.UpperBody(local, hip), pose.Lean(), size, shape->color);
-            continue;
-        }
+        if (IsZombiePart(*o)) continue;  // drawn as its zombie's body
 
         DrawShape s;
         s.kind = KindOf(shape->kind);

@@ -85,6 +85,10 @@ struct HeldGun {
     float lowered = 0; // 0..1 while reloading
     int bullets = 0;   // in the magazine
     int reserve = -1;  // rounds left to reload with; -1 never runs out
+    float reload = 0;      // 0..1 through a reload (0 when none)
+    float sinceDrawn = 1e9f;  // seconds since this gun came to hand
+    float sinceShot = 1e9f;   // seconds since its last shot
+    bool aiming = false;      // down the sights
 };
 
 struct Blast {
@@ -93,9 +97,40 @@ struct Blast {
     float age = 0;  // 0..1 over its life
 };
 
+// A zombie as the front end draws it: its hit boxes (the places a shot finds
+// it, the truth its drawn body must keep to) and what it is doing, as times
+// since each cue so a single frame poses it the same as a running game would.
+struct ZombiePart {
+    Vec3 position;  // centre, world
+    Quat rotation;
+    Vec3 size{1, 1, 1};
+};
+enum class ZombieBodyPart { None, Legs, Torso, Head };
+struct DrawZombie {
+    uint32_t identity = 0;  // the same for the zombie's whole life: its looks come from it
+    std::string_view kind;  // "Walker", "Runner" or "Brute"
+    Vec3 position;          // the feet
+    Quat rotation;
+    ZombiePart legs, torso, head;
+    Color skin;
+    float walkSpeed = 1.6f;   // its mind's pace, units a second
+    float speed = 0;          // over the ground now, units a second (smoothed over about 0.15 s)
+    float walked = 0;         // units over the ground in its life: the gait's phase
+    float time = 0;           // game time now: the clock its idle sways by
+    float sinceBite = 1e9f;   // seconds of game time since its last bite began
+    float sinceHit = 1e9f;    // since it last lost hit points
+    float hitLoss = 0;        // the share of its hit points that hit took, 0..1
+    ZombieBodyPart hitPart = ZombieBodyPart::None;  // where the player's last shot met it, if it did
+    Vec3 hitDirection;        // the way that shot travelled
+    bool dead = false;
+    float sinceDeath = 0;
+    bool headShot = false;    // killed by a shot to the head
+};
+
 struct DrawView {
     std::vector<DrawShape> shapes;
     DrawLight light;
+    std::vector<DrawZombie> zombies;
     DrawCamera camera;
     std::vector<DrawWidget> widgets;
     std::vector<MinimapDot> minimap;  // living zombies
@@ -117,7 +152,10 @@ public:
         bool showTouchControls = false;  // the player's on-screen controls
     };
     void Collect(DrawView& out, const Options& options);
-    void Reset() { tracked_.clear(); }
+    void Reset() {
+        tracked_.clear();
+        held_ = {};
+    }
 
 private:
     struct Tracked {
@@ -128,12 +166,25 @@ private:
         int lastCount = 0;
         float secondCueAt = -1e9f;
         uint32_t seenFrame = 0;
+        // Zombies only.
+        float fullValue = 0;  // hit points when first seen
+        float lastTime = 0;   // game time of the last look
+        float speed = 0;
+        float walked = 0;
+        float hitLoss = 0;
+        float deathAt = -1e9f;
+        ZombieBodyPart hitPart = ZombieBodyPart::None;
+        Vec3 hitDirection;
     };
+    void CollectZombie(DrawView& out, engine::SceneObject& zombie, Tracked& t, bool fresh);
     Tracked& Track(engine::HandleId id, bool& fresh);
     struct IdHash {
         size_t operator()(engine::HandleId id) const { return (size_t(id.generation) << 32) ^ id.index; }
     };
     std::unordered_map<engine::HandleId, Tracked, IdHash> tracked_;
+    engine::HandleId held_;         // the gun in hand last frame
+    float heldSince_ = -1e9f;       // game time it came to hand
+    float reloadFrom_ = -1e9f;      // game time its reload began
     uint32_t frame_ = 0;
     struct Placed {
         size_t depth = 0;  // 0 outside every modal layer, else 1 + the layer's place in the stack

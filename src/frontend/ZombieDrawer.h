@@ -1,0 +1,53 @@
+#pragma once
+// Draws the zombies of a view as skinned bodies: one mesh per kind and
+// level of detail, made on first sight, posed on the processor (18 bones)
+// and skinned in the vertex shader; the zombie's colours, rips and wounds
+// are uniforms. Needs the caller's vertex array bound and depth testing on.
+#include <string>
+#include <vector>
+
+#include "frontend/Gl.h"
+#include "frontend/ZombieBody.h"
+#include "platform/present/DrawView.h"
+
+namespace frontend {
+
+struct WorldLight {
+    Vec3 sunDirection, sunColor, ambient, camera, fogColor;
+    float fogStart = 25, fogEnd = 110;
+};
+
+class ZombieDrawer {
+public:
+    static constexpr float kFarDetail = 10.0f;  // beyond this distance a body is drawn with its far mesh
+
+    ZombieDrawer();
+    ~ZombieDrawer();
+    ZombieDrawer(const ZombieDrawer&) = delete;
+    ZombieDrawer& operator=(const ZombieDrawer&) = delete;
+
+    bool ready() const { return program_ != 0; }
+    void Draw(const std::vector<present::DrawZombie>& zombies, const float* viewProjection, const WorldLight& light);
+    // Triangles drawn by the last Draw.
+    size_t triangles() const { return triangles_; }
+
+private:
+    struct Uploaded {
+        GLuint vertexBuffer = 0, indexBuffer = 0;
+        GLsizei indexCount = 0;
+    };
+    struct KindMeshes {
+        std::string kind;
+        float width = 0;
+        Uploaded near, far;
+    };
+    const KindMeshes& MeshesFor(const std::string& kind, const Build& build);
+
+    GLuint program_ = 0;
+    GLint bones_ = -1, shape_ = -1, skin_ = -1, shirt_ = -1, trousers_ = -1, seed_ = -1, flash_ = -1;
+    std::vector<KindMeshes> meshes_;
+    std::vector<float> palette_;
+    size_t triangles_ = 0;
+};
+
+}  // namespace frontend
