@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/present/DrawView.h"
+#include "platform/present/ScreenLayout.h"
 #include "platform/present/UiPointer.h"
 #include "platform/settings/Settings.h"
 #include "state/PrefKeys.h"
@@ -134,6 +135,9 @@ void WindowGame::Frame(std::optional<int> steps) {
     p.window.DrawableSize(dw, dh);
     p.window.WindowSize(ww, wh);
     p.place.viewport = frontend::FitCanvas(dw, dh);
+    // The widgets' place on this screen, for the pointer's hits this frame and the drawing. SDL 2 tells
+    // of no safe area (a notch, rounded corners), so the HUD goes to the drawable's own edges.
+    present::ScreenLayout::Set(present::ScreenLayout::ForDrawable(dw, dh));
     p.place.pixelsPerWindowUnit = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
     p.place.windowWidth = ww;
     p.place.windowHeight = wh;

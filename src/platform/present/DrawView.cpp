@@ -282,6 +282,8 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
     }
     std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
                      [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
+    const ScreenLayout& layout = ScreenLayout::Current();
+    out.layout = layout;
     for (const Placed& placed : drawOrder_) {
         engine::SceneObject* o = placed.object;
         const GroupState group = GroupStateOf(o);
@@ -289,7 +291,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         auto add = [&](WidgetKind kind, const engine::Widget& w, Color color) -> DrawWidget& {
             DrawWidget& d = out.widgets.emplace_back();
             d.kind = kind;
-            d.rect = w.ScreenRect();  // where a slide has moved it
+            d.rect = layout.Place(o, w.ScreenRect());  // where a slide has moved it, on this screen
             d.color = color;
             d.alpha = group.alpha;
             d.interactable = group.interactable;
