@@ -343,6 +343,12 @@ void Renderer::DrawUi(const present::DrawView& view) {
                     plate = Mix(plate, {0.45f, 0.5f, 0.55f, 1}, 0.35f);
                     rim = {0.95f, 0.8f, 0.3f, 1};
                 }
+                if (w.focused && w.interactable) {
+                    // The pad's focus: a white frame outside the rim, and the plate lit as under the pointer.
+                    Quad(r.x - 5, r.y - 5 + sink, r.width + 10, r.height + 10, WithAlpha({1, 1, 1, 1}, w.alpha), kFlat);
+                    if (!w.pressed) plate = Mix(plate, {0.45f, 0.5f, 0.55f, 1}, 0.35f);
+                    rim = {0.95f, 0.8f, 0.3f, 1};
+                }
                 Quad(r.x, r.y + sink, r.width, r.height, WithAlpha(rim, w.alpha), kFlat);
                 Quad(r.x + 3, r.y + 3 + sink, r.width - 6, r.height - 6, WithAlpha(plate, w.alpha), kFlat);
                 break;

@@ -24,6 +24,7 @@
 #include "platform/kit/ExplosiveDrum.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/present/DrawView.h"
+#include "platform/present/Focus.h"
 #include "platform/present/ScreenLayout.h"
 #include "app/WindowGame.h"
 #include "platform/input/Input.h"
@@ -226,6 +227,30 @@ TEST_F(PictureTest, AWideScreenShowsTheWorldToItsEdgesAndTheHudInItsCorners) {
     EXPECT_FLOAT_EQ(bar.x, -screen.left + 20);
     const Rgb filled = picture.CanvasMean(bar.x + 10, bar.y + 6, 40, 12);
     EXPECT_GT(filled.r, filled.g + 80);  // the bar's red
+}
+
+// With a pad in hand the focused button wears a white frame outside its rim; the others do not.
+TEST_F(PictureTest, ThePadsFocusedButtonIsFramedInWhite) {
+    Start("MainMenu");
+    if (IsSkipped()) return;
+    Do("wait 1");
+    Do("ad accept");
+    Do("frames 1");
+    platform::Input::Edit().padInHand = true;
+    present::Focus::Step(platform::Input::Edit());
+    engine::Button* play = engine::Engine::Find("PlayButton")->GetComponent<engine::Button>();
+    engine::Button* help = engine::Engine::Find("HelpButton")->GetComponent<engine::Button>();
+    ASSERT_EQ(present::Focus::Shown(), play);
+    auto frame = [](const Picture& p, const engine::CanvasRect& r) {
+        return p.CanvasMean(r.x - 4, r.y + r.height / 2 - 2, 3, 4);
+    };
+    const Picture focused = Take();
+    const Rgb onPlay = frame(focused, play->rect), onHelp = frame(focused, help->rect);
+    EXPECT_GT(onPlay.r + onPlay.g + onPlay.b, 720);
+    EXPECT_GT(Distance(onPlay, onHelp), 200);
+    platform::Input::Edit().padInHand = false;  // the mouse moved: no frame
+    const Rgb without = frame(Take(), play->rect);
+    EXPECT_LT(Distance(without, onHelp), 20);
 }
 
 TEST_F(PictureTest, TheLevelMapShowsALockOnLockedLevelsOnly) {

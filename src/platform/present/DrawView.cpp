@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/present/Focus.h"
 #include "platform/kit/AI.h"
 #include "platform/kit/CameraRig.h"
 #include "platform/kit/NpcHealth.h"
@@ -254,6 +255,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
     // layer the HUD is not drawn.
     engine::Button* hovered = UiPointer::Hovered();
     engine::Button* held = UiPointer::Held();
+    engine::Button* focused = Focus::Shown();
     const std::vector<engine::ModalLayer*>& layers = ModalStack::Layers();
     bool dialogUp = !layers.empty();
     drawOrder_.clear();
@@ -315,6 +317,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
                 d.interactable = group.interactable && button->interactable;
                 d.hovered = button == hovered;
                 d.pressed = button == held;
+                d.focused = button == focused;
             }
         }
         for (const auto& c : o->components()) {

@@ -57,6 +57,7 @@ struct DrawWidget {
     bool interactable = true;
     bool hovered = false;
     bool pressed = false;
+    bool focused = false;  // the pad's focus rests on it
 };
 
 struct MinimapDot {
