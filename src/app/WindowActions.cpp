@@ -74,6 +74,7 @@ void ApplyWindowActions(platform::InputFrame& in) {
         if (engine::ModalLayer* top = present::ModalStack::Top(); top && Pressable(top->defaultButton.Get()))
             top->defaultButton.Get()->Press();  // as a tap on it: its dialog may close with it
     if (in.pause) Back(in);
+    if (in.padStart && InLevel()) Back(in);  // Start pauses, and over the pause resumes
     // The HUD's switch: out of reach under a dialog.
     if (in.autoFireToggle && InLevel() && !present::ModalStack::Top()) SwitchAutoFire();
     if (in.weaponNumber > 0) {

@@ -15,8 +15,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/present/DrawView.h"
+#include "platform/present/Focus.h"
+#include "platform/present/ScreenLayout.h"
 #include "platform/present/UiPointer.h"
 #include "platform/settings/Settings.h"
+#include "platform/storage/DataFolder.h"
 #include "state/PrefKeys.h"
 
 #if __has_include("frontend/audio/AudioOutput.h")
@@ -53,6 +56,7 @@ void StepWithInput(frontend::InputMapper* mapper, bool captured,
     else if (mapper)
         mapper->Hold(in, static_cast<float>(engine::Engine::FixedStep()), captured);
     present::UiPointer::Step(in.pointer);
+    present::Focus::Step(in);  // before the actions: A on a focused button is that button's press
     ApplyWindowActions(in);
     engine::Engine::Step();
     platform::Input::EndFrame();
@@ -121,6 +125,7 @@ bool WindowGame::Open(std::string& why) {
         return false;
     }
     parts->game = std::make_unique<Console>(options_, parts->quiet);  // data, content, first scene
+    frontend::InputMapper::AddMappings(platform::DataFolder::Get());  // before the first pad's event is read
     parts->renderer = std::make_unique<frontend::Renderer>();
 #ifdef ZT_HAVE_AUDIO_OUTPUT
     parts->audio.Open();
@@ -142,6 +147,9 @@ void WindowGame::Frame(std::optional<int> steps) {
     p.window.DrawableSize(dw, dh);
     p.window.WindowSize(ww, wh);
     p.place.viewport = frontend::FitCanvas(dw, dh);
+    // The widgets' place on this screen, for the pointer's hits this frame and the drawing. SDL 2 tells
+    // of no safe area (a notch, rounded corners), so the HUD goes to the drawable's own edges.
+    present::ScreenLayout::Set(present::ScreenLayout::ForDrawable(dw, dh));
     p.place.pixelsPerWindowUnit = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
     p.place.windowWidth = ww;
     p.place.windowHeight = wh;

@@ -33,7 +33,11 @@ std::vector<uint8_t> PictureOfScene(const frontend::OffscreenContext& context) {
     frontend::Renderer renderer;
     present::ViewCollector collector;
     present::DrawView view;
+    // Placed for the picture's own shape, then back as it was: taking a picture changes nothing.
+    const present::ScreenLayout was = present::ScreenLayout::Current();
+    present::ScreenLayout::Set(present::ScreenLayout::ForDrawable(context.width(), context.height()));
     collector.Collect(view, ViewOptions(platform::Input::Current()));
+    present::ScreenLayout::Set(was);
     renderer.Draw(view, context.width(), context.height());
     glFinish();
     return context.ReadPixels();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Debug.h"
 #include "platform/settings/Settings.h"
 
 namespace frontend {
@@ -27,6 +28,17 @@ float LookScale() { return kDegreesPerCount * static_cast<float>(Settings::Get(S
 float PitchSign() { return Settings::Get(Settings::InvertLook) ? 1.0f : -1.0f; }
 
 }  // namespace
+
+bool InputMapper::AddMappings(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / "gamecontrollerdb.txt";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return true;
+    const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+    if (added > 0) return true;
+    const std::string why = added < 0 ? SDL_GetError() : "no line is a mapping";
+    engine::Debug::LogWarning("gamecontrollerdb.txt not used: " + why);
+    return false;
+}
 
 InputMapper::~InputMapper() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
@@ -93,10 +105,12 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (e.type == SDL_KEYDOWN) in.padInHand = false;
             OnKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0, (e.key.keysym.mod & KMOD_ALT) != 0, in);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            in.padInHand = false;  // the hints speak of the keys again, the focus is no longer drawn
             if (place.captured) {
                 in.lookX += static_cast<float>(e.motion.xrel) * LookScale();
                 in.lookY += static_cast<float>(e.motion.yrel) * LookScale() * PitchSign();
@@ -143,6 +157,7 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
                 pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
             in.padConnected = !pads_.empty();
+            in.padInHand = in.padInHand || in.padConnected;  // picked up to play
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
@@ -152,9 +167,19 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
                 padFire_ = padAim_ = padPulled_ = padPullInPlay_ = false;
             }
             in.padConnected = !pads_.empty();
+            in.padInHand = in.padInHand && in.padConnected;
             break;
         case SDL_CONTROLLERAXISMOTION: {
             const float v = Axis(e.caxis.value);
+            if (v != 0) in.padInHand = true;
+            // The left stick pushed past half way nudges the menus' focus once, until it comes back.
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                const bool across = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+                int& pushed = across ? stickPushedX_ : stickPushedY_;
+                const int now = v > 0.5f ? 1 : v < -0.5f ? -1 : 0;
+                if (now != 0 && now != pushed) (across ? in.focusX : in.focusY) = now;
+                if (now != 0 || std::fabs(v) < 0.3f) pushed = now;
+            }
             switch (e.caxis.axis) {
                 case SDL_CONTROLLER_AXIS_LEFTX: padMoveX_ = v; break;
                 case SDL_CONTROLLER_AXIS_LEFTY: padMoveY_ = v; break;
@@ -176,14 +201,19 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
+            in.padInHand = true;
             switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: in.focusY = -1; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: in.focusY = 1; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: in.focusX = -1; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: in.focusX = 1; break;
                 case SDL_CONTROLLER_BUTTON_A: in.confirm = true; break;
                 case SDL_CONTROLLER_BUTTON_X: in.reload = true; break;
                 case SDL_CONTROLLER_BUTTON_Y:
                 case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: in.weaponStep = 1; break;
                 case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: in.weaponStep = -1; break;
-                case SDL_CONTROLLER_BUTTON_START:
-                case SDL_CONTROLLER_BUTTON_B: in.pause = true; break;
+                case SDL_CONTROLLER_BUTTON_START: in.padStart = true; break;
+                case SDL_CONTROLLER_BUTTON_B: in.pause = true; break;  // back: a dialog's back button, in play a pause
                 case SDL_CONTROLLER_BUTTON_BACK: in.autoFireToggle = true; break;
                 default: break;
             }

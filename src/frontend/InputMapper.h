@@ -5,7 +5,11 @@
 // engine step; edges (a key press, a click, a pull of the trigger, mouse motion)
 // add up until the next step reads them, so a click pressed and let go between
 // two steps still counts. Enter, Space and a pad's A confirm (a dialog's default
-// button); the fire button and trigger fire only while the pointer is captured.
+// button, or the one the pad's focus rests on); the D-pad and the left stick
+// nudge that focus, B goes back, Start pauses; the fire button and trigger fire
+// only while the pointer is captured. Which device was used last (a pad, or the
+// mouse and keys) is kept in the frame for the hints and the focus.
+#include <filesystem>
 #include <map>
 
 #include "frontend/Renderer.h"
@@ -34,6 +38,10 @@ public:
     // Held state into `in`, before an engine step of `seconds`.
     void Hold(platform::InputFrame& in, float seconds, bool captured) const;
 
+    // Adds the game-controller mappings of a `gamecontrollerdb.txt` in `folder` to SDL's own, for pads
+    // SDL does not know. No file: nothing, true. A file with no mapping SDL can read: one warning line, false.
+    static bool AddMappings(const std::filesystem::path& folder);
+
     bool quit = false;
     bool focusLost = false;         // edge, cleared by whoever acts on it
     bool toggleFullscreen = false;  // edge
@@ -47,6 +55,7 @@ private:
     float padMoveX_ = 0, padMoveY_ = 0, padLookX_ = 0, padLookY_ = 0;
     bool padFire_ = false, padAim_ = false;
     bool padPulled_ = false, padPullInPlay_ = false;  // the trigger is past its point; it got there in play
+    int stickPushedX_ = 0, stickPushedY_ = 0;  // the left stick's side past half way, for the focus's nudges
 };
 
 }  // namespace frontend

@@ -87,6 +87,8 @@ CanvasViewport FitCanvas(int framebufferWidth, int framebufferHeight) {
     v.height = static_cast<int>(std::lround(engine::kCanvasHeight * v.scale));
     v.x = (framebufferWidth - v.width) / 2;
     v.y = (framebufferHeight - v.height) / 2;
+    v.framebufferWidth = framebufferWidth;
+    v.framebufferHeight = framebufferHeight;
     return v;
 }
 
@@ -94,7 +96,8 @@ bool ToCanvas(const CanvasViewport& viewport, float pixelX, float pixelY, float&
     if (viewport.scale <= 0) return false;
     canvasX = (pixelX - static_cast<float>(viewport.x)) / viewport.scale;
     canvasY = (pixelY - static_cast<float>(viewport.y)) / viewport.scale;
-    return canvasX >= 0 && canvasY >= 0 && canvasX < engine::kCanvasWidth && canvasY < engine::kCanvasHeight;
+    return pixelX >= 0 && pixelY >= 0 && pixelX < static_cast<float>(viewport.framebufferWidth) &&
+           pixelY < static_cast<float>(viewport.framebufferHeight);
 }
 
 Renderer::Renderer() {
@@ -146,10 +149,12 @@ void Renderer::Draw(const present::DrawView& view, int framebufferWidth, int fra
     if (!ready_) return;
     const CanvasViewport viewport = FitCanvas(framebufferWidth, framebufferHeight);
     if (viewport.width <= 0 || viewport.height <= 0) return;
-    // The canvas area in OpenGL's bottom-left pixel origin.
-    glViewport(viewport.x, framebufferHeight - viewport.y - viewport.height, viewport.width, viewport.height);
     if (view.camera.present) DrawWorld(view, viewport);
     textScale_ = viewport.scale;
+    // The widgets in canvas units over the whole framebuffer: the canvas centred, the rest beyond its edges.
+    uiArea_ = {-static_cast<float>(viewport.x) / viewport.scale, -static_cast<float>(viewport.y) / viewport.scale,
+               static_cast<float>(framebufferWidth) / viewport.scale,
+               static_cast<float>(framebufferHeight) / viewport.scale};
     DrawUi(view);
     DrawFeedback(view);
     texts_->EndFrame();
@@ -158,7 +163,7 @@ void Renderer::Draw(const present::DrawView& view, int framebufferWidth, int fra
 void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& viewport) {
     present::DrawCamera cam = view.camera;
     cam.rotation = cam.rotation * BiteKick(view.bitten);
-    const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+    const float aspect = static_cast<float>(viewport.framebufferWidth) / static_cast<float>(viewport.framebufferHeight);
     const float fov = std::clamp(cam.fieldOfView, 20.0f, 150.0f);
     const Matrix viewProjection = Multiply(Perspective(fov, aspect), ViewMatrix(cam.position, cam.rotation));
 

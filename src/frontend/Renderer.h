@@ -1,8 +1,10 @@
 #pragma once
 // Draws a view of the scene into the current OpenGL context's framebuffer:
 // the 3D world (sky, lit shapes in fog, blob shades, blasts), the gun in hand,
-// then the widgets over it. The 1280 x 720 canvas keeps its aspect inside the
-// framebuffer, with black bars on the sides or at the top and bottom.
+// then the widgets over it. The world fills the framebuffer at any aspect (the
+// vertical field of view is the setting, the horizontal one follows); the
+// 1280 x 720 canvas keeps its aspect, centred, and the widgets the view has
+// placed beyond it (present::ScreenLayout) reach the framebuffer's edges.
 #include <memory>
 #include <set>
 #include <string>
@@ -25,9 +27,11 @@ class Impacts;
 struct CanvasViewport {
     int x = 0, y = 0, width = 0, height = 0;
     float scale = 1;  // pixels per canvas unit
+    int framebufferWidth = 0, framebufferHeight = 0;
 };
 CanvasViewport FitCanvas(int framebufferWidth, int framebufferHeight);
-// A framebuffer pixel (top-left origin) as a canvas point; false outside the canvas.
+// A framebuffer pixel (top-left origin) as a canvas point, beyond the canvas's own
+// 1280 x 720 where the framebuffer reaches further; false outside the framebuffer.
 bool ToCanvas(const CanvasViewport& viewport, float pixelX, float pixelY, float& canvasX, float& canvasY);
 
 class Renderer {
@@ -70,13 +74,14 @@ private:
     void FlushUi(GLuint texture);
     void DrawText(const present::DrawWidget& w, const CanvasViewport& viewport);
     void DrawMinimap(const present::DrawView& view, const present::DrawWidget& frame);
-    void DrawAmmo(const present::HeldGun& gun);
+    void DrawAmmo(const present::HeldGun& gun, const present::ScreenLayout& layout);
     // False (and one error line per name) for a picture without a drawing, which is left out.
     bool DrawPicture(const present::DrawWidget& w);
     friend struct PicturePainter;
 
     bool ready_ = false;
     float textScale_ = 1;  // framebuffer pixels per canvas unit this frame
+    present::CanvasRect uiArea_;  // the framebuffer in canvas units this frame
     GLuint vao_ = 0;
     GLuint lit_ = 0, shadow_ = 0, sky_ = 0, ui_ = 0, uiFlat_ = 0, uiGlyphs_ = 0;
     Mesh box_, sphere_, cylinder_;

@@ -27,6 +27,9 @@ Color Mix(Color a, Color b, float t) {
 }  // namespace
 
 void Renderer::Quad(float x, float y, float w, float h, Color c, float mode, float u0, float v0, float u1, float v1) {
+    // Canvas units from the framebuffer's top-left corner, which lies beyond the canvas's own on a wide screen.
+    x -= uiArea_.x;
+    y -= uiArea_.y;
     const UiVertex a{x, y, u0, v0, c.r, c.g, c.b, c.a, mode}, b{x + w, y, u1, v0, c.r, c.g, c.b, c.a, mode},
         d{x + w, y + h, u1, v1, c.r, c.g, c.b, c.a, mode}, e{x, y + h, u0, v1, c.r, c.g, c.b, c.a, mode};
     uiVertices_.insert(uiVertices_.end(), {a, b, d, a, d, e});
@@ -40,7 +43,7 @@ void Renderer::FlushUi(GLuint texture) {
         std::all_of(uiVertices_.begin(), uiVertices_.end(), [](const UiVertex& v) { return v.mode == kGlyphs; });
     const GLuint program = texture && glyphs ? uiGlyphs_ : flat ? uiFlat_ : ui_;
     glUseProgram(program);
-    glUniform2f(glGetUniformLocation(program, "uCanvas"), engine::kCanvasWidth, engine::kCanvasHeight);
+    glUniform2f(glGetUniformLocation(program, "uCanvas"), uiArea_.width, uiArea_.height);
     glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
@@ -292,8 +295,8 @@ bool Renderer::DrawPicture(const DrawWidget& w) {
 }
 
 // The gun's rounds in the corner below the gun: the magazine, then what is left to reload with.
-void Renderer::DrawAmmo(const present::HeldGun& gun) {
-    constexpr engine::CanvasRect kPlace{1060, 646, 200, 56};
+void Renderer::DrawAmmo(const present::HeldGun& gun, const present::ScreenLayout& layout) {
+    const engine::CanvasRect kPlace = layout.PlaceHud({1060, 646, 200, 56});
     ammoText_ = std::to_string(gun.bullets) + (gun.reserve < 0 ? " / \u221e" : " / " + std::to_string(gun.reserve));
     Quad(kPlace.x, kPlace.y, kPlace.width, kPlace.height, {0, 0, 0, 0.5f}, kFlat);
     DrawWidget w;
@@ -340,6 +343,12 @@ void Renderer::DrawUi(const present::DrawView& view) {
                     plate = Mix(plate, {0.45f, 0.5f, 0.55f, 1}, 0.35f);
                     rim = {0.95f, 0.8f, 0.3f, 1};
                 }
+                if (w.focused && w.interactable) {
+                    // The pad's focus: a white frame outside the rim, and the plate lit as under the pointer.
+                    Quad(r.x - 5, r.y - 5 + sink, r.width + 10, r.height + 10, WithAlpha({1, 1, 1, 1}, w.alpha), kFlat);
+                    if (!w.pressed) plate = Mix(plate, {0.45f, 0.5f, 0.55f, 1}, 0.35f);
+                    rim = {0.95f, 0.8f, 0.3f, 1};
+                }
                 Quad(r.x, r.y + sink, r.width, r.height, WithAlpha(rim, w.alpha), kFlat);
                 Quad(r.x + 3, r.y + 3 + sink, r.width - 6, r.height - 6, WithAlpha(plate, w.alpha), kFlat);
                 break;
@@ -352,8 +361,9 @@ void Renderer::DrawUi(const present::DrawView& view) {
             DrawText(w, v);
         }
     }
-    if (view.gun.present && view.playerInControl) DrawAmmo(view.gun);  // never over a dialog or a paused game
-    if (view.bitten > 0) Quad(0, 0, engine::kCanvasWidth, engine::kCanvasHeight, {1, 0, 0, view.bitten}, kBiteEdge, 0, 0, 1, 1);
+    if (view.gun.present && view.playerInControl) DrawAmmo(view.gun, view.layout);  // never over a dialog or a paused game
+    if (view.bitten > 0)
+        Quad(uiArea_.x, uiArea_.y, uiArea_.width, uiArea_.height, {1, 0, 0, view.bitten}, kBiteEdge, 0, 0, 1, 1);
     FlushUi(0);
 }
 

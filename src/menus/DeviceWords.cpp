@@ -11,7 +11,7 @@ using platform::Settings;
 InputDevice CurrentInputDevice() {
     if (platform::Device::Platform() == platform::PlatformKind::Android) return InputDevice::Touch;
     const platform::InputFrame& in = platform::Input::Current();
-    if (in.padConnected) return InputDevice::Pad;
+    if (in.padConnected && in.padInHand) return InputDevice::Pad;
     if (in.touchSeen) return InputDevice::Touch;
     return InputDevice::KeysAndMouse;
 }

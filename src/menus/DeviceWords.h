@@ -17,7 +17,8 @@
 
 enum class InputDevice { KeysAndMouse, Pad, Touch };
 
-// A phone speaks of touch; elsewhere a connected game controller, then a
+// A phone speaks of touch; elsewhere the device used last: a game controller
+// plugged in or touched since the mouse last moved or a key went down, then a
 // finger seen on the screen, else the mouse and keys.
 InputDevice CurrentInputDevice();
 

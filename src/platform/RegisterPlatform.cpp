@@ -6,6 +6,8 @@
 #include "platform/input/Input.h"
 #include "platform/notify/Notifications.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/present/Focus.h"
+#include "platform/present/ScreenLayout.h"
 #include "platform/present/UiPointer.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/DataFolder.h"
@@ -22,6 +24,8 @@ void RegisterPlatform() {
     ProcessState::OnReset("AdSdk", &AdSdk::ResetForNewProcess);
     ProcessState::OnReset("Settings", &Settings::ResetForNewProcess);
     ProcessState::OnReset("UiPointer", &present::UiPointer::ResetForNewProcess);
+    ProcessState::OnReset("ScreenLayout", &present::ScreenLayout::ResetForNewProcess);
+    ProcessState::OnReset("Focus", &present::Focus::ResetForNewProcess);
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
-// The 1280 x 720 canvas inside any framebuffer: aspect kept, bars where it does
-// not fill, pointer positions mapped back.
+// The 1280 x 720 canvas inside any framebuffer: aspect kept, centred, pointer
+// positions mapped back, beyond the canvas too where the framebuffer is wider.
 #include <gtest/gtest.h>
 
 #include "frontend/Renderer.h"
@@ -28,16 +28,21 @@ TEST(CanvasFit, KeepsTheAspectWithBarsOnTheShortSide) {
     }
 }
 
-TEST(CanvasFit, PointerPixelsMapToCanvasUnitsAndTheBarsAreOutside) {
-    const frontend::CanvasViewport v = frontend::FitCanvas(1920, 720);  // bars of 320 at each side
+TEST(CanvasFit, PointerPixelsMapToCanvasUnitsBeyondTheCanvasToo) {
+    const frontend::CanvasViewport v = frontend::FitCanvas(1920, 720);  // 320 beyond the canvas at each side
     float x = 0, y = 0;
     EXPECT_TRUE(frontend::ToCanvas(v, 320, 0, x, y));
     EXPECT_FLOAT_EQ(x, 0);
     EXPECT_TRUE(frontend::ToCanvas(v, 960, 360, x, y));
     EXPECT_FLOAT_EQ(x, 640);
     EXPECT_FLOAT_EQ(y, 360);
-    EXPECT_FALSE(frontend::ToCanvas(v, 100, 360, x, y));
-    EXPECT_FALSE(frontend::ToCanvas(v, 1700, 360, x, y));
+    // Where the HUD is anchored beyond the canvas the pointer still is on the screen.
+    EXPECT_TRUE(frontend::ToCanvas(v, 100, 360, x, y));
+    EXPECT_FLOAT_EQ(x, -220);
+    EXPECT_TRUE(frontend::ToCanvas(v, 1700, 360, x, y));
+    EXPECT_FLOAT_EQ(x, 1380);
+    EXPECT_FALSE(frontend::ToCanvas(v, 1920, 360, x, y));
+    EXPECT_FALSE(frontend::ToCanvas(v, -1, 360, x, y));
 
     const frontend::CanvasViewport hiDpi = frontend::FitCanvas(2560, 1440);
     EXPECT_TRUE(frontend::ToCanvas(hiDpi, 2000, 1000, x, y));

@@ -1,11 +1,12 @@
 // Pictures of the game drawn offscreen, read back region by region: the splash
 // logo, the main menu's play button, the level map's locks and a HUD button
-// where their rectangles say (with bars when the picture's aspect differs), a
+// where their rectangles say (a wide screen's HUD in its corners, no black bars), a
 // level's sky and ground, the crosshair in the colour it is given, a zombie
 // standing in front of the camera and a drum's blast.
 // Skipped, with the reason, where no offscreen OpenGL context can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -23,6 +24,8 @@
 #include "platform/kit/ExplosiveDrum.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/present/DrawView.h"
+#include "platform/present/Focus.h"
+#include "platform/present/ScreenLayout.h"
 #include "app/WindowGame.h"
 #include "platform/input/Input.h"
 #include "support/TempFolder.h"
@@ -95,8 +98,8 @@ protected:
         console_ = std::make_unique<app::Console>(options, out_);
     }
     // A level that opens with nothing over the view (the first one has its tutorial).
-    void StartLevel(int level) {
-        Start("GamePlay");
+    void StartLevel(int level, int width = 1280, int height = 720) {
+        Start("GamePlay", width, height);
         if (IsSkipped()) return;
         Do("set GameManager.CurrentLevel " + std::to_string(level));
         Do("load GamePlay");
@@ -125,16 +128,14 @@ TEST_F(PictureTest, TheSplashLogoIsDrawnInItsRectangleInItsColour) {
     EXPECT_GT(Distance(picture.CanvasMean(r.x - 12, r.y + 20, 6, 6), Bytes(logo->color)), 150);
 }
 
-TEST_F(PictureTest, ButtonsSitAtTheirRectanglesInsideTheBars) {
+TEST_F(PictureTest, ButtonsSitWhereTheScreenPlacesThemAndNothingIsBlackBeyondTheCanvas) {
     struct Case {
         const char* scene;
         const char* button;
         int width, height;
-        bool sideBars, topBars;
     };
-    for (const Case c : {Case{"MainMenu", "PlayButton", 1280, 720, false, false},
-                         Case{"MainMenu", "PlayButton", 1600, 720, true, false},
-                         Case{"GamePlay", "PauseButton", 1280, 960, false, true}}) {
+    for (const Case c : {Case{"MainMenu", "PlayButton", 1280, 720}, Case{"MainMenu", "PlayButton", 1600, 720},
+                         Case{"GamePlay", "PauseButton", 1280, 960}}) {
         SCOPED_TRACE(std::string(c.button) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
         Start(c.scene, c.width, c.height);
         if (IsSkipped()) return;
@@ -148,7 +149,9 @@ TEST_F(PictureTest, ButtonsSitAtTheirRectanglesInsideTheBars) {
         Do("frames 1");
         engine::SceneObject* holder = engine::Engine::Find(c.button);
         ASSERT_NE(holder, nullptr);
-        const engine::CanvasRect r = holder->GetComponent<engine::Button>()->rect;
+        // A menu's button stays where the canvas puts it; the HUD's pause button goes to the screen's top edge.
+        const present::ScreenLayout screen = present::ScreenLayout::ForDrawable(c.width, c.height);
+        const engine::CanvasRect r = screen.Place(holder, holder->GetComponent<engine::Button>()->rect);
         const Picture picture = Take();
         // A light rim round a dark plate at both ends; a few units outside either end is what lies behind.
         for (const float edge : {r.x, r.x + r.width - 2}) {
@@ -159,17 +162,96 @@ TEST_F(PictureTest, ButtonsSitAtTheirRectanglesInsideTheBars) {
             EXPECT_GT(Distance(rim, plate), 150);
             EXPECT_GT(Distance(plate, outside), 60);
         }
-        // The bars are black; the canvas starts where they end.
+        // Beyond the canvas the menu's backdrop or the world goes on: no black bar.
         const frontend::CanvasViewport v = frontend::FitCanvas(c.width, c.height);
-        EXPECT_EQ(v.x > 0, c.sideBars);
-        EXPECT_EQ(v.y > 0, c.topBars);
-        if (c.sideBars) {
-            EXPECT_LT(Distance(picture.Mean(0, 0, v.x, c.height), {}), 1);
+        if (v.x > 0) {
+            EXPECT_GT(Distance(picture.Mean(0, 0, v.x, c.height), {}), 30);
         }
-        if (c.topBars) {
-            EXPECT_LT(Distance(picture.Mean(0, 0, c.width, v.y), {}), 1);
+        if (v.y > 0) {
+            EXPECT_GT(Distance(picture.Mean(0, 0, c.width, v.y), {}), 30);
         }
     }
+}
+
+// At 1280 x 720 the screen is the canvas: every widget is drawn at the rectangle the game gives it.
+TEST_F(PictureTest, AtSixteenByNineEveryWidgetIsDrawnAtItsOwnRectangle) {
+    StartLevel(2);
+    if (IsSkipped()) return;
+    Do("wait 1");
+    (void)Take();  // the picture sets the screen's layout for itself
+    present::ScreenLayout::Set(present::ScreenLayout::ForDrawable(1280, 720));
+    present::ViewCollector collector;
+    present::DrawView view;
+    collector.Collect(view, app::ViewOptions(platform::Input::Current()));
+    std::vector<engine::CanvasRect> own;
+    for (engine::SceneObject* o : engine::Engine::Objects())
+        if (o->activeInTree())
+            for (const auto& c : o->components())
+                if (auto* w = dynamic_cast<engine::Widget*>(c.get())) own.push_back(w->ScreenRect());
+    ASSERT_GT(view.widgets.size(), 5u);
+    for (const present::DrawWidget& w : view.widgets) {
+        const bool found = std::any_of(own.begin(), own.end(), [&](const engine::CanvasRect& r) { return r == w.rect; });
+        EXPECT_TRUE(found) << w.rect.x << "," << w.rect.y << " " << w.rect.width << "x" << w.rect.height;
+    }
+}
+
+// A 20:9 phone: the world fills the frame, the HUD sits in its corners, the crosshair in the middle.
+TEST_F(PictureTest, AWideScreenShowsTheWorldToItsEdgesAndTheHudInItsCorners) {
+    StartLevel(2, 2400, 1080);
+    if (IsSkipped()) return;
+    Do("wait 1");
+    const Picture picture = Take();
+    // No black columns at either side: the place's sky or buildings at the top, its ground at the
+    // bottom, right to the edge (a bar would be black at both).
+    for (const int x : {0, 2400 - 24}) {
+        SCOPED_TRACE("column at " + std::to_string(x));
+        const Rgb high = picture.Mean(x, 440, 24, 20);  // below the minimap, above the horizon
+        const Rgb ground = picture.Mean(x, 1000, 24, 40);
+        EXPECT_GT(high.r + high.g + high.b, 45);
+        EXPECT_GT(ground.r + ground.g + ground.b, 45);
+    }
+    // The pause button's right rim 16 units in from the frame's right edge, not where the 16:9 canvas ends;
+    // the health bar as far in from the left edge (CanvasMean reads beyond the canvas too).
+    const present::ScreenLayout screen = present::ScreenLayout::ForDrawable(2400, 1080);
+    engine::SceneObject* pause = engine::Engine::Find("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    const engine::CanvasRect game = pause->GetComponent<engine::Button>()->rect;
+    const engine::CanvasRect shown = screen.Place(pause, game);
+    EXPECT_FLOAT_EQ(1280 + screen.right - (shown.x + shown.width), 1280 - (game.x + game.width));
+    const Rgb rim = picture.CanvasMean(shown.x + shown.width - 2, shown.y + shown.height / 2 - 2, 2, 4);
+    const Rgb atTheCanvasEdge = picture.CanvasMean(game.x + game.width - 2, game.y + game.height / 2 - 2, 2, 4);
+    EXPECT_GT(rim.r + rim.g + rim.b, 360);
+    EXPECT_GT(Distance(rim, atTheCanvasEdge), 100);
+    engine::SceneObject* health = engine::Engine::Find("healthSlider");
+    ASSERT_NE(health, nullptr);
+    const engine::CanvasRect bar = screen.Place(health, health->GetComponent<engine::Slider>()->rect);
+    EXPECT_FLOAT_EQ(bar.x, -screen.left + 20);
+    const Rgb filled = picture.CanvasMean(bar.x + 10, bar.y + 6, 40, 12);
+    EXPECT_GT(filled.r, filled.g + 80);  // the bar's red
+}
+
+// With a pad in hand the focused button wears a white frame outside its rim; the others do not.
+TEST_F(PictureTest, ThePadsFocusedButtonIsFramedInWhite) {
+    Start("MainMenu");
+    if (IsSkipped()) return;
+    Do("wait 1");
+    Do("ad accept");
+    Do("frames 1");
+    platform::Input::Edit().padInHand = true;
+    present::Focus::Step(platform::Input::Edit());
+    engine::Button* play = engine::Engine::Find("PlayButton")->GetComponent<engine::Button>();
+    engine::Button* help = engine::Engine::Find("HelpButton")->GetComponent<engine::Button>();
+    ASSERT_EQ(present::Focus::Shown(), play);
+    auto frame = [](const Picture& p, const engine::CanvasRect& r) {
+        return p.CanvasMean(r.x - 4, r.y + r.height / 2 - 2, 3, 4);
+    };
+    const Picture focused = Take();
+    const Rgb onPlay = frame(focused, play->rect), onHelp = frame(focused, help->rect);
+    EXPECT_GT(onPlay.r + onPlay.g + onPlay.b, 720);
+    EXPECT_GT(Distance(onPlay, onHelp), 200);
+    platform::Input::Edit().padInHand = false;  // the mouse moved: no frame
+    const Rgb without = frame(Take(), play->rect);
+    EXPECT_LT(Distance(without, onHelp), 20);
 }
 
 TEST_F(PictureTest, TheLevelMapShowsALockOnLockedLevelsOnly) {

@@ -58,9 +58,16 @@ TEST_F(DeviceWordsTest, ThePhoneSpeaksOfTouchADesktopOfAPadWhenOneIsInElseOfTouc
                          Case{true, false, false, InputDevice::Touch}, Case{true, true, false, InputDevice::Touch}}) {
         platform::Device::SetPlatform(c.android ? platform::PlatformKind::Android : platform::PlatformKind::Desktop);
         platform::Input::Edit().padConnected = c.pad;
+        platform::Input::Edit().padInHand = c.pad;
         platform::Input::Edit().touchSeen = c.touch;
         EXPECT_EQ(CurrentInputDevice(), c.device) << c.android << c.pad << c.touch;
     }
+    // A pad plugged in but put down (the mouse moved since): the mouse and keys again.
+    platform::Device::SetPlatform(platform::PlatformKind::Desktop);
+    platform::Input::Edit().padConnected = true;
+    platform::Input::Edit().padInHand = false;
+    platform::Input::Edit().touchSeen = false;
+    EXPECT_EQ(CurrentInputDevice(), InputDevice::KeysAndMouse);
 }
 
 TEST_F(DeviceWordsTest, TheFirstTutorialPanelSpeaksOfTheDeviceInHandAndOfTheKeysAsBound) {
@@ -79,6 +86,7 @@ TEST_F(DeviceWordsTest, TheFirstTutorialPanelSpeaksOfTheDeviceInHandAndOfTheKeys
     EXPECT_TRUE(Says(first, "Z A S D")) << first;
 
     platform::Input::Edit().padConnected = true;
+    platform::Input::Edit().padInHand = true;
     Do("frames 1");
     first = TextOf("InstructionMsg1");
     EXPECT_TRUE(Says(first, "right stick")) << first;

@@ -23,6 +23,8 @@
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/Weapon.h"
 #include "platform/kit/WeaponRack.h"
+#include "platform/input/Input.h"
+#include "platform/present/Focus.h"
 #include "platform/present/ModalStack.h"
 #include "support/TempFolder.h"
 #include "window/XDriver.h"
@@ -191,6 +193,124 @@ TEST_F(WindowTest, MouseTurnsTheCameraWWalksANumberKeyTakesUpThatWeaponAndEscape
     tap("Escape");
     EXPECT_TRUE(FramesUntil([] { return engine::Time::timeScale() > 0 && !engine::Engine::Find("PauseMenu"); }))
         << "Escape did not resume";
+}
+
+// A game controller on SDL's virtual joystick, its buttons in SDL's controller order (A, B, X, Y,
+// Back, Guide, Start, the sticks, the shoulders, then the D-pad), pressed and let go over frames.
+class VirtualPad {
+public:
+    bool Attach(std::string& why) {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Test Pad";
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
+        if (!joystick_) why = std::string("no virtual pad: ") + SDL_GetError();
+        return joystick_ != nullptr;
+    }
+    ~VirtualPad() {
+        if (joystick_) SDL_JoystickClose(joystick_);
+        if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+    }
+    void Set(SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+    }
+
+private:
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+// The game in a window with a virtual pad plugged in after it opens; the pad goes before the window does.
+class PadWindowTest : public WindowTest {
+protected:
+    void OpenWithPad(const std::string& scene) {
+        Open(scene);
+        if (IsSkipped()) return;
+        std::string why;
+        pad_ = std::make_unique<VirtualPad>();
+        if (!pad_->Attach(why)) GTEST_SKIP() << why;
+    }
+    void TearDown() override {
+        pad_.reset();
+        WindowTest::TearDown();
+    }
+    void Press(SDL_GameControllerButton button) {
+        pad_->Set(button, true);
+        Frames(2);
+        pad_->Set(button, false);
+        Frames(2);
+    }
+    std::unique_ptr<VirtualPad> pad_;
+};
+
+// The menus with a pad alone: the first start's consent dialog answered with A on its focused
+// ACCEPT, the main menu's PLAY reached with the D-pad and pressed with A, the mouse then taking
+// the focus away; in a level the tutorial's GOT IT pressed with A, Start pausing and resuming.
+TEST_F(PadWindowTest, APadAloneAnswersTheConsentAndReachesAndPressesPlay) {
+    OpenWithPad("MainMenu");
+    if (IsSkipped()) return;
+    ASSERT_TRUE(FramesUntil([] { return platform::Input::Current().padInHand; })) << "the pad was never seen";
+
+    ASSERT_TRUE(FramesUntil([] {
+        engine::Button* accept = ShownButton("AdConsentAccept");
+        return accept && present::ModalStack::TakesInput(accept->sceneObject());
+    })) << "no consent dialog on a first start";
+    Frames(40);  // it slides in
+    ASSERT_TRUE(FramesUntil([] { return present::Focus::Shown() == ShownButton("AdConsentAccept"); }))
+        << "the focus is not on ACCEPT";
+    Press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(FramesUntil([] { return !present::ModalStack::Top(); })) << "A did not answer the consent";
+
+    // The menu's focus starts on PLAY; down the column and back up with the D-pad.
+    engine::Button* play = ShownButton("PlayButton");
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return present::Focus::Shown() == play; })) << "the menu's focus is not on PLAY";
+    Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(present::Focus::Shown(), ShownButton("HelpButton"));
+    Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(present::Focus::Shown(), ShownButton("ResetButton"));
+    Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    ASSERT_EQ(present::Focus::Shown(), play) << "the D-pad did not bring the focus back to PLAY";
+    Press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(FramesUntil([] { return engine::Engine::ActiveScene() != "MainMenu"; }))
+        << "A on PLAY left the menu where it was";
+
+    // The mouse moving takes the focus away (the hints speak of the keys again).
+    x_->MoveBy(30, 0);
+    EXPECT_TRUE(FramesUntil([] { return present::Focus::Shown() == nullptr; })) << "the focus stayed with the mouse in hand";
+}
+
+TEST_F(PadWindowTest, APadPutsTheTutorialAwayWithAAndStartPausesTheLevelAndResumesIt) {
+    OpenWithPad("GamePlay");
+    if (IsSkipped()) return;
+    // A on whatever the focus rests on: the first start's consent (ACCEPT), then the tutorial's GOT IT.
+    bool panelAway = false;
+    for (int i = 0; i < 4 * kPatienceFrames && !panelAway; ++i) {
+        engine::Button* at = present::Focus::Shown();
+        if (at && (at == ShownButton("AdConsentAccept") || at == ShownButton("InstructionOk1"))) {
+            const bool tutorial = at == ShownButton("InstructionOk1");
+            Frames(30);  // it slides in
+            Press(SDL_CONTROLLER_BUTTON_A);
+            panelAway = tutorial && FramesUntil([] { return !engine::Engine::Find("Instruction1"); });
+        }
+        Frames(1);
+    }
+    ASSERT_TRUE(panelAway) << "A on the focused GOT IT did not put the tutorial away";
+    Frames(10);
+    Press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(FramesUntil([] {
+        engine::SceneObject* dialog = engine::Engine::Find("PauseMenu");
+        return engine::Time::timeScale() == 0 && dialog && dialog->activeInTree();
+    })) << "Start did not pause";
+    Frames(30);
+    Press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(FramesUntil([] { return engine::Time::timeScale() > 0 && !engine::Engine::Find("PauseMenu"); }))
+        << "Start again did not resume";
 }
 
 // Level 1 from the menu, by clicks alone: while the tutorial's panel shows the

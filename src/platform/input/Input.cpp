@@ -27,6 +27,8 @@ void Input::EndFrame() {
     current.autoFireToggle = false;
     current.firePresses = 0;
     current.confirm = false;
+    current.focusX = current.focusY = 0;
+    current.padStart = false;
     current.pointer.pressed = current.pointer.released = false;
 }
 

@@ -31,6 +31,10 @@ struct InputFrame {
     bool confirm = false;          // this frame: Enter, Space or a pad's A (a dialog's default button)
     bool touchSeen = false;        // a finger has touched the screen since the run began
     bool padConnected = false;     // a game controller is plugged in
+    // The pad is the device in use: plugged in or touched last, until the mouse moves or a key goes down.
+    bool padInHand = false;
+    int focusX = 0, focusY = 0;    // this frame: the D-pad or stick nudging the menus' focus, -1, 0 or +1 (+Y down)
+    bool padStart = false;         // this frame: a pad's Start (in a level: pause, or resume when paused)
     PointerState pointer;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/present/Focus.h"
 #include "platform/kit/AI.h"
 #include "platform/kit/CameraRig.h"
 #include "platform/kit/NpcHealth.h"
@@ -295,6 +296,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
     // any layer the HUD is not drawn.
     engine::Button* hovered = UiPointer::Hovered();
     engine::Button* held = UiPointer::Held();
+    engine::Button* focused = Focus::Shown();
     const std::vector<engine::ModalLayer*>& layers = ModalStack::Layers();
     bool dialogUp = !layers.empty();
     drawOrder_.clear();
@@ -326,6 +328,8 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
     }
     std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
                      [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
+    const ScreenLayout& layout = ScreenLayout::Current();
+    out.layout = layout;
     for (const Placed& placed : drawOrder_) {
         engine::SceneObject* o = placed.object;
         const GroupState group = GroupStateOf(o);
@@ -333,7 +337,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         auto add = [&](WidgetKind kind, const engine::Widget& w, Color color) -> DrawWidget& {
             DrawWidget& d = out.widgets.emplace_back();
             d.kind = kind;
-            d.rect = w.ScreenRect();  // where a slide has moved it
+            d.rect = layout.Place(o, w.ScreenRect());  // where a slide has moved it, on this screen
             d.color = color;
             d.alpha = group.alpha;
             d.interactable = group.interactable;
@@ -357,6 +361,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
                 d.interactable = group.interactable && button->interactable;
                 d.hovered = button == hovered;
                 d.pressed = button == held;
+                d.focused = button == focused;
             }
         }
         for (const auto& c : o->components()) {

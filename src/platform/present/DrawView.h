@@ -1,7 +1,7 @@
 #pragma once
 // What a frame shows, read from the scene for whoever draws it: the 3D shapes
 // with their world poses and colours, the camera, the widgets where they show
-// (their screen rectangles, the modal layers on top in stack order, the HUD
+// (their screen rectangles placed by the current ScreenLayout, the modal layers on top in stack order, the HUD
 // left out under any of them) with their opacity and state, and the visual cues a player reads
 // (a gun in hand, shot recoil, a bite, a blast, the minimap). Built fresh
 // every drawn frame; the strings point into the scene and stay valid until the
@@ -15,6 +15,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Widgets.h"
+#include "platform/present/ScreenLayout.h"
 
 namespace present {
 
@@ -69,6 +70,7 @@ struct DrawWidget {
     bool interactable = true;
     bool hovered = false;
     bool pressed = false;
+    bool focused = false;  // the pad's focus rests on it
 };
 
 struct MinimapDot {
@@ -139,6 +141,7 @@ struct DrawView {
     HeldGun gun;
     float bitten = 0;  // 0..1, the red edge after a bite
     std::vector<Blast> blasts;
+    ScreenLayout layout;  // how the widgets' rectangles above were placed on the screen
     // A live player walks and looks, no modal layer shows and the game runs: the pointer is captured.
     bool playerInControl = false;
 };

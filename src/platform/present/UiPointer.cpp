@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/present/ModalStack.h"
+#include "platform/present/ScreenLayout.h"
 
 namespace present {
 namespace {
@@ -45,9 +46,11 @@ engine::Button* UiPointer::ButtonAt(float x, float y) {
         engine::Image* image = o->GetComponent<engine::Image>();
         if (!button && !image) continue;
         if (ModalStack::GoingAway(o) || (top && ModalStack::LayerOf(o) != top)) continue;
-        // Where it is drawn: a dialog sliding in is hit where the slide has got it to.
-        const bool overButton = button && button->enabled() && Inside(button->ScreenRect(), x, y);
-        const bool overImage = image && image->enabled() && Inside(image->ScreenRect(), x, y);
+        // Where it is drawn: a dialog sliding in is hit where the slide has got it to, a HUD button
+        // at the screen's edge where it is anchored.
+        const ScreenLayout& screen = ScreenLayout::Current();
+        const bool overButton = button && button->enabled() && Inside(screen.Place(o, button->ScreenRect()), x, y);
+        const bool overImage = image && image->enabled() && Inside(screen.Place(o, image->ScreenRect()), x, y);
         if (!overButton && !overImage) continue;
         const GroupState group = GroupStateOf(o);
         if (!group.blocksRaycasts || group.alpha <= 0.0f) continue;
