@@ -6,10 +6,12 @@
 // add up until the next step reads them, so a click pressed and let go between
 // two steps still counts. Enter, Space and a pad's A confirm (a dialog's default
 // button); the fire button and trigger fire only while the pointer is captured.
+#include <bitset>
 #include <map>
 
 #include "frontend/Renderer.h"
 #include "platform/input/Input.h"
+#include "platform/settings/Settings.h"
 
 union SDL_Event;
 typedef struct _SDL_GameController SDL_GameController;
@@ -39,14 +41,20 @@ public:
     bool toggleFullscreen = false;  // edge
 
 private:
+    static constexpr int kHeldCodes = 256;  // keys, mouse codes and pad buttons are all below
     bool KeyHeld(int scancode) const;
-    void OnKey(int scancode, bool down, bool repeat, bool alt, platform::InputFrame& in);
+    bool Held(platform::KeyAction action) const;  // by its key or mouse code, or its pad button
+    static void Press(platform::KeyAction action, bool captured, platform::InputFrame& in);
+    void OnCode(int code, bool down, bool captured, platform::InputFrame& in);
+    void OnPad(int button, bool down, bool captured, platform::InputFrame& in);
+    void OnPadButton(int button, bool down, bool captured, platform::InputFrame& in);
+    void OnKey(int scancode, bool down, bool repeat, bool alt, bool captured, platform::InputFrame& in);
     void PointerAt(float canvasX, float canvasY, bool inside, platform::InputFrame& in);
     std::map<int, SDL_GameController*> pads_;
-    bool leftHeld_ = false, rightHeld_ = false;
+    // Codes (keys, mouse buttons; pad buttons and triggers) pressed in play and still down.
+    std::bitset<kHeldCodes> heldInPlay_, padHeldInPlay_;
     float padMoveX_ = 0, padMoveY_ = 0, padLookX_ = 0, padLookY_ = 0;
-    bool padFire_ = false, padAim_ = false;
-    bool padPulled_ = false, padPullInPlay_ = false;  // the trigger is past its point; it got there in play
+    bool leftPulled_ = false, rightPulled_ = false;  // a trigger is past its point
 };
 
 }  // namespace frontend

@@ -23,7 +23,13 @@ void SettingsPanel::Update() {
     const std::optional<KeyAction> awaited = Settings::Rebinding();
     for (const KeyRow& row : keys)
         if (engine::Text* t = row.key.Get())
-            t->text = awaited == row.action ? "PRESS KEY" : std::string(Settings::KeyName(Settings::Key(row.action)));
+            t->text = awaited == row.action && !Settings::RebindingPad() ? "PRESS KEY"
+                                                                          : std::string(Settings::KeyName(Settings::Key(row.action)));
+    for (const KeyRow& row : pads)
+        if (engine::Text* t = row.key.Get())
+            t->text = awaited == row.action && Settings::RebindingPad()
+                          ? "PRESS"
+                          : std::string(Settings::PadButtonName(Settings::PadButton(row.action)));
 }
 
 void RegisterSettingsOperations() {
@@ -34,10 +40,15 @@ void RegisterSettingsOperations() {
         Settings::Change(static_cast<Settings::Id>(id), steps);
         return OpResult::Ok();
     }));
-    Operations::BindStatic("Settings.Rebind", std::function<OpResult(int)>([](int action) {
-        if (action < 0 || action >= static_cast<int>(KeyAction::Count))
-            return OpResult::Fail("no action " + std::to_string(action));
-        Settings::BeginRebind(static_cast<KeyAction>(action));
-        return OpResult::Ok();
-    }));
+    // The key's button and the pad's wait for the same actions.
+    auto rebind = [](bool pad) {
+        return std::function<OpResult(int)>([pad](int action) {
+            if (action < 0 || action >= static_cast<int>(KeyAction::Count))
+                return OpResult::Fail("no action " + std::to_string(action));
+            Settings::BeginRebind(static_cast<KeyAction>(action), pad);
+            return OpResult::Ok();
+        });
+    };
+    Operations::BindStatic("Settings.Rebind", rebind(false));
+    Operations::BindStatic("Settings.RebindPad", rebind(true));
 }

@@ -264,4 +264,111 @@ TEST(InputMapper, ARebindTakesTheKeyInsteadOfItsAction) {
     EXPECT_EQ(Settings::Key(platform::KeyAction::Forward), SDL_SCANCODE_W);
 }
 
+// Every action through its binding: fire moved to F fires on F and no longer on the left button,
+// which then clicks only the menus; F then given to reload swaps, so F reloads and R fires.
+TEST(InputMapper, FireReboundToFFiresOnFAndNotOnTheLeftButton) {
+    using platform::KeyAction;
+    const auto play = Windowed(1280, 720, true);
+    Settings::Bind(KeyAction::Fire, SDL_SCANCODE_F);
+    {
+        InputMapper mapper;
+        platform::InputFrame in;
+        mapper.Handle(Button(SDL_BUTTON_LEFT, true), play, in);
+        mapper.Hold(in, 1.0f / 60, true);
+        EXPECT_EQ(in.firePresses, 0);
+        EXPECT_FALSE(in.fire);
+        mapper.Handle(Button(SDL_BUTTON_LEFT, false), play, in);
+        mapper.Handle(Key(SDL_SCANCODE_F), play, in);
+        mapper.Hold(in, 1.0f / 60, true);
+        EXPECT_EQ(in.firePresses, 1);
+        EXPECT_TRUE(in.fire);
+        mapper.Handle(Key(SDL_SCANCODE_F, false), play, in);
+        mapper.Hold(in, 1.0f / 60, true);
+        EXPECT_FALSE(in.fire);
+    }
+    Settings::Bind(KeyAction::Reload, SDL_SCANCODE_F);
+    InputMapper mapper;
+    platform::InputFrame in;
+    mapper.Handle(Key(SDL_SCANCODE_F), play, in);
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_TRUE(in.reload);
+    EXPECT_EQ(in.firePresses, 0) << "F is reload's alone";
+    EXPECT_FALSE(in.fire);
+    platform::InputFrame second;
+    mapper.Handle(Key(SDL_SCANCODE_F, false), play, second);
+    mapper.Handle(Key(SDL_SCANCODE_R), play, second);
+    mapper.Hold(second, 1.0f / 60, true);
+    EXPECT_EQ(second.firePresses, 1);
+    EXPECT_FALSE(second.reload);
+}
+
+// Each edge action from the code bound to it, on the keys, the mouse and the pad; Escape and Start
+// pause whatever is bound.
+TEST(InputMapper, EveryEdgeActionComesFromItsBinding) {
+    using platform::KeyAction;
+    Settings::Bind(KeyAction::NextWeapon, SDL_SCANCODE_E);
+    Settings::Bind(KeyAction::PreviousWeapon, Settings::kMouseX1);
+    Settings::Bind(KeyAction::Weapon2, Settings::kWheelDown);  // the wheel's notch, the old next weapon
+    Settings::BindPad(KeyAction::Weapon3, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool (*acted)(const platform::InputFrame&);
+    };
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    const Case cases[] = {
+        {"E: next", Key(SDL_SCANCODE_E), [](const platform::InputFrame& f) { return f.weaponStep == 1; }},
+        {"X1: previous", Button(SDL_BUTTON_X1, true), [](const platform::InputFrame& f) { return f.weaponStep == -1; }},
+        {"wheel: weapon 2", wheel, [](const platform::InputFrame& f) { return f.weaponNumber == 2 && f.weaponStep == 0; }},
+        {"D-up: weapon 3", PadButton(SDL_CONTROLLER_BUTTON_DPAD_UP), [](const platform::InputFrame& f) { return f.weaponNumber == 3; }},
+        {"9: weapon 9", Key(SDL_SCANCODE_9), [](const platform::InputFrame& f) { return f.weaponNumber == 9; }},
+        {"P: pause", Key(SDL_SCANCODE_P), [](const platform::InputFrame& f) { return f.pause; }},
+        {"Escape: pause", Key(SDL_SCANCODE_ESCAPE), [](const platform::InputFrame& f) { return f.pause; }},
+        {"Start: pause", PadButton(SDL_CONTROLLER_BUTTON_START), [](const platform::InputFrame& f) { return f.pause; }},
+        {"pad X: reload", PadButton(SDL_CONTROLLER_BUTTON_X), [](const platform::InputFrame& f) { return f.reload; }},
+        {"pad RB: next", PadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), [](const platform::InputFrame& f) { return f.weaponStep == 1; }},
+    };
+    for (const Case& c : cases) {
+        InputMapper mapper;
+        platform::InputFrame in;
+        mapper.Handle(c.event, Windowed(1280, 720, true), in);
+        EXPECT_TRUE(c.acted(in)) << c.name;
+    }
+}
+
+TEST(InputMapper, WalkHalvesThePaceAndAMouseButtonOrPadButtonCanBeBound) {
+    using platform::KeyAction;
+    Settings::Bind(KeyAction::Forward, Settings::kMouseMiddle);
+    InputMapper mapper;
+    platform::InputFrame in;
+    const auto play = Windowed(1280, 720, true);
+    mapper.Handle(Button(SDL_BUTTON_MIDDLE, true), play, in);
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_FLOAT_EQ(in.moveY, 1);
+    mapper.Handle(PadButton(SDL_CONTROLLER_BUTTON_LEFTSTICK), play, in);  // the pad's walk
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_FLOAT_EQ(in.moveY, 0.5f);
+}
+
+TEST(InputMapper, ARebindTakesAMouseButtonOrAPadButtonAndTheClickPressesNothing) {
+    using platform::KeyAction;
+    InputMapper mapper;
+    platform::InputFrame in;
+    Settings::BeginRebind(KeyAction::Reload);
+    mapper.Handle(Button(SDL_BUTTON_RIGHT, true, 640, 360), Windowed(1280, 720, false), in);
+    EXPECT_FALSE(Settings::Rebinding());
+    EXPECT_EQ(Settings::Key(KeyAction::Reload), Settings::kMouseRight);
+    EXPECT_EQ(Settings::Key(KeyAction::Aim), SDL_SCANCODE_R) << "aim takes reload's old key";
+    EXPECT_FALSE(in.pointer.pressed);
+
+    Settings::BeginRebind(KeyAction::Fire, true);
+    mapper.Handle(Key(SDL_SCANCODE_G), Windowed(1280, 720, false), in);  // a key does not answer the pad's wait
+    mapper.Handle(PadButton(SDL_CONTROLLER_BUTTON_A), Windowed(1280, 720, false), in);
+    EXPECT_FALSE(Settings::Rebinding());
+    EXPECT_FALSE(in.confirm) << "the A that answers the wait presses no dialog button";
+    EXPECT_EQ(Settings::PadButton(KeyAction::Fire), SDL_CONTROLLER_BUTTON_A);
+}
+
 }  // namespace
