@@ -1,7 +1,9 @@
 #include "content/SettingsScreen.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "menus/SettingsPanel.h"
@@ -22,14 +24,33 @@ struct ValueLine {
     Settings::Id id;
     const char* caption;
 };
-constexpr ValueLine kValueLines[] = {
-    {Settings::MouseSensitivity, "LOOK SPEED"}, {Settings::InvertLook, "INVERT LOOK"},
-    {Settings::FieldOfView, "FIELD OF VIEW"},   {Settings::MasterVolume, "VOLUME"},
-    {Settings::MusicVolume, "MUSIC"},           {Settings::EffectsVolume, "EFFECTS"},
-    {Settings::Fullscreen, "FULLSCREEN"},
+struct ValuePage {
+    const char* name;  // of the page's object and its tab: "SettingsPage" + name, "SettingsTab" + name
+    const char* tab;
+    std::vector<ValueLine> lines;
 };
+const ValuePage kValuePages[] = {
+    {"General", "GENERAL",
+     {{Settings::MouseSensitivity, "MOUSE LOOK SPEED"}, {Settings::InvertLook, "INVERT MOUSE"},
+      {Settings::FieldOfView, "FIELD OF VIEW"}, {Settings::MasterVolume, "VOLUME"},
+      {Settings::MusicVolume, "MUSIC"}, {Settings::EffectsVolume, "EFFECTS"}, {Settings::Fullscreen, "FULLSCREEN"}}},
+    {"Aim", "AIM",
+     {{Settings::PadLookSpeed, "PAD LOOK SPEED"}, {Settings::PadInvertLook, "INVERT PAD"},
+      {Settings::AimLookSpeed, "LOOK WHILE AIMING"}, {Settings::AimToggle, "AIMING"},
+      {Settings::PadAimAssist, "PAD AIM ASSIST"}, {Settings::MouseAimAssist, "MOUSE AIM ASSIST"},
+      {Settings::CrosshairShape, "CROSSHAIR"}, {Settings::CrosshairSize, "CROSSHAIR SIZE"},
+      {Settings::CrosshairColour, "CROSSHAIR COLOUR"}}},
+    {"Screen", "SCREEN",
+     {{Settings::Vsync, "VSYNC"}, {Settings::FrameRateCap, "FRAME-RATE CAP"}, {Settings::Captions, "CAPTIONS"},
+      {Settings::TextSize, "TEXT SIZE"}, {Settings::ReducedMotion, "REDUCED MOTION"}}},
+};
+constexpr float kRowsSpan = 470;  // from the first row's top to the last row's
 
-float RowY(int row) { return kFirstRow + kRowHeight * static_cast<float>(row); }
+// Rows 62 apart, closer on a page with more of them.
+float RowY(int row, size_t rows) {
+    const float step = std::min(kRowHeight, kRowsSpan / static_cast<float>(rows));
+    return kFirstRow + step * static_cast<float>(row);
+}
 
 // The controls page: every action with its key (or mouse button) and its pad button, in two columns.
 constexpr const char* kActionCaptions[] = {
@@ -72,27 +93,35 @@ SceneObject* BuildSettingsScreen(SceneObject* returnTo) {
     auto* shown = panel->AddComponent<SettingsPanel>();
 
     // Pages, one shown at a time, chosen by the tabs under the title.
-    SceneObject* general = Object("SettingsPageGeneral", panel);
-    SceneObject* controls = Object("SettingsPageControls", panel);
-    const std::vector<SceneObject*> pages{general, controls};
-    const char* tabs[][2] = {{"General", "GENERAL"}, {"Controls", "CONTROLS"}};
-    for (size_t i = 0; i < pages.size(); ++i) {
-        engine::Button* tab = PushButton(std::string("SettingsTab") + tabs[i][0], panel,
-                                         {340 + 310 * static_cast<float>(i), 92, 290, 42}, "", {}, tabs[i][1]);
-        for (size_t j = 0; j < pages.size(); ++j) tab->setsActive.push_back({pages[j], i == j});
+    std::vector<SceneObject*> pages;
+    std::vector<std::pair<std::string, const char*>> tabs;
+    for (const ValuePage& page : kValuePages) {
+        SceneObject* holder = Object(std::string("SettingsPage") + page.name, panel);
+        pages.push_back(holder);
+        tabs.emplace_back(page.name, page.tab);
+        const float height = std::min(50.0f, RowY(1, page.lines.size()) - RowY(0, page.lines.size()) - 6);
+        int row = 0;
+        for (const ValueLine& line : page.lines) {
+            const float y = RowY(row++, page.lines.size());
+            const std::string id = std::to_string(static_cast<int>(line.id));
+            Label(std::string("SettingCaption") + id, holder, {150, y, 400, height}, line.caption, Color::White(), 30);
+            PushButton("SettingLess" + id, holder, {560, y, 60, height}, "Settings.Change",
+                       {static_cast<long long>(line.id), -1LL}, "-");
+            engine::Text* value =
+                Label("SettingValue" + id, holder, {630, y, 140, height}, "", Color(1, 0.85f, 0.2f), 30);
+            PushButton("SettingMore" + id, holder, {780, y, 60, height}, "Settings.Change",
+                       {static_cast<long long>(line.id), 1LL}, "+");
+            shown->values.push_back({line.id, value});
+        }
+        if (pages.size() > 1) holder->SetActive(false);
     }
-
-    int row = 0;
-    for (const ValueLine& line : kValueLines) {
-        const float y = RowY(row++);
-        const std::string id = std::to_string(static_cast<int>(line.id));
-        Label(std::string("SettingCaption") + id, general, {150, y, 400, 50}, line.caption, Color::White(), 30);
-        PushButton("SettingLess" + id, general, {560, y, 60, 50}, "Settings.Change",
-                   {static_cast<long long>(line.id), -1LL}, "-");
-        engine::Text* value = Label("SettingValue" + id, general, {630, y, 140, 50}, "", Color(1, 0.85f, 0.2f), 30);
-        PushButton("SettingMore" + id, general, {780, y, 60, 50}, "Settings.Change",
-                   {static_cast<long long>(line.id), 1LL}, "+");
-        shown->values.push_back({line.id, value});
+    SceneObject* controls = Object("SettingsPageControls", panel);
+    pages.push_back(controls);
+    tabs.emplace_back("Controls", "CONTROLS");
+    for (size_t i = 0; i < pages.size(); ++i) {
+        engine::Button* tab = PushButton("SettingsTab" + tabs[i].first, panel,
+                                         {130 + 260 * static_cast<float>(i), 92, 240, 42}, "", {}, tabs[i].second);
+        for (size_t j = 0; j < pages.size(); ++j) tab->setsActive.push_back({pages[j], i == j});
     }
     ControlsPage(controls, shown);
     controls->SetActive(false);

@@ -17,6 +17,7 @@ constexpr float kDegreesPerCount = 0.15f;   // at 100 % sensitivity
 constexpr float kStickDegreesPerSecond = 160.0f;
 constexpr float kStickDeadZone = 0.18f;
 constexpr float kWalkPace = 0.5f;  // of the full pace, while walk is held
+constexpr float kAssistSlowing = 0.45f;  // of the look speed while the crosshair is on a target, with aim assist
 
 float Axis(Sint16 raw) {
     const float v = static_cast<float>(raw) / 32767.0f;
@@ -24,8 +25,8 @@ float Axis(Sint16 raw) {
     return std::clamp((v - std::copysign(kStickDeadZone, v)) / (1 - kStickDeadZone), -1.0f, 1.0f);
 }
 
-float LookScale() { return kDegreesPerCount * static_cast<float>(Settings::Get(Settings::MouseSensitivity)) / 100.0f; }
-float PitchSign() { return Settings::Get(Settings::InvertLook) ? 1.0f : -1.0f; }
+float Percent(Settings::Id id) { return static_cast<float>(Settings::Get(id)) / 100.0f; }
+float PitchSign(Settings::Id invert) { return Settings::Get(invert) ? 1.0f : -1.0f; }
 
 // A mouse button as a binding's code; 0 for a button no binding names.
 int MouseCode(Uint8 button) {
@@ -83,14 +84,30 @@ void InputMapper::Hold(platform::InputFrame& in, float seconds, bool captured) c
     in.moveY = std::clamp(y - padMoveY_, -1.0f, 1.0f) * pace;
     // Outside play (a dialog up, the pointer free) neither the mouse nor a trigger fires.
     in.fire = captured && Held(KeyAction::Fire);
-    in.aim = captured && Held(KeyAction::Aim);
-    const float turn = kStickDegreesPerSecond * seconds * static_cast<float>(Settings::Get(Settings::MouseSensitivity)) / 100.0f;
+    in.aim = Aiming(captured);
+    const float turn = kStickDegreesPerSecond * seconds * LookFactor(true, captured);
     in.lookX += padLookX_ * turn;
-    in.lookY += padLookY_ * turn * PitchSign();
+    in.lookY += padLookY_ * turn * PitchSign(Settings::PadInvertLook);
+}
+
+bool InputMapper::Aiming(bool captured) const {
+    if (!captured) return false;
+    return Settings::Get(Settings::AimToggle) ? aimLatched_ : Held(KeyAction::Aim);
+}
+
+float InputMapper::LookFactor(bool pad, bool captured) const {
+    float f = Percent(pad ? Settings::PadLookSpeed : Settings::MouseSensitivity);
+    if (Aiming(captured)) f *= Percent(Settings::AimLookSpeed);
+    if (onTarget && Settings::Get(pad ? Settings::PadAimAssist : Settings::MouseAimAssist)) f *= kAssistSlowing;
+    return f;
 }
 
 void InputMapper::Press(KeyAction action, bool captured, platform::InputFrame& in) {
     switch (action) {
+        case KeyAction::Aim:
+            // Toggled aiming: a press in play raises or lowers the sights.
+            if (captured && Settings::Get(Settings::AimToggle)) aimLatched_ = !aimLatched_;
+            break;
         case KeyAction::Fire:
             // Counted as it happens: a click let go before the next step still fires once.
             if (captured) ++in.firePresses;
@@ -159,6 +176,7 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 focusLost = true;
                 heldInPlay_.reset();
+                aimLatched_ = false;
             }
             break;
         case SDL_KEYDOWN:
@@ -169,8 +187,9 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             if (place.captured) {
-                in.lookX += static_cast<float>(e.motion.xrel) * LookScale();
-                in.lookY += static_cast<float>(e.motion.yrel) * LookScale() * PitchSign();
+                const float scale = kDegreesPerCount * LookFactor(false, true);
+                in.lookX += static_cast<float>(e.motion.xrel) * scale;
+                in.lookY += static_cast<float>(e.motion.yrel) * scale * PitchSign(Settings::InvertLook);
             } else {
                 toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             }

@@ -39,12 +39,16 @@ public:
     bool quit = false;
     bool focusLost = false;         // edge, cleared by whoever acts on it
     bool toggleFullscreen = false;  // edge
+    bool onTarget = false;          // the crosshair shows a target (set by the window): aim assist slows the look
 
 private:
     static constexpr int kHeldCodes = 256;  // keys, mouse codes and pad buttons are all below
     bool KeyHeld(int scancode) const;
     bool Held(platform::KeyAction action) const;  // by its key or mouse code, or its pad button
-    static void Press(platform::KeyAction action, bool captured, platform::InputFrame& in);
+    void Press(platform::KeyAction action, bool captured, platform::InputFrame& in);
+    bool Aiming(bool captured) const;  // held, or latched when aiming toggles
+    // The look speed's factor for a device: its setting, the sights' share while aiming, aim assist's slowing.
+    float LookFactor(bool pad, bool captured) const;
     void OnCode(int code, bool down, bool captured, platform::InputFrame& in);
     void OnPad(int button, bool down, bool captured, platform::InputFrame& in);
     void OnPadButton(int button, bool down, bool captured, platform::InputFrame& in);
@@ -55,6 +59,7 @@ private:
     std::bitset<kHeldCodes> heldInPlay_, padHeldInPlay_;
     float padMoveX_ = 0, padMoveY_ = 0, padLookX_ = 0, padLookY_ = 0;
     bool leftPulled_ = false, rightPulled_ = false;  // a trigger is past its point
+    bool aimLatched_ = false;  // the sights are up, when aiming toggles
 };
 
 }  // namespace frontend

@@ -1,19 +1,31 @@
 #include "menus/SettingsPanel.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "platform/engine/Operations.h"
 
 using platform::KeyAction;
+using platform::SettingRange;
 using platform::Settings;
 
 std::string SettingsPanel::Shown(Settings::Id id, int value) {
+    static constexpr const char* kShapes[] = {"CROSS", "DOT", "T"};
+    static constexpr const char* kColours[] = {"WHITE", "YELLOW", "CYAN", "GREEN", "MAGENTA"};
+    static constexpr const char* kTextSizes[] = {"100%", "125%", "150%"};
+    const SettingRange& r = Settings::Range(id);
+    const int at = std::clamp(value, r.minimum, r.maximum);
     switch (id) {
-        case Settings::InvertLook:
-        case Settings::Fullscreen: return value ? "ON" : "OFF";
-        case Settings::FieldOfView: return std::to_string(value) + "\u00b0";
-        default: return std::to_string(value) + "%";
+        case Settings::FieldOfView: return std::to_string(at) + "\u00b0";
+        case Settings::AimToggle: return at ? "TOGGLE" : "HOLD";
+        case Settings::CrosshairShape: return kShapes[at];
+        case Settings::CrosshairColour: return kColours[at];
+        case Settings::TextSize: return kTextSizes[at];
+        case Settings::FrameRateCap: return at ? std::to_string(at) + " FPS" : "DISPLAY";
+        default:
+            if (r.minimum == 0 && r.maximum == 1) return at ? "ON" : "OFF";
+            return std::to_string(at) + "%";
     }
 }
 

@@ -26,7 +26,7 @@ public:
     std::vector<KeyRow> pads;  // each action's pad button
 
     void Update() override;
-    // What a setting's value reads as: "ON"/"OFF", degrees or percent.
+    // What a setting's value reads as: "ON"/"OFF", degrees, percent, frames a second or the choice's name.
     static std::string Shown(platform::Settings::Id id, int value);
 };
 

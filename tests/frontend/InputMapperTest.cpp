@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/InputMapper.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/settings/Settings.h"
 
 namespace {
@@ -369,6 +370,72 @@ TEST(InputMapper, ARebindTakesAMouseButtonOrAPadButtonAndTheClickPressesNothing)
     EXPECT_FALSE(Settings::Rebinding());
     EXPECT_FALSE(in.confirm) << "the A that answers the wait presses no dialog button";
     EXPECT_EQ(Settings::PadButton(KeyAction::Fire), SDL_CONTROLLER_BUTTON_A);
+}
+
+SDL_Event Stick(SDL_GameControllerAxis axis, float share) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = static_cast<Sint16>(share * 32767);
+    return e;
+}
+
+// The look by device: 100 mouse counts right and down, then a second of the right stick full right
+// and down, with each device's speed and inversion, aiming's share and aim assist over a target.
+TEST(InputMapper, EachDeviceLooksAtItsOwnSpeedAndInversionSlowedWhileAimingAndByAimAssist) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Settings::Id, int>> settings;
+        bool aiming, onTarget;
+        float mouseX, mouseY, padX, padY;
+    };
+    const Case cases[] = {
+        {"defaults", {}, false, false, 15, -15, 160, -160},
+        {"the pad follows the mouse until set", {{Settings::MouseSensitivity, 200}, {Settings::InvertLook, 1}}, false, false, 30, 30, 320, 320},
+        {"each its own", {{Settings::PadLookSpeed, 50}, {Settings::PadInvertLook, 1}}, false, false, 15, -15, 80, 80},
+        {"aiming at half", {{Settings::AimLookSpeed, 50}}, true, false, 7.5f, -7.5f, 80, -80},
+        {"assist on the pad only", {}, false, true, 15, -15, 72, -72},
+        {"assist on the mouse too", {{Settings::MouseAimAssist, 1}, {Settings::PadAimAssist, 0}}, false, true, 6.75f, -6.75f, 160, -160},
+    };
+    for (const Case& c : cases) {
+        platform::Preferences::Use(nullptr);  // a first start's settings
+        for (const auto& [id, value] : c.settings) Settings::Set(id, value);
+        InputMapper mapper;
+        mapper.onTarget = c.onTarget;
+        const auto play = Windowed(1280, 720, true);
+        platform::InputFrame in;
+        if (c.aiming) mapper.Handle(Button(SDL_BUTTON_RIGHT, true), play, in);
+        mapper.Handle(Motion(0, 0, 100, 100), play, in);
+        EXPECT_FLOAT_EQ(in.lookX, c.mouseX) << c.name;
+        EXPECT_FLOAT_EQ(in.lookY, c.mouseY) << c.name;
+        platform::InputFrame pad;
+        mapper.Handle(Stick(SDL_CONTROLLER_AXIS_RIGHTX, 1), play, pad);
+        mapper.Handle(Stick(SDL_CONTROLLER_AXIS_RIGHTY, 1), play, pad);
+        mapper.Hold(pad, 1, true);
+        EXPECT_NEAR(pad.lookX, c.padX, 0.01f) << c.name;
+        EXPECT_NEAR(pad.lookY, c.padY, 0.01f) << c.name;
+        EXPECT_EQ(pad.aim, c.aiming) << c.name;
+    }
+}
+
+TEST(InputMapper, ToggledAimingRaisesTheSightsOnOnePressAndLowersThemOnTheNext) {
+    Settings::Set(Settings::AimToggle, 1);
+    InputMapper mapper;
+    const auto play = Windowed(1280, 720, true);
+    platform::InputFrame in;
+    mapper.Handle(Button(SDL_BUTTON_RIGHT, true), play, in);
+    mapper.Handle(Button(SDL_BUTTON_RIGHT, false), play, in);
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_TRUE(in.aim) << "up after the press is let go";
+    mapper.Handle(Trigger(0), play, in);
+    SDL_Event leftTrigger = Trigger(1);
+    leftTrigger.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+    mapper.Handle(leftTrigger, play, in);  // the pad's aim toggles the same sights
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_FALSE(in.aim);
+    mapper.Handle(Button(SDL_BUTTON_RIGHT, true), Windowed(1280, 720, false), in);  // on a dialog: no toggle
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_FALSE(in.aim);
 }
 
 }  // namespace

@@ -17,6 +17,22 @@ constexpr std::array<SettingRange, Settings::IdCount> kRanges{{
     {"SettingsMusicVolume", 0, 100, 60, 10},
     {"SettingsEffectsVolume", 0, 100, 100, 10},
     {"SettingsFullscreen", 0, 1, 0, 1},
+    // Look by device: the pad's speed and inversion follow the mouse's until set (as they did
+    // when one setting served both); aiming down the sights as a share of the device's speed.
+    {"SettingsPadLookSpeed", 10, 400, 100, 10},
+    {"SettingsPadInvertLook", 0, 1, 0, 1},
+    {"SettingsAimLookSpeed", 20, 100, 100, 10},
+    {"SettingsAimToggle", 0, 1, 0, 1},     // 0: the sights are up while aim is held; 1: each press switches
+    {"SettingsPadAimAssist", 0, 1, 1, 1},  // the look slows over a target
+    {"SettingsMouseAimAssist", 0, 1, 0, 1},
+    {"SettingsCrosshairShape", 0, 2, 0, 1},  // cross, dot, T
+    {"SettingsCrosshairSize", 50, 200, 100, 25},
+    {"SettingsCrosshairColour", 0, 4, 0, 1},  // white, yellow, cyan, green, magenta
+    {"SettingsVsync", 0, 1, 1, 1},
+    {"SettingsFrameRateCap", 0, 240, 0, 30},  // frames a second; 0: the display's rate
+    {"SettingsCaptions", 0, 1, 0, 1},
+    {"SettingsTextSize", 0, 2, 0, 1},  // 100 %, 125 %, 150 %
+    {"SettingsReducedMotion", 0, 1, 0, 1},
 }};
 
 struct Binding {
@@ -79,6 +95,8 @@ const SettingRange& Settings::Range(Id id) { return kRanges[static_cast<size_t>(
 
 int Settings::Get(Id id) {
     const SettingRange& r = Range(id);
+    if (id == PadLookSpeed && !Preferences::HasKey(r.key)) return Get(MouseSensitivity);
+    if (id == PadInvertLook && !Preferences::HasKey(r.key)) return Get(InvertLook);
     return std::clamp(static_cast<int>(Preferences::GetInt(r.key, r.byDefault)), r.minimum, r.maximum);
 }
 

@@ -38,8 +38,15 @@ struct SettingRange {
 
 class Settings {
 public:
-    // Integer settings: percent, degrees or a 0/1 flag.
-    enum Id { MouseSensitivity, InvertLook, FieldOfView, MasterVolume, MusicVolume, EffectsVolume, Fullscreen, IdCount };
+    // Integer settings: percent, degrees, a 0/1 flag or one of a few choices. The first seven keep
+    // their numbers (the settings panel's operation names them).
+    enum Id {
+        MouseSensitivity, InvertLook, FieldOfView, MasterVolume, MusicVolume, EffectsVolume, Fullscreen,
+        PadLookSpeed, PadInvertLook, AimLookSpeed, AimToggle, PadAimAssist, MouseAimAssist,
+        CrosshairShape, CrosshairSize, CrosshairColour, Vsync, FrameRateCap,
+        Captions, TextSize, ReducedMotion,
+        IdCount
+    };
 
     // Codes for the mouse in a keyboard binding.
     static constexpr int kMouseLeft = 241, kMouseMiddle = 242, kMouseRight = 243, kMouseX1 = 244, kMouseX2 = 245;
