@@ -1,7 +1,9 @@
 #pragma once
 // The player's settings, each an integer in the preference store under a key
-// of its own: look sensitivity and inversion, field of view, the three
-// volumes, fullscreen, and what is bound to each action, on the keyboard and
+// of its own: look sensitivity and inversion (mouse and pad apart), field of
+// view, the three volumes, fullscreen, the window's options (aiming, aim
+// assist, the crosshair, vsync and frame-rate cap, captions, text size,
+// reduced motion), and what is bound to each action, on the keyboard and
 // mouse and on a game controller. A value missing or out of range (a damaged
 // or hand-edited store) reads as its default, clamped into range, so a bad
 // store never makes the game unplayable.
