@@ -14,9 +14,13 @@
 #include "frontend/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Time.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/present/DrawView.h"
 #include "platform/present/Focus.h"
 #include "platform/present/ScreenLayout.h"
+#include "platform/present/SoundCaptions.h"
 #include "platform/present/UiPointer.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/DataFolder.h"
@@ -45,7 +49,50 @@ present::ViewCollector::Options ViewOptions(const platform::InputFrame& in) {
     present::ViewCollector::Options o;
     o.fieldOfView = static_cast<float>(Settings::Get(Settings::FieldOfView));
     o.showTouchControls = in.touchSeen;
+    o.reducedMotion = Settings::Get(Settings::ReducedMotion) != 0;
     return o;
+}
+
+void HearForCaptions(present::SoundCaptions& captions, const engine::AudioClip& clip, engine::Vec3 at, bool placed) {
+    if (!Settings::Get(Settings::Captions)) return;
+    // Heard where the player's camera is now; a placed sound with no player to hear it shows nothing.
+    kit::PlayerController* player = engine::Engine::FindFirst<kit::PlayerController>();
+    engine::SceneObject* camera = player ? player->Camera() : nullptr;
+    if (placed && !camera) return;
+    const engine::Vec3 from = camera ? camera->GetPosition() : at;
+    const engine::Vec3 facing = camera ? camera->Forward() : engine::Vec3::Forward();
+    captions.Heard(clip, at, from, facing, static_cast<float>(engine::Time::realTime()));
+}
+
+void ShowOptions(present::DrawView& view, present::SoundCaptions& captions, std::vector<present::DrawWidget>& extra) {
+    // In play every text drawn is the HUD's: the player's text size, as far as each box holds it.
+    static constexpr float kTextScale[] = {1.0f, 1.25f, 1.5f};
+    const float scale = kTextScale[Settings::Get(Settings::TextSize)];
+    if (view.playerInControl && scale != 1.0f)
+        for (present::DrawWidget& w : view.widgets)
+            if (w.kind == present::WidgetKind::Text) w.fontSize = static_cast<int>(static_cast<float>(w.fontSize) * scale);
+    const std::vector<std::string>& lines = captions.Lines(static_cast<float>(engine::Time::realTime()));
+    if (!Settings::Get(Settings::Captions) || lines.empty()) return;
+    // Low in the middle, newest at the bottom, each on a dark band of its own.
+    const float height = 34 * scale;
+    float y = 600 - height * static_cast<float>(lines.size());
+    extra.clear();
+    for (const std::string& line : lines) {
+        present::DrawWidget band;
+        band.kind = present::WidgetKind::Image;
+        band.rect = {240, y, 800, height};
+        band.color = {0, 0, 0, 0.65f};
+        extra.push_back(band);
+        present::DrawWidget words;
+        words.kind = present::WidgetKind::Text;
+        words.rect = band.rect;
+        words.color = {1, 1, 0.85f, 1};
+        words.text = line;
+        words.fontSize = static_cast<int>(24 * scale);
+        extra.push_back(words);
+        y += height;
+    }
+    view.widgets.insert(view.widgets.end(), extra.begin(), extra.end());
 }
 
 void StepWithInput(frontend::InputMapper* mapper, bool captured,
@@ -76,11 +123,14 @@ struct WindowGame::Parts {
     frontend::InputMapper mapper;
     present::ViewCollector collector;
     present::DrawView view;
+    present::SoundCaptions captions;
+    std::vector<present::DrawWidget> captionWidgets;
+    int swapInterval = 1;  // as the window opens
     frontend::InputMapper::Place place;
     int64_t steps = 0;
     bool captured = false;
     std::function<void(platform::InputFrame&)> driver;  // set: not the player at the controls
-    Uint64 frequency = 1, last = 0, frameStart = 0, frameCounts = 0;
+    Uint64 frequency = 1, last = 0, frameStart = 0, frameCounts = 0, displayCounts = 0;
     double owed = 0;
 };
 
@@ -88,6 +138,7 @@ WindowGame::WindowGame(const ConsoleOptions& game) : options_(game) {}
 
 WindowGame::~WindowGame() {
     if (!parts_) return;
+    engine::AudioWatch::Set({});
     parts_->window.CaptureMouse(false);
     parts_.reset();
     SDL_Quit();
@@ -133,8 +184,11 @@ bool WindowGame::Open(std::string& why) {
     parts->frequency = SDL_GetPerformanceFrequency();
     SDL_DisplayMode mode{};
     const int refresh = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-    parts->frameCounts = parts->frequency / static_cast<Uint64>(std::clamp(refresh, 30, 240));
+    parts->frameCounts = parts->displayCounts = parts->frequency / static_cast<Uint64>(std::clamp(refresh, 30, 240));
     parts_ = std::move(parts);
+    engine::AudioWatch::Set([captions = &parts_->captions](const engine::AudioClip& clip, engine::Vec3 at, bool placed) {
+        HearForCaptions(*captions, clip, at, placed);
+    });
     // The first scene is built by the first step; draw it at once.
     Frame(1);
     parts_->last = parts_->frameStart = SDL_GetPerformanceCounter();
@@ -184,12 +238,17 @@ void WindowGame::Frame(std::optional<int> steps) {
             ++due;
         }
     }
+    // Aim assist slows the look while the crosshair shows flesh (the kit turns it red then).
+    const kit::PlayerController* player = engine::Engine::FindFirst<kit::PlayerController>();
+    const engine::Image* mark = player ? player->crosshair.Get() : nullptr;
+    p.mapper.onTarget = mark && mark->color == engine::Color::Red();
     for (int i = 0; i < due && !p.mapper.quit; ++i) {
         StepWithInput(&p.mapper, p.captured, p.driver);
         ++p.steps;
     }
 
     p.collector.Collect(p.view, ViewOptions(platform::Input::Current()));
+    ShowOptions(p.view, p.captions, p.captionWidgets);
     p.captured = !p.driver && p.view.playerInControl && (SDL_GetWindowFlags(p.window.handle()) & SDL_WINDOW_INPUT_FOCUS) &&
                  !Settings::Rebinding();
     p.window.CaptureMouse(p.captured);
@@ -205,8 +264,17 @@ void WindowGame::Frame(std::optional<int> steps) {
     else
         p.audio.Frame({}, engine::Vec3::Forward());
 #endif
+    if (const int vsync = Settings::Get(Settings::Vsync); vsync != p.swapInterval) {
+        p.swapInterval = vsync;
+        SDL_GL_SetSwapInterval(vsync);
+    }
     p.window.Swap();
     if (!steps) {
+        // The player's frame-rate cap, else the display's rate.
+        if (const int cap = Settings::Get(Settings::FrameRateCap); cap > 0)
+            p.frameCounts = p.frequency / static_cast<Uint64>(cap);
+        else
+            p.frameCounts = p.displayCounts;
         // Where vsync does not wait (a virtual display), wait here: no frame faster than the display shows.
         const Uint64 spent = SDL_GetPerformanceCounter() - p.frameStart;
         if (spent + p.frequency / 1000 < p.frameCounts)

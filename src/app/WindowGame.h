@@ -8,9 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Console.h"
+#include "platform/engine/Audio.h"
 #include "platform/present/DrawView.h"
+#include "platform/present/SoundCaptions.h"
 
 namespace frontend {
 class InputMapper;
@@ -23,6 +26,11 @@ namespace app {
 
 // What the view shows for this input: the field of view from the settings, the touch controls once a touch is seen.
 present::ViewCollector::Options ViewOptions(const platform::InputFrame& in);
+// A play heard for the captions, against the player's camera as it is now; nothing while they are off.
+void HearForCaptions(present::SoundCaptions& captions, const engine::AudioClip& clip, engine::Vec3 at, bool placed);
+// Into a collected view: the player's text size on the HUD's texts and, with captions on, their
+// lines (drawn from `extra`, which keeps them until the next frame).
+void ShowOptions(present::DrawView& view, present::SoundCaptions& captions, std::vector<present::DrawWidget>& extra);
 // One engine step with the input gathered so far (held keys from `mapper` where there is one, or what
 // `driver` writes in their place); this step's edges are then used up.
 void StepWithInput(frontend::InputMapper* mapper, bool captured,

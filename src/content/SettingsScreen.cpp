@@ -1,7 +1,10 @@
 #include "content/SettingsScreen.h"
 
-#include <cctype>
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "menus/SettingsPanel.h"
 #include "platform/engine/Engine.h"
@@ -15,54 +18,114 @@ using platform::Settings;
 
 constexpr Color kBackdrop{0.02f, 0.03f, 0.02f, 0.92f};
 constexpr float kRowHeight = 62;
-constexpr float kFirstRow = 130;
+constexpr float kFirstRow = 160;
 
 struct ValueLine {
     Settings::Id id;
     const char* caption;
 };
-constexpr ValueLine kValueLines[] = {
-    {Settings::MouseSensitivity, "LOOK SPEED"}, {Settings::InvertLook, "INVERT LOOK"},
-    {Settings::FieldOfView, "FIELD OF VIEW"},   {Settings::MasterVolume, "VOLUME"},
-    {Settings::MusicVolume, "MUSIC"},           {Settings::EffectsVolume, "EFFECTS"},
-    {Settings::Fullscreen, "FULLSCREEN"},
+struct ValuePage {
+    const char* name;  // of the page's object and its tab: "SettingsPage" + name, "SettingsTab" + name
+    const char* tab;
+    std::vector<ValueLine> lines;
 };
+const ValuePage kValuePages[] = {
+    {"General", "GENERAL",
+     {{Settings::MouseSensitivity, "MOUSE LOOK SPEED"}, {Settings::InvertLook, "INVERT MOUSE"},
+      {Settings::FieldOfView, "FIELD OF VIEW"}, {Settings::MasterVolume, "VOLUME"},
+      {Settings::MusicVolume, "MUSIC"}, {Settings::EffectsVolume, "EFFECTS"}, {Settings::Fullscreen, "FULLSCREEN"}}},
+    {"Aim", "AIM",
+     {{Settings::PadLookSpeed, "PAD LOOK SPEED"}, {Settings::PadInvertLook, "INVERT PAD"},
+      {Settings::AimLookSpeed, "LOOK WHILE AIMING"}, {Settings::AimToggle, "AIMING"},
+      {Settings::PadAimAssist, "PAD AIM ASSIST"}, {Settings::MouseAimAssist, "MOUSE AIM ASSIST"},
+      {Settings::CrosshairShape, "CROSSHAIR"}, {Settings::CrosshairSize, "CROSSHAIR SIZE"},
+      {Settings::CrosshairColour, "CROSSHAIR COLOUR"}}},
+    {"Screen", "SCREEN",
+     {{Settings::Vsync, "VSYNC"}, {Settings::FrameRateCap, "FRAME-RATE CAP"}, {Settings::Captions, "CAPTIONS"},
+      {Settings::TextSize, "TEXT SIZE"}, {Settings::ReducedMotion, "REDUCED MOTION"}}},
+};
+constexpr float kRowsSpan = 470;  // from the first row's top to the last row's
 
-float RowY(int row) { return kFirstRow + kRowHeight * static_cast<float>(row); }
+// Rows 62 apart, closer on a page with more of them.
+float RowY(int row, size_t rows) {
+    const float step = std::min(kRowHeight, kRowsSpan / static_cast<float>(rows));
+    return kFirstRow + step * static_cast<float>(row);
+}
+
+// The controls page: every action with its key (or mouse button) and its pad button, in two columns.
+constexpr const char* kActionCaptions[] = {
+    "FORWARD",  "BACK",     "LEFT",     "RIGHT",    "RELOAD",   "AUTO FIRE",   "FIRE",
+    "AIM",      "NEXT GUN", "PREV GUN", "PAUSE",    "WALK",     "WEAPON 1",    "WEAPON 2",
+    "WEAPON 3", "WEAPON 4", "WEAPON 5", "WEAPON 6", "WEAPON 7", "WEAPON 8",    "WEAPON 9",
+};
+static_assert(std::size(kActionCaptions) == static_cast<size_t>(KeyAction::Count));
+constexpr int kControlRows = 11;
+constexpr float kControlRowHeight = 39;
+constexpr float kControlFirstRow = 168;
+
+void ControlsPage(SceneObject* page, SettingsPanel* shown) {
+    Label("ControlsKeysHeading", page, {250, 136, 170, 30}, "KEYS", Color(0.7f, 0.7f, 0.7f), 20);
+    Label("ControlsPadHeading", page, {430, 136, 100, 30}, "PAD", Color(0.7f, 0.7f, 0.7f), 20);
+    for (int a = 0; a < static_cast<int>(KeyAction::Count); ++a) {
+        const auto action = static_cast<KeyAction>(a);
+        const float x = a < kControlRows ? 0 : 640;
+        const float y = kControlFirstRow + kControlRowHeight * static_cast<float>(a % kControlRows);
+        const std::string name(Settings::ActionName(action));
+        Label("KeyCaption" + name, page, {x + 40, y, 200, 34}, kActionCaptions[a], Color::White(), 24);
+        engine::Button* key =
+            PushButton("KeyButton" + name, page, {x + 250, y, 170, 34}, "Settings.Rebind", {static_cast<long long>(a)}, "");
+        shown->keys.push_back({action, key->sceneObject()->AddComponent<engine::Text>()});
+        shown->keys.back().key->rect = key->rect;
+        shown->keys.back().key->fontSize = 24;
+        engine::Button* pad = PushButton("PadButton" + name, page, {x + 430, y, 100, 34}, "Settings.RebindPad",
+                                         {static_cast<long long>(a)}, "");
+        shown->pads.push_back({action, pad->sceneObject()->AddComponent<engine::Text>()});
+        shown->pads.back().key->rect = pad->rect;
+        shown->pads.back().key->fontSize = 24;
+    }
+}
 
 }  // namespace
 
 SceneObject* BuildSettingsScreen(SceneObject* returnTo) {
     SceneObject* panel = Panel("SettingsScreen", nullptr, kBackdrop);
-    Label("SettingsTitle", panel, {340, 30, 600, 80}, "SETTINGS", Color::White(), 52);
+    Label("SettingsTitle", panel, {340, 20, 600, 70}, "SETTINGS", Color::White(), 48);
     auto* shown = panel->AddComponent<SettingsPanel>();
 
-    int row = 0;
-    for (const ValueLine& line : kValueLines) {
-        const float y = RowY(row++);
-        const std::string id = std::to_string(static_cast<int>(line.id));
-        Label(std::string("SettingCaption") + id, panel, {150, y, 400, 50}, line.caption, Color::White(), 30);
-        PushButton("SettingLess" + id, panel, {560, y, 60, 50}, "Settings.Change",
-                   {static_cast<long long>(line.id), -1LL}, "-");
-        engine::Text* value = Label("SettingValue" + id, panel, {630, y, 140, 50}, "", Color(1, 0.85f, 0.2f), 30);
-        PushButton("SettingMore" + id, panel, {780, y, 60, 50}, "Settings.Change",
-                   {static_cast<long long>(line.id), 1LL}, "+");
-        shown->values.push_back({line.id, value});
+    // Pages, one shown at a time, chosen by the tabs under the title.
+    std::vector<SceneObject*> pages;
+    std::vector<std::pair<std::string, const char*>> tabs;
+    for (const ValuePage& page : kValuePages) {
+        SceneObject* holder = Object(std::string("SettingsPage") + page.name, panel);
+        pages.push_back(holder);
+        tabs.emplace_back(page.name, page.tab);
+        const float height = std::min(50.0f, RowY(1, page.lines.size()) - RowY(0, page.lines.size()) - 6);
+        int row = 0;
+        for (const ValueLine& line : page.lines) {
+            const float y = RowY(row++, page.lines.size());
+            const std::string id = std::to_string(static_cast<int>(line.id));
+            Label(std::string("SettingCaption") + id, holder, {150, y, 400, height}, line.caption, Color::White(), 30);
+            PushButton("SettingLess" + id, holder, {560, y, 60, height}, "Settings.Change",
+                       {static_cast<long long>(line.id), -1LL}, "-");
+            engine::Text* value =
+                Label("SettingValue" + id, holder, {630, y, 140, height}, "", Color(1, 0.85f, 0.2f), 30);
+            PushButton("SettingMore" + id, holder, {780, y, 60, height}, "Settings.Change",
+                       {static_cast<long long>(line.id), 1LL}, "+");
+            shown->values.push_back({line.id, value});
+        }
+        if (pages.size() > 1) holder->SetActive(false);
     }
-    row = 0;
-    for (int a = 0; a < static_cast<int>(KeyAction::Count); ++a) {
-        const auto action = static_cast<KeyAction>(a);
-        const float y = RowY(row++);
-        const std::string name(Settings::ActionName(action));
-        std::string caption = name;
-        for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        Label("KeyCaption" + name, panel, {860, y, 190, 50}, caption, Color::White(), 28);
-        engine::Button* key =
-            PushButton("KeyButton" + name, panel, {1060, y, 170, 50}, "Settings.Rebind", {static_cast<long long>(a)}, "");
-        shown->keys.push_back({action, key->sceneObject()->AddComponent<engine::Text>()});
-        shown->keys.back().key->rect = key->rect;
+    SceneObject* controls = Object("SettingsPageControls", panel);
+    pages.push_back(controls);
+    tabs.emplace_back("Controls", "CONTROLS");
+    for (size_t i = 0; i < pages.size(); ++i) {
+        engine::Button* tab = PushButton("SettingsTab" + tabs[i].first, panel,
+                                         {130 + 260 * static_cast<float>(i), 92, 240, 42}, "", {}, tabs[i].second);
+        for (size_t j = 0; j < pages.size(); ++j) tab->setsActive.push_back({pages[j], i == j});
     }
-    engine::Button* back = PushButton("SettingsBackButton", panel, {550, 600, 180, 64}, "", {}, "BACK");
+    ControlsPage(controls, shown);
+    controls->SetActive(false);
+    engine::Button* back = PushButton("SettingsBackButton", panel, {550, 632, 180, 60}, "", {}, "BACK");
     back->setsActive = {{panel, false}};
     if (returnTo) back->setsActive.push_back({returnTo, true});
     Layer(panel, engine::ModalLayer::Kind::Dialog, back, back);

@@ -17,6 +17,8 @@ using platform::Settings;
 constexpr float kDegreesPerCount = 0.15f;   // at 100 % sensitivity
 constexpr float kStickDegreesPerSecond = 160.0f;
 constexpr float kStickDeadZone = 0.18f;
+constexpr float kWalkPace = 0.5f;  // of the full pace, while walk is held
+constexpr float kAssistSlowing = 0.45f;  // of the look speed while the crosshair is on a target, with aim assist
 
 float Axis(Sint16 raw) {
     const float v = static_cast<float>(raw) / 32767.0f;
@@ -24,8 +26,20 @@ float Axis(Sint16 raw) {
     return std::clamp((v - std::copysign(kStickDeadZone, v)) / (1 - kStickDeadZone), -1.0f, 1.0f);
 }
 
-float LookScale() { return kDegreesPerCount * static_cast<float>(Settings::Get(Settings::MouseSensitivity)) / 100.0f; }
-float PitchSign() { return Settings::Get(Settings::InvertLook) ? 1.0f : -1.0f; }
+float Percent(Settings::Id id) { return static_cast<float>(Settings::Get(id)) / 100.0f; }
+float PitchSign(Settings::Id invert) { return Settings::Get(invert) ? 1.0f : -1.0f; }
+
+// A mouse button as a binding's code; 0 for a button no binding names.
+int MouseCode(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return Settings::kMouseLeft;
+        case SDL_BUTTON_MIDDLE: return Settings::kMouseMiddle;
+        case SDL_BUTTON_RIGHT: return Settings::kMouseRight;
+        case SDL_BUTTON_X1: return Settings::kMouseX1;
+        case SDL_BUTTON_X2: return Settings::kMouseX2;
+        default: return 0;
+    }
+}
 
 }  // namespace
 
@@ -40,6 +54,16 @@ bool InputMapper::AddMappings(const std::filesystem::path& folder) {
     return false;
 }
 
+void InputMapper::OnPadButton(int button, bool down, bool captured, platform::InputFrame& in) {
+    if (down && Settings::Rebinding()) {
+        // B cancels either wait; the press answers a pad's wait only.
+        if (button == Settings::kPadB) Settings::CancelRebind();
+        else if (Settings::RebindingPad()) Settings::FinishPadRebind(button);
+        return;
+    }
+    OnPad(button, down, captured, in);
+}
+
 InputMapper::~InputMapper() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
 }
@@ -50,21 +74,80 @@ bool InputMapper::KeyHeld(int scancode) const {
     return scancode > 0 && scancode < count && keys[scancode];
 }
 
+bool InputMapper::Held(KeyAction action) const {
+    const int code = Settings::Key(action);
+    // Fire and aim count only for a press made in play (not one begun on a dialog's button and
+    // still held as the dialog goes); walking goes on from a key held over a dialog.
+    const bool inPlayOnly = action == KeyAction::Fire || action == KeyAction::Aim;
+    const bool byKey = code > 0 && code < kHeldCodes && ((inPlayOnly || code >= Settings::kMouseLeft) ? heldInPlay_[code] : KeyHeld(code));
+    const int pad = Settings::PadButton(action);
+    return byKey || (pad >= 0 && pad < kHeldCodes && padHeldInPlay_[pad]);
+}
+
 void InputMapper::Hold(platform::InputFrame& in, float seconds, bool captured) const {
-    auto held = [this](KeyAction a) { return KeyHeld(Settings::Key(a)); };
     float x = 0, y = 0;
-    if (held(KeyAction::Right) || KeyHeld(SDL_SCANCODE_RIGHT)) x += 1;
-    if (held(KeyAction::Left) || KeyHeld(SDL_SCANCODE_LEFT)) x -= 1;
-    if (held(KeyAction::Forward) || KeyHeld(SDL_SCANCODE_UP)) y += 1;
-    if (held(KeyAction::Back) || KeyHeld(SDL_SCANCODE_DOWN)) y -= 1;
-    in.moveX = std::clamp(x + padMoveX_, -1.0f, 1.0f);
-    in.moveY = std::clamp(y - padMoveY_, -1.0f, 1.0f);
+    if (Held(KeyAction::Right) || KeyHeld(SDL_SCANCODE_RIGHT)) x += 1;
+    if (Held(KeyAction::Left) || KeyHeld(SDL_SCANCODE_LEFT)) x -= 1;
+    if (Held(KeyAction::Forward) || KeyHeld(SDL_SCANCODE_UP)) y += 1;
+    if (Held(KeyAction::Back) || KeyHeld(SDL_SCANCODE_DOWN)) y -= 1;
+    // Walking: the same way at half the pace.
+    const float pace = Held(KeyAction::Walk) ? kWalkPace : 1.0f;
+    in.moveX = std::clamp(x + padMoveX_, -1.0f, 1.0f) * pace;
+    in.moveY = std::clamp(y - padMoveY_, -1.0f, 1.0f) * pace;
     // Outside play (a dialog up, the pointer free) neither the mouse nor a trigger fires.
-    in.fire = captured && (leftHeld_ || padFire_);
-    in.aim = captured && (rightHeld_ || padAim_);
-    const float turn = kStickDegreesPerSecond * seconds * static_cast<float>(Settings::Get(Settings::MouseSensitivity)) / 100.0f;
+    in.fire = captured && Held(KeyAction::Fire);
+    in.aim = Aiming(captured);
+    const float turn = kStickDegreesPerSecond * seconds * LookFactor(true, captured);
     in.lookX += padLookX_ * turn;
-    in.lookY += padLookY_ * turn * PitchSign();
+    in.lookY += padLookY_ * turn * PitchSign(Settings::PadInvertLook);
+}
+
+bool InputMapper::Aiming(bool captured) const {
+    if (!captured) return false;
+    return Settings::Get(Settings::AimToggle) ? aimLatched_ : Held(KeyAction::Aim);
+}
+
+float InputMapper::LookFactor(bool pad, bool captured) const {
+    float f = Percent(pad ? Settings::PadLookSpeed : Settings::MouseSensitivity);
+    if (Aiming(captured)) f *= Percent(Settings::AimLookSpeed);
+    if (onTarget && Settings::Get(pad ? Settings::PadAimAssist : Settings::MouseAimAssist)) f *= kAssistSlowing;
+    return f;
+}
+
+void InputMapper::Press(KeyAction action, bool captured, platform::InputFrame& in) {
+    switch (action) {
+        case KeyAction::Aim:
+            // Toggled aiming: a press in play raises or lowers the sights.
+            if (captured && Settings::Get(Settings::AimToggle)) aimLatched_ = !aimLatched_;
+            break;
+        case KeyAction::Fire:
+            // Counted as it happens: a click let go before the next step still fires once.
+            if (captured) ++in.firePresses;
+            break;
+        case KeyAction::Reload: in.reload = true; break;
+        case KeyAction::AutoFire: in.autoFireToggle = true; break;
+        case KeyAction::NextWeapon: in.weaponStep = 1; break;
+        case KeyAction::PreviousWeapon: in.weaponStep = -1; break;
+        case KeyAction::Pause: in.pause = true; break;
+        default:
+            if (action >= KeyAction::Weapon1 && action <= KeyAction::Weapon9)
+                in.weaponNumber = static_cast<int>(action) - static_cast<int>(KeyAction::Weapon1) + 1;
+            break;
+    }
+}
+
+void InputMapper::OnCode(int code, bool down, bool captured, platform::InputFrame& in) {
+    if (code > 0 && code < kHeldCodes) heldInPlay_[code] = down && captured;
+    if (!down) return;
+    for (int a = 0; a < static_cast<int>(KeyAction::Count); ++a)
+        if (Settings::Key(static_cast<KeyAction>(a)) == code) Press(static_cast<KeyAction>(a), captured, in);
+}
+
+void InputMapper::OnPad(int button, bool down, bool captured, platform::InputFrame& in) {
+    if (button >= 0 && button < kHeldCodes) padHeldInPlay_[button] = down && captured;
+    if (!down) return;
+    for (int a = 0; a < static_cast<int>(KeyAction::Count); ++a)
+        if (Settings::PadButton(static_cast<KeyAction>(a)) == button) Press(static_cast<KeyAction>(a), captured, in);
 }
 
 void InputMapper::PointerAt(float canvasX, float canvasY, bool inside, platform::InputFrame& in) {
@@ -73,9 +156,15 @@ void InputMapper::PointerAt(float canvasX, float canvasY, bool inside, platform:
     in.pointer.y = canvasY;
 }
 
-void InputMapper::OnKey(int scancode, bool down, bool repeat, bool alt, platform::InputFrame& in) {
-    if (!down || repeat) return;
-    if (Settings::Rebinding()) return Settings::FinishRebind(scancode);
+void InputMapper::OnKey(int scancode, bool down, bool repeat, bool alt, bool captured, platform::InputFrame& in) {
+    if (repeat) return;
+    if (!down) return OnCode(scancode, false, captured, in);
+    if (Settings::Rebinding()) {
+        // Escape cancels a pad's rebind too; other keys do not answer a pad's.
+        if (!Settings::RebindingPad()) return Settings::FinishRebind(scancode);
+        if (scancode == SDL_SCANCODE_ESCAPE) Settings::CancelRebind();
+        return;
+    }
     if (scancode == SDL_SCANCODE_F11 || (alt && scancode == SDL_SCANCODE_RETURN)) {
         toggleFullscreen = true;
         return;
@@ -83,9 +172,7 @@ void InputMapper::OnKey(int scancode, bool down, bool repeat, bool alt, platform
     if (scancode == SDL_SCANCODE_ESCAPE || scancode == SDL_SCANCODE_AC_BACK) in.pause = true;
     if (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER || scancode == SDL_SCANCODE_SPACE)
         in.confirm = true;
-    if (scancode == Settings::Key(KeyAction::Reload)) in.reload = true;
-    if (scancode == Settings::Key(KeyAction::AutoFire)) in.autoFireToggle = true;
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) in.weaponNumber = scancode - SDL_SCANCODE_1 + 1;
+    OnCode(scancode, true, captured, in);
 }
 
 void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::InputFrame& in) {
@@ -100,20 +187,23 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 focusLost = true;
-                leftHeld_ = rightHeld_ = false;
+                heldInPlay_.reset();
+                aimLatched_ = false;
             }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.type == SDL_KEYDOWN) in.padInHand = false;
-            OnKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0, (e.key.keysym.mod & KMOD_ALT) != 0, in);
+            OnKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0, (e.key.keysym.mod & KMOD_ALT) != 0,
+                  place.captured, in);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             in.padInHand = false;  // the hints speak of the keys again, the focus is no longer drawn
             if (place.captured) {
-                in.lookX += static_cast<float>(e.motion.xrel) * LookScale();
-                in.lookY += static_cast<float>(e.motion.yrel) * LookScale() * PitchSign();
+                const float scale = kDegreesPerCount * LookFactor(false, true);
+                in.lookX += static_cast<float>(e.motion.xrel) * scale;
+                in.lookY += static_cast<float>(e.motion.yrel) * scale * PitchSign(Settings::InvertLook);
             } else {
                 toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             }
@@ -121,25 +211,33 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            // Held counts only for a press made in play: one begun on a dialog's button (GOT IT) and
-            // still held as the dialog goes neither fires nor aims.
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (e.button.button == SDL_BUTTON_RIGHT) rightHeld_ = down && place.captured;
-            if (e.button.button != SDL_BUTTON_LEFT) break;
-            leftHeld_ = down && place.captured;
-            if (place.captured) {
-                // Counted as it happens: a click let go before the next step still fires once.
-                if (down) ++in.firePresses;
+            const int code = MouseCode(e.button.button);
+            if (down && Settings::Rebinding()) {
+                // The press answers the panel's wait (a pad's wait ignores it); it clicks nothing.
+                if (!Settings::RebindingPad() && code) Settings::FinishRebind(code);
                 break;
             }
+            // Held counts only for a press made in play: one begun on a dialog's button (GOT IT) and
+            // still held as the dialog goes neither fires nor aims.
+            if (code) OnCode(code, down, place.captured, in);
+            if (place.captured || e.button.button != SDL_BUTTON_LEFT) break;
             toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             in.pointer.down = down;
             (down ? in.pointer.pressed : in.pointer.released) = true;
             break;
         }
-        case SDL_MOUSEWHEEL:
-            if (e.wheel.y != 0) in.weaponStep = e.wheel.y > 0 ? -1 : 1;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.y == 0) break;
+            const int code = e.wheel.y > 0 ? Settings::kWheelUp : Settings::kWheelDown;
+            if (Settings::Rebinding()) {
+                if (!Settings::RebindingPad()) Settings::FinishRebind(code);
+                break;
+            }
+            OnCode(code, true, place.captured, in);  // a notch is a press let go at once
+            OnCode(code, false, place.captured, in);
             break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
@@ -164,7 +262,8 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
                 SDL_GameControllerClose(it->second);
                 pads_.erase(it);
                 padMoveX_ = padMoveY_ = padLookX_ = padLookY_ = 0;
-                padFire_ = padAim_ = padPulled_ = padPullInPlay_ = false;
+                padHeldInPlay_.reset();
+                leftPulled_ = rightPulled_ = false;
             }
             in.padConnected = !pads_.empty();
             in.padInHand = in.padInHand && in.padConnected;
@@ -185,39 +284,40 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
                 case SDL_CONTROLLER_AXIS_LEFTY: padMoveY_ = v; break;
                 case SDL_CONTROLLER_AXIS_RIGHTX: padLookX_ = v; break;
                 case SDL_CONTROLLER_AXIS_RIGHTY: padLookY_ = v; break;
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
-                    const bool pulled = v > 0.3f;
-                    if (pulled && !padPulled_) {
-                        padPullInPlay_ = place.captured;  // a pull begun on a dialog does not fire
-                        if (place.captured) ++in.firePresses;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT: {
+                    const bool right = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+                    bool& pulled = right ? rightPulled_ : leftPulled_;
+                    const bool now = v > 0.3f;
+                    if (now != pulled) {
+                        pulled = now;
+                        OnPadButton(right ? Settings::kPadRightTrigger : Settings::kPadLeftTrigger, now, place.captured, in);
                     }
-                    padPulled_ = pulled;
-                    padFire_ = pulled && padPullInPlay_;
                     break;
                 }
-                case SDL_CONTROLLER_AXIS_TRIGGERLEFT: padAim_ = v > 0.3f; break;
                 default: break;
             }
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
-            in.padInHand = true;
-            switch (e.cbutton.button) {
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (down) in.padInHand = true;
+            // The menus' own buttons: the D-pad moves the focus, A presses it, B goes back, Start
+            // pauses and resumes. Everything else is the bindings' (and a rebind's wait).
+            if (down && !Settings::Rebinding()) switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_UP: in.focusY = -1; break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN: in.focusY = 1; break;
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT: in.focusX = -1; break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: in.focusX = 1; break;
                 case SDL_CONTROLLER_BUTTON_A: in.confirm = true; break;
-                case SDL_CONTROLLER_BUTTON_X: in.reload = true; break;
-                case SDL_CONTROLLER_BUTTON_Y:
-                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: in.weaponStep = 1; break;
-                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: in.weaponStep = -1; break;
                 case SDL_CONTROLLER_BUTTON_START: in.padStart = true; break;
                 case SDL_CONTROLLER_BUTTON_B: in.pause = true; break;  // back: a dialog's back button, in play a pause
-                case SDL_CONTROLLER_BUTTON_BACK: in.autoFireToggle = true; break;
                 default: break;
             }
+            OnPadButton(e.cbutton.button, down, place.captured, in);
             break;
+        }
         default: break;
     }
 }

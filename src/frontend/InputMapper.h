@@ -9,11 +9,13 @@
 // nudge that focus, B goes back, Start pauses; the fire button and trigger fire
 // only while the pointer is captured. Which device was used last (a pad, or the
 // mouse and keys) is kept in the frame for the hints and the focus.
+#include <bitset>
 #include <filesystem>
 #include <map>
 
 #include "frontend/Renderer.h"
 #include "platform/input/Input.h"
+#include "platform/settings/Settings.h"
 
 union SDL_Event;
 typedef struct _SDL_GameController SDL_GameController;
@@ -45,16 +47,27 @@ public:
     bool quit = false;
     bool focusLost = false;         // edge, cleared by whoever acts on it
     bool toggleFullscreen = false;  // edge
+    bool onTarget = false;          // the crosshair shows a target (set by the window): aim assist slows the look
 
 private:
+    static constexpr int kHeldCodes = 256;  // keys, mouse codes and pad buttons are all below
     bool KeyHeld(int scancode) const;
-    void OnKey(int scancode, bool down, bool repeat, bool alt, platform::InputFrame& in);
+    bool Held(platform::KeyAction action) const;  // by its key or mouse code, or its pad button
+    void Press(platform::KeyAction action, bool captured, platform::InputFrame& in);
+    bool Aiming(bool captured) const;  // held, or latched when aiming toggles
+    // The look speed's factor for a device: its setting, the sights' share while aiming, aim assist's slowing.
+    float LookFactor(bool pad, bool captured) const;
+    void OnCode(int code, bool down, bool captured, platform::InputFrame& in);
+    void OnPad(int button, bool down, bool captured, platform::InputFrame& in);
+    void OnPadButton(int button, bool down, bool captured, platform::InputFrame& in);
+    void OnKey(int scancode, bool down, bool repeat, bool alt, bool captured, platform::InputFrame& in);
     void PointerAt(float canvasX, float canvasY, bool inside, platform::InputFrame& in);
     std::map<int, SDL_GameController*> pads_;
-    bool leftHeld_ = false, rightHeld_ = false;
+    // Codes (keys, mouse buttons; pad buttons and triggers) pressed in play and still down.
+    std::bitset<kHeldCodes> heldInPlay_, padHeldInPlay_;
     float padMoveX_ = 0, padMoveY_ = 0, padLookX_ = 0, padLookY_ = 0;
-    bool padFire_ = false, padAim_ = false;
-    bool padPulled_ = false, padPullInPlay_ = false;  // the trigger is past its point; it got there in play
+    bool leftPulled_ = false, rightPulled_ = false;  // a trigger is past its point
+    bool aimLatched_ = false;  // the sights are up, when aiming toggles
     int stickPushedX_ = 0, stickPushedY_ = 0;  // the left stick's side past half way, for the focus's nudges
 };
 

@@ -9,6 +9,7 @@
 #include "frontend/Renderer.h"
 #include "frontend/TextCache.h"
 #include "platform/engine/Debug.h"
+#include "platform/settings/Settings.h"
 
 namespace frontend {
 namespace {
@@ -126,15 +127,40 @@ void Plain(const PicturePainter& p) {  // a panel, a backdrop or a bar: its rect
 
 void Disc(const PicturePainter& p) { p.at(0, 0, 1, 1, p.Tint(p.w.color), kDisc); }
 
+// The crosshair in the player's shape, size and colour. The kit turns it red over a zombie's flesh;
+// then a frame's four corners close round the mark too, so the change reads without its colour.
 void Crosshair(const PicturePainter& p) {
+    using platform::Settings;
+    static constexpr Color kColours[] = {{1, 1, 1, 1}, {1, 0.9f, 0.1f, 1}, {0.2f, 0.9f, 1, 1}, {0.2f, 1, 0.3f, 1},
+                                         {1, 0.3f, 1, 1}};
     const engine::CanvasRect& r = p.w.rect;
-    const Color c = p.Tint(p.w.color);
-    const float mx = r.x + r.width / 2, my = r.y + r.height / 2, len = r.width * 0.32f, gap = 3, t = 2;
-    p.quad(mx - t / 2, my - gap - len, t, len, c, kFlat);
-    p.quad(mx - t / 2, my + gap, t, len, c, kFlat);
-    p.quad(mx - gap - len, my - t / 2, len, t, c, kFlat);
-    p.quad(mx + gap, my - t / 2, len, t, c, kFlat);
-    p.quad(mx - 1, my - 1, 2, 2, c, kFlat);
+    const bool onTarget = p.w.color == Color::Red();
+    const Color given = p.w.color == Color::White() ? kColours[Settings::Get(Settings::CrosshairColour)] : p.w.color;
+    const Color c = p.Tint(given);
+    const float size = static_cast<float>(Settings::Get(Settings::CrosshairSize)) / 100.0f;
+    const float mx = r.x + r.width / 2, my = r.y + r.height / 2, len = r.width * 0.32f * size, gap = 3 * size, t = 2;
+    switch (Settings::Get(Settings::CrosshairShape)) {
+        case 1: {  // a dot
+            const float d = 6 * size;
+            p.quad(mx - d / 2, my - d / 2, d, d, c, kDisc);
+            break;
+        }
+        default:  // a cross, or a T (no upper arm)
+            if (Settings::Get(Settings::CrosshairShape) == 0) p.quad(mx - t / 2, my - gap - len, t, len, c, kFlat);
+            p.quad(mx - t / 2, my + gap, t, len, c, kFlat);
+            p.quad(mx - gap - len, my - t / 2, len, t, c, kFlat);
+            p.quad(mx + gap, my - t / 2, len, t, c, kFlat);
+            p.quad(mx - 1, my - 1, 2, 2, c, kFlat);
+            break;
+    }
+    if (!onTarget) return;
+    const float half = std::round(r.width * 0.55f * size), arm = r.width * 0.25f * size;
+    for (const float sx : {-1.0f, 1.0f})
+        for (const float sy : {-1.0f, 1.0f}) {
+            const float cx = mx + sx * half, cy = my + sy * half;  // the corner
+            p.quad(sx < 0 ? cx : cx - arm, sy < 0 ? cy : cy - t, arm, t, c, kFlat);
+            p.quad(sx < 0 ? cx : cx - t, sy < 0 ? cy : cy - arm, t, arm, c, kFlat);
+        }
 }
 
 void Speaker(const PicturePainter& p, bool on) {

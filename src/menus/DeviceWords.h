@@ -1,8 +1,8 @@
 #pragma once
 // A text that speaks of the device in the player's hands: one wording for
 // mouse and keys, one for a game controller, one for touch. In every wording
-// "{Forward}", "{Back}", "{Left}", "{Right}", "{Reload}" and "{AutoFire}" read
-// as the keys bound to those actions now, so the text follows a rebinding.
+// an action's name in braces ("{Forward}", "{Reload}", "{Fire}", ...) reads
+// as the key bound to that action now, so the text follows a rebinding.
 // The words go to the Text on the same object as it is enabled and whenever
 // what they depend on changes (checked every frame, rewritten only then, so a
 // steady frame allocates nothing).

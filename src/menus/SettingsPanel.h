@@ -1,8 +1,9 @@
 #pragma once
 // The settings panel: each setting's value and each action's key shown on the
-// panel's texts while it is open, and the word the panel shows while a key is
-// awaited. The buttons beside them change the settings through the operations
-// "Settings.Change" (setting, steps) and "Settings.Rebind" (action).
+// panel's texts while it is open, each action's key and pad button, and the
+// word the panel shows while a key or a pad button is awaited. The buttons
+// beside them change the settings through the operations "Settings.Change"
+// (setting, steps), "Settings.Rebind" (action) and "Settings.RebindPad" (action).
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -22,9 +23,10 @@ public:
     };
     std::vector<ValueRow> values;
     std::vector<KeyRow> keys;
+    std::vector<KeyRow> pads;  // each action's pad button
 
     void Update() override;
-    // What a setting's value reads as: "ON"/"OFF", degrees or percent.
+    // What a setting's value reads as: "ON"/"OFF", degrees, percent, frames a second or the choice's name.
     static std::string Shown(platform::Settings::Id id, int value);
 };
 

@@ -283,6 +283,8 @@ TEST_P(EachZombieLevel, NoZombieIsLeftHeldUpWhereverThePlayerGoes) {
                 if (apart <= mind->attackRange) {
                     mind->sceneObject()->GetComponent<kit::NpcHealth>()->ApplyDamage(1e6f, {0, 0, 1}, p, player->sceneObject(),
                                                                                    false, false, nullptr, 0);
+                    // Forgotten with its zombie: a later one may be made in the same place in memory.
+                    since.erase(mind);
                     continue;
                 }
                 ASSERT_LT(Time::time() - since[mind], kReachWithin)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/InputMapper.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/settings/Settings.h"
 
 namespace {
@@ -262,6 +263,179 @@ TEST(InputMapper, ARebindTakesTheKeyInsteadOfItsAction) {
     EXPECT_FALSE(second.pause);
     EXPECT_FALSE(Settings::Rebinding());
     EXPECT_EQ(Settings::Key(platform::KeyAction::Forward), SDL_SCANCODE_W);
+}
+
+// Every action through its binding: fire moved to F fires on F and no longer on the left button,
+// which then clicks only the menus; F then given to reload swaps, so F reloads and R fires.
+TEST(InputMapper, FireReboundToFFiresOnFAndNotOnTheLeftButton) {
+    using platform::KeyAction;
+    const auto play = Windowed(1280, 720, true);
+    Settings::Bind(KeyAction::Fire, SDL_SCANCODE_F);
+    {
+        InputMapper mapper;
+        platform::InputFrame in;
+        mapper.Handle(Button(SDL_BUTTON_LEFT, true), play, in);
+        mapper.Hold(in, 1.0f / 60, true);
+        EXPECT_EQ(in.firePresses, 0);
+        EXPECT_FALSE(in.fire);
+        mapper.Handle(Button(SDL_BUTTON_LEFT, false), play, in);
+        mapper.Handle(Key(SDL_SCANCODE_F), play, in);
+        mapper.Hold(in, 1.0f / 60, true);
+        EXPECT_EQ(in.firePresses, 1);
+        EXPECT_TRUE(in.fire);
+        mapper.Handle(Key(SDL_SCANCODE_F, false), play, in);
+        mapper.Hold(in, 1.0f / 60, true);
+        EXPECT_FALSE(in.fire);
+    }
+    Settings::Bind(KeyAction::Reload, SDL_SCANCODE_F);
+    InputMapper mapper;
+    platform::InputFrame in;
+    mapper.Handle(Key(SDL_SCANCODE_F), play, in);
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_TRUE(in.reload);
+    EXPECT_EQ(in.firePresses, 0) << "F is reload's alone";
+    EXPECT_FALSE(in.fire);
+    platform::InputFrame second;
+    mapper.Handle(Key(SDL_SCANCODE_F, false), play, second);
+    mapper.Handle(Key(SDL_SCANCODE_R), play, second);
+    mapper.Hold(second, 1.0f / 60, true);
+    EXPECT_EQ(second.firePresses, 1);
+    EXPECT_FALSE(second.reload);
+}
+
+// Each edge action from the code bound to it, on the keys, the mouse and the pad; Escape and Start
+// pause whatever is bound.
+TEST(InputMapper, EveryEdgeActionComesFromItsBinding) {
+    using platform::KeyAction;
+    Settings::Bind(KeyAction::NextWeapon, SDL_SCANCODE_E);
+    Settings::Bind(KeyAction::PreviousWeapon, Settings::kMouseX1);
+    Settings::Bind(KeyAction::Weapon2, Settings::kWheelDown);  // the wheel's notch, the old next weapon
+    Settings::BindPad(KeyAction::Weapon3, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool (*acted)(const platform::InputFrame&);
+    };
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    const Case cases[] = {
+        {"E: next", Key(SDL_SCANCODE_E), [](const platform::InputFrame& f) { return f.weaponStep == 1; }},
+        {"X1: previous", Button(SDL_BUTTON_X1, true), [](const platform::InputFrame& f) { return f.weaponStep == -1; }},
+        {"wheel: weapon 2", wheel, [](const platform::InputFrame& f) { return f.weaponNumber == 2 && f.weaponStep == 0; }},
+        {"D-up: weapon 3", PadButton(SDL_CONTROLLER_BUTTON_DPAD_UP), [](const platform::InputFrame& f) { return f.weaponNumber == 3; }},
+        {"9: weapon 9", Key(SDL_SCANCODE_9), [](const platform::InputFrame& f) { return f.weaponNumber == 9; }},
+        {"P: pause", Key(SDL_SCANCODE_P), [](const platform::InputFrame& f) { return f.pause; }},
+        {"Escape: pause", Key(SDL_SCANCODE_ESCAPE), [](const platform::InputFrame& f) { return f.pause; }},
+        {"Start: pause or resume", PadButton(SDL_CONTROLLER_BUTTON_START), [](const platform::InputFrame& f) { return f.padStart; }},
+        {"pad X: reload", PadButton(SDL_CONTROLLER_BUTTON_X), [](const platform::InputFrame& f) { return f.reload; }},
+        {"pad RB: next", PadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), [](const platform::InputFrame& f) { return f.weaponStep == 1; }},
+    };
+    for (const Case& c : cases) {
+        InputMapper mapper;
+        platform::InputFrame in;
+        mapper.Handle(c.event, Windowed(1280, 720, true), in);
+        EXPECT_TRUE(c.acted(in)) << c.name;
+    }
+}
+
+TEST(InputMapper, WalkHalvesThePaceAndAMouseButtonOrPadButtonCanBeBound) {
+    using platform::KeyAction;
+    Settings::Bind(KeyAction::Forward, Settings::kMouseMiddle);
+    InputMapper mapper;
+    platform::InputFrame in;
+    const auto play = Windowed(1280, 720, true);
+    mapper.Handle(Button(SDL_BUTTON_MIDDLE, true), play, in);
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_FLOAT_EQ(in.moveY, 1);
+    mapper.Handle(PadButton(SDL_CONTROLLER_BUTTON_LEFTSTICK), play, in);  // the pad's walk
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_FLOAT_EQ(in.moveY, 0.5f);
+}
+
+TEST(InputMapper, ARebindTakesAMouseButtonOrAPadButtonAndTheClickPressesNothing) {
+    using platform::KeyAction;
+    InputMapper mapper;
+    platform::InputFrame in;
+    Settings::BeginRebind(KeyAction::Reload);
+    mapper.Handle(Button(SDL_BUTTON_RIGHT, true, 640, 360), Windowed(1280, 720, false), in);
+    EXPECT_FALSE(Settings::Rebinding());
+    EXPECT_EQ(Settings::Key(KeyAction::Reload), Settings::kMouseRight);
+    EXPECT_EQ(Settings::Key(KeyAction::Aim), SDL_SCANCODE_R) << "aim takes reload's old key";
+    EXPECT_FALSE(in.pointer.pressed);
+
+    Settings::BeginRebind(KeyAction::Fire, true);
+    mapper.Handle(Key(SDL_SCANCODE_G), Windowed(1280, 720, false), in);  // a key does not answer the pad's wait
+    mapper.Handle(PadButton(SDL_CONTROLLER_BUTTON_A), Windowed(1280, 720, false), in);
+    EXPECT_FALSE(Settings::Rebinding());
+    EXPECT_FALSE(in.confirm) << "the A that answers the wait presses no dialog button";
+    EXPECT_EQ(Settings::PadButton(KeyAction::Fire), SDL_CONTROLLER_BUTTON_A);
+}
+
+SDL_Event Stick(SDL_GameControllerAxis axis, float share) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = static_cast<Sint16>(share * 32767);
+    return e;
+}
+
+// The look by device: 100 mouse counts right and down, then a second of the right stick full right
+// and down, with each device's speed and inversion, aiming's share and aim assist over a target.
+TEST(InputMapper, EachDeviceLooksAtItsOwnSpeedAndInversionSlowedWhileAimingAndByAimAssist) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Settings::Id, int>> settings;
+        bool aiming, onTarget;
+        float mouseX, mouseY, padX, padY;
+    };
+    const Case cases[] = {
+        {"defaults", {}, false, false, 15, -15, 160, -160},
+        {"the pad follows the mouse until set", {{Settings::MouseSensitivity, 200}, {Settings::InvertLook, 1}}, false, false, 30, 30, 320, 320},
+        {"each its own", {{Settings::PadLookSpeed, 50}, {Settings::PadInvertLook, 1}}, false, false, 15, -15, 80, 80},
+        {"aiming at half", {{Settings::AimLookSpeed, 50}}, true, false, 7.5f, -7.5f, 80, -80},
+        {"assist on the pad only", {}, false, true, 15, -15, 72, -72},
+        {"assist on the mouse too", {{Settings::MouseAimAssist, 1}, {Settings::PadAimAssist, 0}}, false, true, 6.75f, -6.75f, 160, -160},
+    };
+    for (const Case& c : cases) {
+        platform::Preferences::Use(nullptr);  // a first start's settings
+        for (const auto& [id, value] : c.settings) Settings::Set(id, value);
+        InputMapper mapper;
+        mapper.onTarget = c.onTarget;
+        const auto play = Windowed(1280, 720, true);
+        platform::InputFrame in;
+        if (c.aiming) mapper.Handle(Button(SDL_BUTTON_RIGHT, true), play, in);
+        mapper.Handle(Motion(0, 0, 100, 100), play, in);
+        EXPECT_FLOAT_EQ(in.lookX, c.mouseX) << c.name;
+        EXPECT_FLOAT_EQ(in.lookY, c.mouseY) << c.name;
+        platform::InputFrame pad;
+        mapper.Handle(Stick(SDL_CONTROLLER_AXIS_RIGHTX, 1), play, pad);
+        mapper.Handle(Stick(SDL_CONTROLLER_AXIS_RIGHTY, 1), play, pad);
+        mapper.Hold(pad, 1, true);
+        EXPECT_NEAR(pad.lookX, c.padX, 0.01f) << c.name;
+        EXPECT_NEAR(pad.lookY, c.padY, 0.01f) << c.name;
+        EXPECT_EQ(pad.aim, c.aiming) << c.name;
+    }
+}
+
+TEST(InputMapper, ToggledAimingRaisesTheSightsOnOnePressAndLowersThemOnTheNext) {
+    Settings::Set(Settings::AimToggle, 1);
+    InputMapper mapper;
+    const auto play = Windowed(1280, 720, true);
+    platform::InputFrame in;
+    mapper.Handle(Button(SDL_BUTTON_RIGHT, true), play, in);
+    mapper.Handle(Button(SDL_BUTTON_RIGHT, false), play, in);
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_TRUE(in.aim) << "up after the press is let go";
+    mapper.Handle(Trigger(0), play, in);
+    SDL_Event leftTrigger = Trigger(1);
+    leftTrigger.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+    mapper.Handle(leftTrigger, play, in);  // the pad's aim toggles the same sights
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_FALSE(in.aim);
+    mapper.Handle(Button(SDL_BUTTON_RIGHT, true), Windowed(1280, 720, false), in);  // on a dialog: no toggle
+    mapper.Hold(in, 1.0f / 60, true);
+    EXPECT_FALSE(in.aim);
 }
 
 }  // namespace

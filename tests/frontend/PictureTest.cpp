@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -26,6 +27,7 @@
 #include "platform/present/DrawView.h"
 #include "platform/present/Focus.h"
 #include "platform/present/ScreenLayout.h"
+#include "platform/settings/Settings.h"
 #include "app/WindowGame.h"
 #include "platform/input/Input.h"
 #include "support/TempFolder.h"
@@ -106,6 +108,16 @@ protected:
         Do("frames 1");
     }
     void Do(const std::string& line) { ASSERT_TRUE(console_->Execute(line)) << line; }
+    // Level 2 a second in, and its crosshair (null when skipped).
+    engine::Image* LevelCrosshair() {
+        StartLevel(1);  // the farm: its yard is bare earth where the player stands
+        if (IsSkipped()) return nullptr;
+        Do("wait 1");
+        Do("tap InstructionOk1");  // the first level's tutorial note, out of the way
+        Do("wait 1");
+        engine::SceneObject* o = engine::Engine::Find("Crosshair");
+        return o ? o->GetComponent<engine::Image>() : nullptr;
+    }
     Picture Take() { return Picture(context_->width(), context_->height(), app::PictureOfScene(*context_)); }
 
     testsupport::TempFolder folder_;
@@ -273,12 +285,8 @@ TEST_F(PictureTest, TheLevelMapShowsALockOnLockedLevelsOnly) {
 }
 
 TEST_F(PictureTest, ALevelShowsSkyAboveGroundAndTheCrosshairInItsColour) {
-    StartLevel(1);  // the farm: its yard is bare earth where the player stands
+    engine::Image* crosshair = LevelCrosshair();
     if (IsSkipped()) return;
-    Do("wait 1");
-    Do("tap InstructionOk1");  // the first level's tutorial note, out of the way
-    Do("wait 1");
-    engine::Image* crosshair = engine::Engine::Find("Crosshair")->GetComponent<engine::Image>();
     ASSERT_NE(crosshair, nullptr);
     const engine::CanvasRect r = crosshair->rect;
     const float armX = r.x + r.width / 2 - 1, armY = r.y + 3;  // inside the upper arm
@@ -293,6 +301,42 @@ TEST_F(PictureTest, ALevelShowsSkyAboveGroundAndTheCrosshairInItsColour) {
         EXPECT_GT(sky.b, 100);
         EXPECT_GT(ground.r, ground.b + 20);
         EXPECT_GT(Distance(sky, ground), 80);
+    }
+}
+
+// Over a zombie the kit turns the crosshair red; the drawing also changes its shape (a frame's
+// corners close round the mark), so a player who cannot tell red from green still sees it. Each
+// shape the player may choose, off and on a target; the player's colour shows off a target.
+TEST_F(PictureTest, TheCrosshairsShapeOnATargetDiffersFromItsShapeOffOne) {
+    engine::Image* crosshair = LevelCrosshair();
+    if (IsSkipped()) return;
+    ASSERT_NE(crosshair, nullptr);
+    const engine::CanvasRect r = crosshair->rect;
+    const float mx = r.x + r.width / 2, my = r.y + r.height / 2;
+    const float corner = std::round(r.width * 0.55f);  // where the frame's corners stand, off the mark itself
+    using platform::Settings;
+    for (int shape = 0; shape <= Settings::Range(Settings::CrosshairShape).maximum; ++shape) {
+        Settings::Set(Settings::CrosshairShape, shape);
+        Settings::Set(Settings::CrosshairColour, 3);  // green
+        crosshair->color = engine::Color::White();  // the kit's word for off a target
+        const Picture off = Take();
+        crosshair->color = engine::Color::Red();
+        const Picture on = Take();
+        int changedCorners = 0;
+        for (const float sx : {-1.0f, 1.0f})
+            for (const float sy : {-1.0f, 1.0f}) {
+                // The middle of the corner's two-unit band, a unit in from its outer edge.
+                const float x = mx + sx * corner - sx - 0.5f, y = my + sy * corner - sy - 0.5f;
+                const Rgb before = off.CanvasMean(x, y, 1, 1);
+                const Rgb after = on.CanvasMean(x, y, 1, 1);
+                EXPECT_GT(Distance(before, Bytes(engine::Color::Red())), 150) << "shape " << shape << ": a corner drawn off target";
+                if (Distance(after, Bytes(engine::Color::Red())) < 60) ++changedCorners;
+            }
+        EXPECT_EQ(changedCorners, 4) << "shape " << shape << ": the frame does not close on a target";
+        // The mark's middle in both: the player's green off, red on.
+        const Rgb middleOff = off.CanvasMean(mx - 1, my - 1, 2, 2), middleOn = on.CanvasMean(mx - 1, my - 1, 2, 2);
+        EXPECT_LT(Distance(middleOff, Rgb{51, 255, 76.5}), 40) << "shape " << shape;
+        EXPECT_LT(Distance(middleOn, Bytes(engine::Color::Red())), 40) << "shape " << shape;
     }
 }
 

@@ -26,7 +26,7 @@ namespace {
 using engine::Vec3;
 using frontend::BoneGroup;
 
-constexpr float kMargin = 0.06f;  // a limb's half thickness: the bone runs inside its flesh
+constexpr float kMargin = 0.07f;  // a limb's half thickness and a centimetre: the bone runs inside its flesh
 
 bool Inside(const present::ZombiePart& box, Vec3 point, float margin, Vec3& local) {
     local = box.rotation.Inverse().Rotate(point - box.position);

@@ -66,6 +66,11 @@ TEST_F(SettingsPanelTest, ChangesStoredSettingsWithinTheirRangesAndShowsThem) {
     Do("frames 1");
     EXPECT_EQ(TextOf("SettingValue1"), "ON");
 
+    Do("tap SettingsTabControls");  // the keys are on a page of their own
+    Do("frames 1");
+    EXPECT_FALSE(Shown("SettingMore1"));
+    EXPECT_EQ(TextOf("KeyButtonFire"), "Mouse L");
+    EXPECT_EQ(TextOf("PadButtonFire"), "RT");
     Do("tap KeyButtonReload");
     Do("frames 1");
     EXPECT_EQ(TextOf("KeyButtonReload"), "PRESS KEY");
@@ -73,6 +78,18 @@ TEST_F(SettingsPanelTest, ChangesStoredSettingsWithinTheirRangesAndShowsThem) {
     Do("frames 1");
     EXPECT_EQ(Settings::Key(KeyAction::Reload), 15);
     EXPECT_EQ(TextOf("KeyButtonReload"), "L");
+    Do("tap PadButtonWeapon4");
+    Do("frames 1");
+    EXPECT_EQ(TextOf("PadButtonWeapon4"), "PRESS");
+    EXPECT_EQ(TextOf("KeyButtonWeapon4"), "4");
+    Settings::FinishPadRebind(2);  // X, reload's until now
+    Do("frames 1");
+    EXPECT_EQ(TextOf("PadButtonWeapon4"), "X");
+    EXPECT_EQ(TextOf("PadButtonReload"), "-");
+    Do("tap SettingsTabGeneral");
+    Do("frames 1");
+    EXPECT_TRUE(Shown("SettingMore1"));
+    EXPECT_FALSE(Shown("KeyButtonReload"));
 
     Do("tap SettingsBackButton");
     Do("frames 1");

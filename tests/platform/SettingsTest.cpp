@@ -38,8 +38,11 @@ TEST(Settings, StoredValuesReadBackWithinRange) {
 TEST(Settings, EachSettingHasItsOwnKeyAndStepsStopAtTheEnds) {
     std::set<std::string_view> keys;
     for (int i = 0; i < Settings::IdCount; ++i) keys.insert(Settings::Range(static_cast<Settings::Id>(i)).key);
-    for (int a = 0; a < static_cast<int>(KeyAction::Count); ++a) keys.insert(Settings::BindingKey(static_cast<KeyAction>(a)));
-    EXPECT_EQ(keys.size(), static_cast<size_t>(Settings::IdCount) + static_cast<size_t>(KeyAction::Count));
+    for (int a = 0; a < static_cast<int>(KeyAction::Count); ++a) {
+        keys.insert(Settings::BindingKey(static_cast<KeyAction>(a)));
+        keys.insert(Settings::PadBindingKey(static_cast<KeyAction>(a)));
+    }
+    EXPECT_EQ(keys.size(), static_cast<size_t>(Settings::IdCount) + 2 * static_cast<size_t>(KeyAction::Count));
 
     Settings::Change(Settings::FieldOfView, 2);
     EXPECT_EQ(Preferences::GetInt("SettingsFieldOfView"), 80);
@@ -67,6 +70,95 @@ TEST(Settings, BindingAKeyInUseSwapsTheTwoActions) {
     }
     Preferences::SetInt("SettingsKeyLeft", 41);  // hand-edited
     EXPECT_EQ(Settings::Key(KeyAction::Left), 4);
+}
+
+// The binding table as a first start has it: every action on a key of its own, the keys that were
+// bound before where they were, fire and aim on the mouse, each pad button on one action at most.
+TEST(Settings, EveryActionHasADefaultOfItsOwnAndTheOldKeysKeepTheirMeaning) {
+    std::set<int> keys, pads;
+    for (int a = 0; a < static_cast<int>(KeyAction::Count); ++a) {
+        const auto action = static_cast<KeyAction>(a);
+        EXPECT_TRUE(keys.insert(Settings::Key(action)).second) << Settings::ActionName(action);
+        EXPECT_TRUE(Settings::Bindable(Settings::Key(action))) << Settings::ActionName(action);
+        EXPECT_NE(Settings::KeyName(Settings::Key(action)), "?") << Settings::ActionName(action);
+        const int pad = Settings::PadButton(action);
+        if (pad != Settings::kNone) {
+            EXPECT_TRUE(pads.insert(pad).second) << Settings::ActionName(action);
+        }
+    }
+    struct Case {
+        KeyAction action;
+        std::string_view key;
+        int code, pad;
+    };
+    const Case cases[] = {
+        {KeyAction::Forward, "SettingsKeyForward", 26, Settings::kNone},
+        {KeyAction::Reload, "SettingsKeyReload", 21, 2},
+        {KeyAction::AutoFire, "SettingsKeyAutoFire", 43, 4},
+        {KeyAction::Fire, "SettingsKeyFire", Settings::kMouseLeft, Settings::kPadRightTrigger},
+        {KeyAction::Aim, "SettingsKeyAim", Settings::kMouseRight, Settings::kPadLeftTrigger},
+        {KeyAction::NextWeapon, "SettingsKeyNextWeapon", Settings::kWheelDown, 10},
+        {KeyAction::Weapon1, "SettingsKeyWeapon1", 30, Settings::kNone},
+        {KeyAction::Weapon9, "SettingsKeyWeapon9", 38, Settings::kNone},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Settings::BindingKey(c.action), c.key);
+        EXPECT_EQ(Settings::Key(c.action), c.code) << c.key;
+        EXPECT_EQ(Settings::PadButton(c.action), c.pad) << c.key;
+    }
+    EXPECT_EQ(Settings::KeyName(Settings::kMouseLeft), "Mouse L");
+    EXPECT_EQ(Settings::PadButtonName(Settings::kPadRightTrigger), "RT");
+    EXPECT_EQ(Settings::PadButtonName(Settings::kNone), "-");
+}
+
+// Rebinding fire to F, then F to reload: each time the action that had the code takes the other's
+// old one, so no code ever names two actions; keys, mouse buttons and pad buttons alike.
+TEST(Settings, RebindingSwapsAndNeverDoublesAcrossKeysMouseAndPad) {
+    constexpr int kF = 9;
+    Settings::Bind(KeyAction::Fire, kF);
+    EXPECT_EQ(Settings::Key(KeyAction::Fire), kF);
+    Settings::Bind(KeyAction::Reload, kF);
+    EXPECT_EQ(Settings::Key(KeyAction::Reload), kF);
+    EXPECT_EQ(Settings::Key(KeyAction::Fire), 21) << "fire takes reload's R, it is not left on F too";
+    Settings::Bind(KeyAction::Walk, Settings::kMouseLeft);  // nobody had it: nobody changes
+    EXPECT_EQ(Settings::Key(KeyAction::Fire), 21);
+    Settings::Bind(KeyAction::Aim, 30);  // weapon 1's key: weapon 1 takes the right button
+    EXPECT_EQ(Settings::Key(KeyAction::Weapon1), Settings::kMouseRight);
+    for (int a = 0; a < static_cast<int>(KeyAction::Count); ++a)
+        for (int b = a + 1; b < static_cast<int>(KeyAction::Count); ++b)
+            EXPECT_NE(Settings::Key(static_cast<KeyAction>(a)), Settings::Key(static_cast<KeyAction>(b)))
+                << Settings::ActionName(static_cast<KeyAction>(a)) << " and " << Settings::ActionName(static_cast<KeyAction>(b));
+
+    Settings::BindPad(KeyAction::Fire, 2);  // X, reload's: reload takes the right trigger
+    EXPECT_EQ(Settings::PadButton(KeyAction::Fire), 2);
+    EXPECT_EQ(Settings::PadButton(KeyAction::Reload), Settings::kPadRightTrigger);
+    Settings::BindPad(KeyAction::Weapon3, 2);  // weapon 3 had none: fire has none now
+    EXPECT_EQ(Settings::PadButton(KeyAction::Fire), Settings::kNone);
+    // Escape and F11 on the keys, B and Start on the pad stay what they are.
+    for (int fixed : {Settings::kEscape, Settings::kF11, 0, 246, 300}) {
+        Settings::Bind(KeyAction::Pause, fixed);
+        EXPECT_EQ(Settings::Key(KeyAction::Pause), 19) << fixed;
+    }
+    for (int fixed : {Settings::kPadB, Settings::kPadStart, 21, 99, Settings::kNone}) {
+        Settings::BindPad(KeyAction::NextWeapon, fixed);
+        EXPECT_EQ(Settings::PadButton(KeyAction::NextWeapon), 10) << fixed;
+    }
+    Preferences::SetInt("SettingsPadAim", Settings::kPadStart);  // hand-edited
+    EXPECT_EQ(Settings::PadButton(KeyAction::Aim), Settings::kPadLeftTrigger);
+}
+
+TEST(Settings, APadRebindTakesAPadButtonAndBCancels) {
+    Settings::BeginRebind(KeyAction::Walk, true);
+    EXPECT_TRUE(Settings::RebindingPad());
+    Settings::FinishRebind(20);  // a key does not answer a pad's wait
+    EXPECT_EQ(Settings::Rebinding(), KeyAction::Walk);
+    Settings::FinishPadRebind(Settings::kPadB);
+    EXPECT_FALSE(Settings::Rebinding());
+    EXPECT_EQ(Settings::PadButton(KeyAction::Walk), 7);
+    Settings::BeginRebind(KeyAction::Walk, true);
+    Settings::FinishPadRebind(3);  // Y
+    EXPECT_EQ(Settings::PadButton(KeyAction::Walk), 3);
+    EXPECT_EQ(Settings::PadButtonName(3), "Y");
 }
 
 TEST(Settings, RebindTakesTheNextKeyAndEscapeCancels) {

@@ -26,6 +26,7 @@
 #include "platform/input/Input.h"
 #include "platform/present/Focus.h"
 #include "platform/present/ModalStack.h"
+#include "platform/settings/Settings.h"
 #include "support/TempFolder.h"
 #include "window/XDriver.h"
 
@@ -375,6 +376,63 @@ TEST_F(WindowTest, FiveQuickClicksBetweenTwoStepsFireFiveShots) {
     EXPECT_EQ(gun->bulletsLeft, rounds - 1) << "the first click fires at the first step";
     Frames(120);  // two seconds: the gun fires every quarter of one
     EXPECT_EQ(gun->bulletsLeft, rounds - 5);
+}
+
+// Fire moved to F on the settings panel, as a player does it: F fires, the left button no longer
+// does; then F given to reload swaps the two, so F reloads and R fires, and nothing is on two keys.
+TEST_F(WindowTest, FireReboundToFOnThePanelFiresOnFAndReloadTakingFSwaps) {
+    Open("GamePlay");
+    if (IsSkipped()) return;
+    auto tap = [&](const char* key) {
+        x_->Key(key, true);
+        Frames(2);
+        x_->Key(key, false);
+        Frames(2);
+    };
+    ASSERT_TRUE(FramesUntil([] { return ShownButton("InstructionOk1") != nullptr; }));
+    Frames(30);
+    tap("Return");
+    ASSERT_TRUE(FramesUntil([&] { return game_->mouseCaptured(); }));
+    // Pause, SETTINGS, CONTROLS, the action's key button, then the key; BACK and Escape go back to play.
+    auto rebind = [&](const char* action, const char* key) {
+        tap("Escape");
+        ASSERT_TRUE(ClickWhenShown("SettingsButton"));
+        ASSERT_TRUE(ClickWhenShown("SettingsTabControls"));
+        ASSERT_TRUE(ClickWhenShown(std::string("KeyButton") + action));
+        ASSERT_TRUE(platform::Settings::Rebinding()) << "the key button does not wait for a key";
+        tap(key);
+        ASSERT_TRUE(ClickWhenShown("SettingsBackButton"));
+        Frames(30);
+        tap("Escape");
+        ASSERT_TRUE(FramesUntil([&] { return game_->mouseCaptured(); })) << "play did not come back";
+        Frames(20);
+    };
+    rebind("Fire", "f");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(platform::Settings::Key(platform::KeyAction::Fire), SDL_SCANCODE_F);
+    kit::Weapon* gun = Gun();
+    ASSERT_NE(gun, nullptr);
+    const int rounds = gun->bulletsLeft;
+    ASSERT_GE(rounds, 3);
+    x_->Button(1, true);
+    Frames(3);
+    x_->Button(1, false);
+    Frames(30);
+    EXPECT_EQ(gun->bulletsLeft, rounds) << "the left button still fires";
+    tap("f");
+    EXPECT_TRUE(FramesUntil([&] { return gun->bulletsLeft == rounds - 1; })) << "F does not fire";
+
+    rebind("Reload", "f");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(platform::Settings::Key(platform::KeyAction::Reload), SDL_SCANCODE_F);
+    EXPECT_EQ(platform::Settings::Key(platform::KeyAction::Fire), SDL_SCANCODE_R) << "fire takes reload's old key";
+    tap("f");
+    EXPECT_TRUE(FramesUntil([&] { return gun->reloading(); })) << "F does not reload";
+    EXPECT_EQ(gun->bulletsLeft, rounds - 1) << "F also fired";
+    ASSERT_TRUE(FramesUntil([&] { return !gun->reloading(); }));
+    const int full = gun->bulletsLeft;
+    tap("r");
+    EXPECT_TRUE(FramesUntil([&] { return gun->bulletsLeft == full - 1; })) << "R does not fire";
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheGameAndAnotherOpensAfter) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Events.h"
@@ -26,8 +27,14 @@ Feed& TheFeed() {
     return feed;
 }
 
+AudioWatch::Watcher& TheWatcher() {
+    static AudioWatch::Watcher watcher;
+    return watcher;
+}
+
 void Queue(AudioPlay::Kind kind, const AudioClip& clip, Vec3 position, float volume, float spatialBlend,
            float minDistance, float maxDistance, bool looped, std::uint32_t source) {
+    if (kind == AudioPlay::Kind::Play && TheWatcher()) TheWatcher()(clip, position, spatialBlend > 0);
     Feed& feed = TheFeed();
     if (!feed.open) return;
     if (feed.queued == AudioFeed::kCapacity) {
@@ -120,6 +127,8 @@ void AudioSource::PlayClipAt(const AudioClip& clip, Vec3 position, float volume,
     Queue(AudioPlay::Kind::Play, clip, position, FiniteOr(volume, 1.0f), spatialBlend, minDistance, maxDistance,
           false, 0);
 }
+
+void AudioWatch::Set(Watcher watcher) { TheWatcher() = std::move(watcher); }
 
 void AudioFeed::Open() {
     Feed& feed = TheFeed();

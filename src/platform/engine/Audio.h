@@ -112,4 +112,14 @@ public:
     static std::size_t Dropped();  // plays lost to a full queue since Open
 };
 
+// Every play as it is made, whether a sound output listens or not, for what
+// shows sounds on screen (the window's captions). One watcher at a time; none
+// by default, and then a play costs nothing more. It only looks: it never
+// plays, so the game runs the same with it or without.
+class AudioWatch {
+public:
+    using Watcher = std::function<void(const AudioClip& clip, Vec3 position, bool placed)>;
+    static void Set(Watcher watcher);  // an empty one stops watching
+};
+
 }  // namespace engine

@@ -248,6 +248,11 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
             out.gun.aiming = platform::Input::Current().aim;
         }
         out.playerInControl = !player->dead() && engine::Time::timeScale() > 0;
+        if (options.reducedMotion) {
+            out.bitten *= kReducedMotion;
+            out.gun.flash *= kReducedMotion;
+            out.gun.recoil *= kReducedMotion;
+        }
     }
 
     for (engine::SceneObject* o : engine::Engine::Objects()) {

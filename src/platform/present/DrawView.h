@@ -153,7 +153,9 @@ public:
     struct Options {
         float fieldOfView = 70;
         bool showTouchControls = false;  // the player's on-screen controls
+        bool reducedMotion = false;      // the bite's red edge, the muzzle flash and the recoil's kick toned down
     };
+    static constexpr float kReducedMotion = 0.3f;  // of each flash and kick, with reduced motion
     void Collect(DrawView& out, const Options& options);
     void Reset() {
         tracked_.clear();
