@@ -276,6 +276,8 @@ TEST_P(EachZombieLevel, NoZombieIsLeftHeldUpWhereverThePlayerGoes) {
                 if (apart <= mind->attackRange) {
                     mind->sceneObject()->GetComponent<kit::NpcHealth>()->ApplyDamage(1e6f, {0, 0, 1}, p, player->sceneObject(),
                                                                                    false, false, nullptr, 0);
+                    // Forgotten with it: a zombie of a later wave may be given the same address.
+                    since.erase(mind);
                     continue;
                 }
                 ASSERT_LT(Time::time() - since[mind], kReachWithin)
