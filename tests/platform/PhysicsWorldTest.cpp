@@ -294,6 +294,53 @@ TEST_P(RayBundle, EachRayGetsTheAnswerItGetsAlone) {
         ExpectNear(together[i]->normal, alone->normal);
     }
     EXPECT_GT(hits, 0) << "a case where nothing is hit shows nothing";
+
+    // The same bundle answered from a gather (every leaf it needs inside), from a gather that
+    // holds only part of its box (so the tree is walked) and from one a change made stale.
+    const struct {
+        const char* name;
+        Vec3 lo, hi;
+        bool change;
+    } gathers[] = {{"whole", {-8, -3, -1}, {8, 3, 22}, false},
+                   {"part", {-1, -1, -1}, {1, 1, 3}, false},
+                   {"stale", {-8, -3, -1}, {8, 3, 22}, true}};
+    for (const auto& g : gathers) {
+        SCOPED_TRACE(g.name);
+        world.GatherForBundles(g.lo, g.hi);
+        if (g.change) world.RemoveCollider(world.AddCollider(Ball({50, 50, 50}, 1)));
+        std::vector<std::optional<RayHit>> gathered(c.origins.size());
+        world.RayCastBundle(c.origins.data(), static_cast<int>(c.origins.size()), c.direction, c.maxDistance,
+                            gathered.data(), c.skipGroup, c.triggers);
+        for (size_t i = 0; i < c.origins.size(); ++i) {
+            ASSERT_EQ(gathered[i].has_value(), together[i].has_value()) << i;
+            if (!gathered[i]) continue;
+            EXPECT_EQ(gathered[i]->collider, together[i]->collider) << i;
+            EXPECT_EQ(gathered[i]->distance, together[i]->distance) << i;
+            EXPECT_EQ(gathered[i]->point, together[i]->point) << i;
+            EXPECT_EQ(gathered[i]->normal, together[i]->normal) << i;
+        }
+    }
+}
+
+// A gather is the world as it stood: whatever changes after it, the next bundle sees.
+TEST(PhysicsWorld, GatheredBundlesSeeWhatChangedSinceTheGather) {
+    PhysicsWorld world;
+    ColliderId far = world.AddCollider(Box({0, 0, 8}, {2, 2, 0.5f}));
+    ColliderId mover = world.AddCollider(With(Ball({10, 0, 3}, 0.5f), [](ColliderDesc& d) { d.body = BodyKind::Kinematic; }));
+    const Vec3 origins[] = {{0, 0, 0}, {0.3f, 0, 0}};
+    std::optional<RayHit> out[2];
+    // Gathers, makes the change, then casts the two rays: what the first one hits.
+    const auto after = [&](auto change) {
+        world.GatherForBundles({-3, -1, -1}, {3, 1, 10});
+        change();
+        world.RayCastBundle(origins, 2, {0, 0, 1}, 9, out);
+        return out[0] ? out[0]->collider : ColliderId{};
+    };
+    EXPECT_EQ(after([] {}), far);
+    EXPECT_EQ(after([&] { world.SetPose(mover, {0, 0, 3}, Quat::Identity()); }), mover) << "moved into the way";
+    EXPECT_EQ(after([&] { world.SetEnabled(mover, false); }), far) << "disabled";
+    EXPECT_EQ(after([&] { world.RemoveCollider(far); }), ColliderId{}) << "removed";
+    EXPECT_FALSE(out[0] || out[1]);
 }
 
 const float kNaN = std::nanf("");

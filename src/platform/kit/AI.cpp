@@ -223,6 +223,8 @@ void AI::Walk(Vec3 dir, float step, float left) {
     if (now < detourRestUntil_) return;
     engine::SceneObject* self = sceneObject();
     const Vec3 start = self->GetPosition();
+    // Every probe below starts from where it stands now: the step, the ways round, one gather.
+    Locomotion::Gather(self, step, radius, {probeHeight});
     if (!goingRound_) {
         Locomotion::Move(self, dir * step, radius, {probeHeight});
         const Vec3 made = self->GetPosition() - start;

@@ -259,6 +259,17 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // The leaves of a gather: every collider but triggers.
+    struct GatherCollector : btDbvt::ICollide {
+        const Impl* impl = nullptr;
+        std::vector<const btDbvtNode*>* leaves = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!impl->slots[obj->getUserIndex()].isTrigger) leaves->push_back(leaf);
+        }
+    };
+
     struct OverlapCollector : btDbvt::ICollide {
         const Impl* impl = nullptr;
         btVector3 center;
@@ -323,6 +334,13 @@ struct PhysicsWorld::Impl {
     mutable BundleCollector bundle;
     mutable std::vector<const btDbvtNode*> bundleLeaves;
     mutable OverlapCollector overlap;
+    // Counts every change a query could see; a gather holds while it stands still.
+    std::uint64_t changes = 0;
+    GatherCollector gatherer;
+    std::vector<const btDbvtNode*> gathered;
+    btDbvtVolume gatheredBox;
+    std::uint64_t gatheredAt = 0;
+    bool hasGather = false;
 
     explicit Impl(const PhysicsSettings& s) : settings(s) {
         if (!Finite(settings.fixedStep) || settings.fixedStep <= 0.0f) {
@@ -342,6 +360,9 @@ struct PhysicsWorld::Impl {
         bundle.leaves = &bundleLeaves;
         bundleLeaves.reserve(256);
         overlap.impl = this;
+        gatherer.impl = this;
+        gatherer.leaves = &gathered;
+        gathered.reserve(256);
     }
 
     ~Impl() {
@@ -516,6 +537,7 @@ PhysicsWorld& PhysicsWorld::operator=(PhysicsWorld&&) noexcept = default;
 
 ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
     Impl& w = *impl_;
+    ++w.changes;
     std::uint32_t index;
     if (!w.freeSlots.empty()) {
         index = w.freeSlots.back();
@@ -571,6 +593,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
 
 bool PhysicsWorld::RemoveCollider(ColliderId id) {
     Impl& w = *impl_;
+    ++w.changes;
     Impl::Slot* s = w.Find(id);
     if (!s) return false;
     w.RemoveFromWorld(*s);
@@ -607,6 +630,7 @@ bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation) {
 
 bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation, Bounds bounds) {
     Impl& w = *impl_;
+    ++w.changes;
     Impl::Slot* s = w.Find(id);
     if (!s) return false;
     if (!Finite(position) || !Finite(rotation)) {
@@ -644,6 +668,7 @@ std::optional<Pose> PhysicsWorld::GetPose(ColliderId id) const {
 
 bool PhysicsWorld::SetBodyKind(ColliderId id, BodyKind kind, float mass) {
     Impl& w = *impl_;
+    ++w.changes;
     Impl::Slot* s = w.Find(id);
     if (!s) return false;
     if (kind == BodyKind::Dynamic && (!Finite(mass) || mass <= 0.0f)) {
@@ -663,6 +688,7 @@ bool PhysicsWorld::SetBodyKind(ColliderId id, BodyKind kind, float mass) {
 
 bool PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
     Impl& w = *impl_;
+    ++w.changes;
     Impl::Slot* s = w.Find(id);
     if (!s) return false;
     if (s->enabled == enabled) return true;
@@ -802,7 +828,14 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
     // meets no leaf outside it either.
     const btVector3 slack(kBundleSlack, kBundleSlack, kBundleSlack);
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo - slack, hi + slack);
-    for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, w.bundle);
+    if (w.hasGather && w.gatheredAt == w.changes && skipGroup == kNoGroup && triggers == QueryTriggers::Ignore &&
+        w.gatheredBox.Contain(volume)) {
+        // The walk would meet just those gathered leaves whose box meets the bundle's.
+        for (const btDbvtNode* leaf : w.gathered)
+            if (Intersect(leaf->volume, volume)) w.bundle.Process(leaf);
+    } else {
+        for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, w.bundle);
+    }
     for (int k = 0; k < rays; ++k) {
         const Impl::RayCollector& r = w.bundleRays[k];
         if (!r.hit) continue;
@@ -810,6 +843,17 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
         out[of[k]] = RayHit{w.IdOf(r.bestSlot), s.userValue, FromBt(r.origin + dir * r.bestT),
                             FromBt(r.bestNormal.normalized()), r.bestT};
     }
+}
+
+void PhysicsWorld::GatherForBundles(Vec3 lo, Vec3 hi) {
+    Impl& w = *impl_;
+    w.gathered.clear();
+    w.hasGather = Finite(lo) && Finite(hi);
+    if (!w.hasGather) return;
+    w.gatheredBox = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
+    w.gatheredAt = w.changes;
+    for (const btDbvt& set : w.broadphase.m_sets)
+        set.collideTVNoStackAlloc(set.m_root, w.gatheredBox, w.stack, w.gatherer);
 }
 
 std::vector<ColliderId> PhysicsWorld::OverlapSphere(Vec3 center, float radius, QueryTriggers triggers) const {
@@ -836,6 +880,7 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider
 
 void PhysicsWorld::Step(float dt) {
     Impl& w = *impl_;
+    ++w.changes;
     w.begins.clear();
     if (!Finite(dt) || dt <= 0.0f) {
         w.RefreshStaleBounds();

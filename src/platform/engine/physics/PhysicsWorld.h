@@ -152,6 +152,14 @@ public:
     static constexpr int kMaxBundle = 8;
     void RayCastBundle(const Vec3* origins, int count, Vec3 direction, float maxDistance, std::optional<RayHit>* out,
                        int skipGroup = kNoGroup, QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // Gathers once the colliders a walker's next bundles can meet: every one
+    // but triggers whose broadphase box meets the box [lo, hi]. Until the
+    // world changes (a collider added, removed, posed, enabled or disabled,
+    // or a step), a bundle that ignores triggers, skips no group and runs
+    // inside that box is answered from them alone, with the answer a walk of
+    // the broadphase gives; any other bundle walks the tree. The next Gather
+    // replaces it.
+    void GatherForBundles(Vec3 lo, Vec3 hi);
     // RayCast with the last bundle's filters, for a ray that runs within
     // kBundleSlack of one of its rays (one of them started again farther on,
     // past a surface the caller passes through), answered from the leaves
