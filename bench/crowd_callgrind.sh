@@ -14,8 +14,8 @@ trap 'rm -rf "$work"' EXIT
 printf '%8s %16s\n' zombies 'instr/frame'
 for n in "${sizes[@]}"; do
     valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$work/out.$n" \
-        "$bench" --benchmark_filter="BM_SettledCrowdInstructions/$n\$" >/dev/null 2>"$work/log.$n"
-    dump="$(ls "$work"/out."$n".* 2>/dev/null | head -1)"
+        "$bench" --benchmark_filter="BM_SettledCrowdInstructions/$n/" >/dev/null 2>"$work/log.$n"
+    dump="$(ls "$work"/out."$n".* 2>/dev/null | head -1 || true)"
     [[ -n "$dump" ]] || { echo "crowd_callgrind.sh: no dump for $n zombies (see $work/log.$n)" >&2; exit 1; }
     ir="$(awk '/^summary:/ {print $2}' "$dump")"
     printf '%8s %16.0f\n' "$n" "$(echo "$ir / 200" | bc -l)"

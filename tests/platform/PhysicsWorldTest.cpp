@@ -295,7 +295,7 @@ TEST_P(RayBundle, EachRayGetsTheAnswerItGetsAlone) {
     }
     EXPECT_GT(hits, 0) << "a case where nothing is hit shows nothing";
 
-    // The same bundle answered from a gather (every leaf it needs inside), from a gather that
+    // The same rays answered from a gather (every leaf they need inside), from a gather that
     // holds only part of its box (so the tree is walked) and from one a change made stale.
     const struct {
         const char* name;
@@ -306,13 +306,17 @@ TEST_P(RayBundle, EachRayGetsTheAnswerItGetsAlone) {
                    {"stale", {-8, -3, -1}, {8, 3, 22}, true}};
     for (const auto& g : gathers) {
         SCOPED_TRACE(g.name);
-        world.GatherForBundles(g.lo, g.hi);
+        world.GatherForQueries(g.lo, g.hi);
         if (g.change) world.RemoveCollider(world.AddCollider(Ball({50, 50, 50}, 1)));
         std::vector<std::optional<RayHit>> gathered(c.origins.size());
         world.RayCastBundle(c.origins.data(), static_cast<int>(c.origins.size()), c.direction, c.maxDistance,
                             gathered.data(), c.skipGroup, c.triggers);
         for (size_t i = 0; i < c.origins.size(); ++i) {
             ASSERT_EQ(gathered[i].has_value(), together[i].has_value()) << i;
+            // A lone ray is answered from the gather too.
+            const auto alone = world.RayCast(c.origins[i], c.direction, c.maxDistance, c.skipGroup, c.triggers);
+            ASSERT_EQ(alone.has_value(), together[i].has_value()) << i;
+            if (alone) EXPECT_EQ(alone->distance, together[i]->distance) << i;
             if (!gathered[i]) continue;
             EXPECT_EQ(gathered[i]->collider, together[i]->collider) << i;
             EXPECT_EQ(gathered[i]->distance, together[i]->distance) << i;
@@ -331,7 +335,7 @@ TEST(PhysicsWorld, GatheredBundlesSeeWhatChangedSinceTheGather) {
     std::optional<RayHit> out[2];
     // Gathers, makes the change, then casts the two rays: what the first one hits.
     const auto after = [&](auto change) {
-        world.GatherForBundles({-3, -1, -1}, {3, 1, 10});
+        world.GatherForQueries({-3, -1, -1}, {3, 1, 10});
         change();
         world.RayCastBundle(origins, 2, {0, 0, 1}, 9, out);
         return out[0] ? out[0]->collider : ColliderId{};
@@ -469,6 +473,7 @@ struct PairCase {
     bool triggerB;
     bool sameGroup;
     bool reports;
+    bool bTouchesTriggers = true;
 };
 
 class PairReport : public ::testing::TestWithParam<PairCase> {};
@@ -483,6 +488,7 @@ TEST_P(PairReport, OverlappingPairReportsOnceOrNever) {
     ColliderId b = world.AddCollider(With(Box({0, 0.6f, 0}, {0.5f, 0.5f, 0.5f}, c.kindB), [&](ColliderDesc& d) {
         d.isTrigger = c.triggerB;
         d.group = c.sameGroup ? 4 : kNoGroup;
+        d.touchesTriggers = c.bTouchesTriggers;
     }));
     world.Step(kFrame);
     if (c.reports)
@@ -506,7 +512,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"TriggerAndDynamic", BK::Static, true, BK::Dynamic, false, false, true},
                       PairCase{"TriggerAndStatic", BK::Static, true, BK::Static, false, false, false},
                       PairCase{"TwoTriggers", BK::Kinematic, true, BK::Kinematic, true, false, false},
-                      PairCase{"OneBodysOwnParts", BK::Dynamic, false, BK::Dynamic, false, true, false}),
+                      PairCase{"OneBodysOwnParts", BK::Dynamic, false, BK::Dynamic, false, true, false},
+                      // A zombie's hit box: a pick-up never hears of it, a corpse or a drum still does.
+                      PairCase{"HitBoxOnAPickUp", BK::Static, true, BK::Kinematic, false, false, false, false},
+                      PairCase{"HitBoxAndADynamicBody", BK::Dynamic, false, BK::Kinematic, false, false, true, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PhysicsWorld, TriggerReportsWithoutStoppingAndTeleportIntoItReports) {

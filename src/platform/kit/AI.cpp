@@ -23,6 +23,8 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 // Radians a placement's window round the ring is widened by: more than any rounding of a folded bearing.
 constexpr float kWindowSlack = 1e-3f;
+// Metres round the player its pack's looks out from it are gathered over: more than any reach.
+constexpr float kAroundPlayer = 3.0f;
 
 // A bearing as the ring's order sorts it: a broken one (not a number) last, so the order stays an order.
 float SortKey(float bearing) { return std::isnan(bearing) ? std::numeric_limits<float>::infinity() : bearing; }
@@ -357,7 +359,11 @@ void AI::Update() {
         // A place behind a crate or in a wall the player stands against is never reached: it
         // comes in short of what stands there, no nearer than touching the player.
         const Vec3 from{centre.x, self->GetPosition().y + probeHeight, centre.z};
-        const float open = StaticReach(from, round, out + radius + Locomotion::kSkin, player->sceneObject());
+        const float reach = out + radius + Locomotion::kSkin;
+        // One gather round the player answers the whole pack's looks out from it this frame.
+        const float around = std::max(kAroundPlayer, reach + 0.01f);
+        engine::Physics::GatherForQueries(from - Vec3{around, 0.01f, around}, from + Vec3{around, 0.01f, around});
+        const float open = StaticReach(from, round, reach, player->sceneObject());
         out = std::max(std::min(out, open - radius - Locomotion::kSkin), player->radius + radius + Locomotion::kSkin);
     }
     const Vec3 spot = centre + round * out;

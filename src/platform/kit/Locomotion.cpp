@@ -53,7 +53,7 @@ void Locomotion::Gather(const engine::SceneObject* body, float longest, float ra
     const float across = longest + 2.0f * radius + kSkin + 0.01f;
     const Vec3 at = body->GetPosition();
     const auto [low, high] = std::minmax(heights);
-    engine::Physics::GatherForBundles(at + Vec3{-across, low - 0.01f, -across}, at + Vec3{across, high + 0.01f, across});
+    engine::Physics::GatherForQueries(at + Vec3{-across, low - 0.01f, -across}, at + Vec3{across, high + 0.01f, across});
 }
 
 float Locomotion::Clear(const engine::SceneObject* body, Vec3 dir, float wanted, float radius,

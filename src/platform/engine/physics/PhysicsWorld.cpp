@@ -163,6 +163,7 @@ struct PhysicsWorld::Impl {
         float mass = 0.0f;
         std::uint64_t userValue = 0;
         int group = kNoGroup;
+        bool touchesTriggers = true;
         std::unique_ptr<btCollisionShape> btShape;
         std::unique_ptr<btRigidBody> body;
         std::vector<ColliderId> ignored;  // sorted
@@ -336,11 +337,28 @@ struct PhysicsWorld::Impl {
     mutable OverlapCollector overlap;
     // Counts every change a query could see; a gather holds while it stands still.
     std::uint64_t changes = 0;
+    struct Gather {
+        std::vector<const btDbvtNode*> leaves;
+        btDbvtVolume box;
+        std::uint64_t at = 0;  // `changes` when it was made
+        std::uint64_t used = 0;
+        bool valid = false;
+    };
+    // Two, so a walker's own gather and the one round the player its pack shares take turns.
+    Gather gathers[2];
+    std::uint64_t gatherUses = 0;
     GatherCollector gatherer;
-    std::vector<const btDbvtNode*> gathered;
-    btDbvtVolume gatheredBox;
-    std::uint64_t gatheredAt = 0;
-    bool hasGather = false;
+
+    // The gather that holds every leaf a query inside `volume` could meet, if one does.
+    const Gather* GatheredFor(const btDbvtVolume& volume, int skipGroup, QueryTriggers triggers) {
+        if (skipGroup != kNoGroup || triggers != QueryTriggers::Ignore) return nullptr;
+        for (Gather& g : gathers)
+            if (g.valid && g.at == changes && g.box.Contain(volume)) {
+                g.used = ++gatherUses;
+                return &g;
+            }
+        return nullptr;
+    }
 
     explicit Impl(const PhysicsSettings& s) : settings(s) {
         if (!Finite(settings.fixedStep) || settings.fixedStep <= 0.0f) {
@@ -361,8 +379,7 @@ struct PhysicsWorld::Impl {
         bundleLeaves.reserve(256);
         overlap.impl = this;
         gatherer.impl = this;
-        gatherer.leaves = &gathered;
-        gathered.reserve(256);
+        for (Gather& g : gathers) g.leaves.reserve(256);
     }
 
     ~Impl() {
@@ -395,6 +412,7 @@ struct PhysicsWorld::Impl {
         if (a.isTrigger && b.isTrigger) return false;
         if (a.isTrigger || b.isTrigger) {
             if (a.kind == BodyKind::Static && b.kind == BodyKind::Static) return false;
+            if (!(a.isTrigger ? b : a).touchesTriggers) return false;
         } else if (a.kind != BodyKind::Dynamic && b.kind != BodyKind::Dynamic) {
             return false;
         }
@@ -562,6 +580,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
     }
     s.userValue = desc.userValue;
     s.group = desc.group;
+    s.touchesTriggers = desc.touchesTriggers;
     s.ignored.clear();
     switch (s.shape.kind) {
         case ShapeKind::Box:
@@ -621,7 +640,8 @@ std::size_t PhysicsWorld::ColliderCount() const { return impl_->liveCount; }
 std::optional<ColliderInfo> PhysicsWorld::GetInfo(ColliderId id) const {
     const Impl::Slot* s = impl_->Find(id);
     if (!s) return std::nullopt;
-    return ColliderInfo{s->shape, s->isTrigger, s->kind, s->mass, s->userValue, s->group, s->enabled};
+    return ColliderInfo{s->shape, s->isTrigger, s->kind, s->mass, s->userValue, s->group, s->enabled,
+                        s->touchesTriggers};
 }
 
 bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation) {
@@ -774,9 +794,17 @@ std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float m
     // still inside the walk.
     btVector3 to = ray.origin + dir * maxDistance;
     btVector3 zero(0, 0, 0);
+    btVector3 lo = ray.origin, hi = ray.origin;
+    lo.setMin(to);
+    hi.setMax(to);
+    const btDbvtVolume span = btDbvtVolume::FromMM(lo, hi);
     if (withinBundle) {
         // The tree walk would find no leaf the bundle's walk did not: the same tests, fewer leaves.
         for (const btDbvtNode* leaf : w.bundleLeaves) ray.Process(leaf);
+    } else if (const Impl::Gather* g = w.GatheredFor(span, skipGroup, triggers)) {
+        // Every leaf the ray could meet has a box that meets the box round the ray.
+        for (const btDbvtNode* leaf : g->leaves)
+            if (Intersect(leaf->volume, span)) ray.Process(leaf);
     } else {
         for (const btDbvt& set : w.broadphase.m_sets)
             set.rayTestInternal(set.m_root, ray.origin, to, inverse, signs, maxDistance, zero, zero, w.stack, ray);
@@ -828,10 +856,9 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
     // meets no leaf outside it either.
     const btVector3 slack(kBundleSlack, kBundleSlack, kBundleSlack);
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo - slack, hi + slack);
-    if (w.hasGather && w.gatheredAt == w.changes && skipGroup == kNoGroup && triggers == QueryTriggers::Ignore &&
-        w.gatheredBox.Contain(volume)) {
+    if (const Impl::Gather* g = w.GatheredFor(volume, skipGroup, triggers)) {
         // The walk would meet just those gathered leaves whose box meets the bundle's.
-        for (const btDbvtNode* leaf : w.gathered)
+        for (const btDbvtNode* leaf : g->leaves)
             if (Intersect(leaf->volume, volume)) w.bundle.Process(leaf);
     } else {
         for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, w.bundle);
@@ -845,15 +872,23 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
     }
 }
 
-void PhysicsWorld::GatherForBundles(Vec3 lo, Vec3 hi) {
+void PhysicsWorld::GatherForQueries(Vec3 lo, Vec3 hi) {
     Impl& w = *impl_;
-    w.gathered.clear();
-    w.hasGather = Finite(lo) && Finite(hi);
-    if (!w.hasGather) return;
-    w.gatheredBox = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
-    w.gatheredAt = w.changes;
-    for (const btDbvt& set : w.broadphase.m_sets)
-        set.collideTVNoStackAlloc(set.m_root, w.gatheredBox, w.stack, w.gatherer);
+    if (!Finite(lo) || !Finite(hi)) return;
+    const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
+    for (Impl::Gather& g : w.gathers)
+        if (g.valid && g.at == w.changes && g.box.Contain(box)) {
+            g.used = ++w.gatherUses;  // already holds it
+            return;
+        }
+    Impl::Gather& g = w.gathers[0].used <= w.gathers[1].used ? w.gathers[0] : w.gathers[1];
+    g.leaves.clear();
+    g.box = box;
+    g.at = w.changes;
+    g.used = ++w.gatherUses;
+    g.valid = true;
+    w.gatherer.leaves = &g.leaves;
+    for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, g.box, w.stack, w.gatherer);
 }
 
 std::vector<ColliderId> PhysicsWorld::OverlapSphere(Vec3 center, float radius, QueryTriggers triggers) const {
