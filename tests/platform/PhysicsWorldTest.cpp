@@ -316,7 +316,9 @@ TEST_P(RayBundle, EachRayGetsTheAnswerItGetsAlone) {
             // A lone ray is answered from the gather too.
             const auto alone = world.RayCast(c.origins[i], c.direction, c.maxDistance, c.skipGroup, c.triggers);
             ASSERT_EQ(alone.has_value(), together[i].has_value()) << i;
-            if (alone) EXPECT_EQ(alone->distance, together[i]->distance) << i;
+            if (alone) {
+                EXPECT_EQ(alone->distance, together[i]->distance) << i;
+            }
             if (!gathered[i]) continue;
             EXPECT_EQ(gathered[i]->collider, together[i]->collider) << i;
             EXPECT_EQ(gathered[i]->distance, together[i]->distance) << i;
