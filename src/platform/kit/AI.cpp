@@ -49,7 +49,9 @@ struct PackFrame {
     std::vector<int> ringOrder;
     std::vector<float> ringBearings;
     float ringWidest = 0.0f;
-    std::vector<int> pushers;  // the seats of those that push it, put back in the order they joined
+    // A placement's push from each seat, zero but where one pushes: added up across the seats
+    // that push, in the order they joined, then zeroed again.
+    std::vector<float> push;
 };
 
 PackFrame& Snapshot() {
@@ -168,6 +170,7 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
             const float by = SortKey(snap.bearings[static_cast<size_t>(y)]);
             return bx < by || (bx == by && x < y);
         });
+        snap.push.assign(snap.hunters.size(), 0.0f);
         snap.ringBearings.clear();
         for (const int i : snap.ringOrder) snap.ringBearings.push_back(SortKey(snap.bearings[static_cast<size_t>(i)]));
     }
@@ -184,37 +187,44 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
     // out as a lone pair's arithmetic, then added up in the order they joined.
     const float widest = std::max(share, (radius + snap.ringWidest + kPackGap) / ring) + kWindowSlack;
     const std::vector<float>& sorted = snap.ringBearings;
-    std::vector<int>& pushers = snap.pushers;
-    pushers.clear();
-    const auto take = [&](float from, float to) {
-        const auto first = std::lower_bound(sorted.begin(), sorted.end(), from);
-        const auto last = std::upper_bound(first, sorted.end(), to);
-        for (auto it = first; it != last; ++it) pushers.push_back(snap.ringOrder[static_cast<size_t>(it - sorted.begin())]);
+    const int earlierBefore = self < 0 ? n : self;  // the other joined before this one: breaks a tie of two on one bearing
+    int first = n, last = -1;  // seats of the earliest and latest to join of those that push
+    const auto pushFrom = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const int i = snap.ringOrder[k];
+            if (i == self) continue;
+            // The angle two bodies side by side take on this ring, or an even share of it, whichever is wider.
+            const float wide = (radius + snap.radii[static_cast<size_t>(i)] + kPackGap) / ring;
+            const float apart = wide < share ? share : wide;
+            float d = bearing - snap.bearings[static_cast<size_t>(i)];  // folded into (−π, π]
+            if (d > kPi) d = d - 2 * kPi;
+            if (d <= -kPi) d = d + 2 * kPi;
+            const float size = d < 0 ? -d : d;
+            if (size >= apart) continue;
+            const float away = d > 0 ? 1.0f : d < 0 ? -1.0f : i < earlierBefore ? -1.0f : 1.0f;
+            snap.push[static_cast<size_t>(i)] = away * (apart - size) * 0.5f;
+            first = std::min(first, i);
+            last = std::max(last, i);
+        }
+    };
+    const auto window = [&](float from, float to) {
+        const auto begin = std::lower_bound(sorted.begin(), sorted.end(), from);
+        pushFrom(static_cast<size_t>(begin - sorted.begin()),
+                 static_cast<size_t>(std::upper_bound(begin, sorted.end(), to) - sorted.begin()));
     };
     if (widest >= kPi) {
-        pushers.assign(snap.ringOrder.begin(), snap.ringOrder.end());
+        pushFrom(0, sorted.size());
     } else {
-        // Bearings lie in [−π, π]: a window past either end goes on from the other.
-        take(std::max(bearing - widest, -kPi), std::min(bearing + widest, kPi));
-        if (bearing - widest < -kPi) take(bearing - widest + 2 * kPi, kPi);
-        if (bearing + widest > kPi) take(-kPi, bearing + widest - 2 * kPi);
+        // Bearings lie in [−π, π]: a window past either end goes on from the other (never twice over one).
+        window(std::max(bearing - widest, -kPi), std::min(bearing + widest, kPi));
+        if (bearing - widest < -kPi) window(bearing - widest + 2 * kPi, kPi);
+        if (bearing + widest > kPi) window(-kPi, bearing + widest - 2 * kPi);
     }
-    std::sort(pushers.begin(), pushers.end());
-    pushers.erase(std::unique(pushers.begin(), pushers.end()), pushers.end());
-    const int earlierBefore = self < 0 ? n : self;  // the other joined before this one: breaks a tie of two on one bearing
+    // A push is never zero, so the sum never reaches −0 and adding the zeros between leaves it as it was.
     float shift = 0;
-    for (const int i : pushers) {
-        if (i == self) continue;
-        // The angle two bodies side by side take on this ring, or an even share of it, whichever is wider.
-        const float wide = (radius + snap.radii[static_cast<size_t>(i)] + kPackGap) / ring;
-        const float apart = wide < share ? share : wide;
-        float d = bearing - snap.bearings[static_cast<size_t>(i)];  // folded into (−π, π]
-        if (d > kPi) d = d - 2 * kPi;
-        if (d <= -kPi) d = d + 2 * kPi;
-        const float size = d < 0 ? -d : d;
-        if (size >= apart) continue;
-        const float away = d > 0 ? 1.0f : d < 0 ? -1.0f : i < earlierBefore ? -1.0f : 1.0f;
-        shift += away * (apart - size) * 0.5f;  // never zero, so skipping the rest changes no sum
+    for (int i = first; i <= last; ++i) {
+        shift += snap.push[static_cast<size_t>(i)];  // in the order they joined
+        snap.push[static_cast<size_t>(i)] = 0.0f;
     }
     return bearing + std::clamp(shift, -kPi / 2, kPi / 2);
 }
