@@ -25,6 +25,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kWindowSlack = 1e-3f;
 // Metres round the player its pack's looks out from it are gathered over: more than any reach.
 constexpr float kAroundPlayer = 3.0f;
+// Where that gather is kept: each walker's own gather takes the other slot, so this one lasts the frame.
+constexpr int kPackGatherSlot = 1;
 
 // A bearing as the ring's order sorts it: a broken one (not a number) last, so the order stays an order.
 float SortKey(float bearing) { return std::isnan(bearing) ? std::numeric_limits<float>::infinity() : bearing; }
@@ -372,7 +374,8 @@ void AI::Update() {
         const float reach = out + radius + Locomotion::kSkin;
         // One gather round the player answers the whole pack's looks out from it this frame.
         const float around = std::max(kAroundPlayer, reach + 0.01f);
-        engine::Physics::GatherForQueries(from - Vec3{around, 0.01f, around}, from + Vec3{around, 0.01f, around});
+        engine::Physics::GatherForQueries(from - Vec3{around, 0.01f, around}, from + Vec3{around, 0.01f, around},
+                                          kPackGatherSlot);
         const float open = StaticReach(from, round, reach, player->sceneObject());
         out = std::max(std::min(out, open - radius - Locomotion::kSkin), player->radius + radius + Locomotion::kSkin);
     }

@@ -341,22 +341,16 @@ struct PhysicsWorld::Impl {
         std::vector<const btDbvtNode*> leaves;
         btDbvtVolume box;
         std::uint64_t at = 0;  // `changes` when it was made
-        std::uint64_t used = 0;
         bool valid = false;
     };
-    // Two, so a walker's own gather and the one round the player its pack shares take turns.
-    Gather gathers[2];
-    std::uint64_t gatherUses = 0;
+    Gather gathers[PhysicsWorld::kGatherSlots];
     GatherCollector gatherer;
 
     // The gather that holds every leaf a query inside `volume` could meet, if one does.
     const Gather* GatheredFor(const btDbvtVolume& volume, int skipGroup, QueryTriggers triggers) {
         if (skipGroup != kNoGroup || triggers != QueryTriggers::Ignore) return nullptr;
         for (Gather& g : gathers)
-            if (g.valid && g.at == changes && g.box.Contain(volume)) {
-                g.used = ++gatherUses;
-                return &g;
-            }
+            if (g.valid && g.at == changes && g.box.Contain(volume)) return &g;
         return nullptr;
     }
 
@@ -872,20 +866,15 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
     }
 }
 
-void PhysicsWorld::GatherForQueries(Vec3 lo, Vec3 hi) {
+void PhysicsWorld::GatherForQueries(Vec3 lo, Vec3 hi, int slot) {
     Impl& w = *impl_;
-    if (!Finite(lo) || !Finite(hi)) return;
+    if (!Finite(lo) || !Finite(hi) || slot < 0 || slot >= kGatherSlots) return;
     const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
-    for (Impl::Gather& g : w.gathers)
-        if (g.valid && g.at == w.changes && g.box.Contain(box)) {
-            g.used = ++w.gatherUses;  // already holds it
-            return;
-        }
-    Impl::Gather& g = w.gathers[0].used <= w.gathers[1].used ? w.gathers[0] : w.gathers[1];
+    Impl::Gather& g = w.gathers[slot];
+    if (g.valid && g.at == w.changes && g.box.Contain(box)) return;  // already holds it
     g.leaves.clear();
     g.box = box;
     g.at = w.changes;
-    g.used = ++w.gatherUses;
     g.valid = true;
     w.gatherer.leaves = &g.leaves;
     for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, g.box, w.stack, w.gatherer);

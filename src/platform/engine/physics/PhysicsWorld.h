@@ -162,9 +162,12 @@ public:
     // world changes (a collider added, removed, posed, enabled or disabled,
     // or a step), a RayCast or bundle that ignores triggers, skips no group
     // and runs inside that box is answered from them alone, with the answer
-    // a walk of the broadphase gives; any other walks the tree. The last two
-    // gathers made or used are kept.
-    void GatherForQueries(Vec3 lo, Vec3 hi);
+    // a walk of the broadphase gives; any other walks the tree. Each of
+    // kGatherSlots slots keeps one gather, so one made for many queries (all
+    // the pack's looks out from the player) outlasts those made for a few (a
+    // walker's); gathering again what a slot still holds costs nothing.
+    static constexpr int kGatherSlots = 2;
+    void GatherForQueries(Vec3 lo, Vec3 hi, int slot = 0);
     // RayCast with the last bundle's filters, for a ray that runs within
     // kBundleSlack of one of its rays (one of them started again farther on,
     // past a surface the caller passes through), answered from the leaves
