@@ -90,6 +90,7 @@ SceneObject* BuildZombie(const ZombieKind& kind, float pace, float bite) {
         part->AddComponent<engine::PhysicsBody>(true, row.mass * kind.bulk);
         auto* collider = part->AddComponent<engine::Collider>(engine::ShapeKind::Box, size);
         collider->group = group;
+        collider->touchesTriggers = false;  // a pick-up is for the player: one in the crowd's way is no pair
         auto* location = part->AddComponent<LocationDamage>();
         location->AIComponent = mind;
         location->damageMultiplier = kind.*row.multiplier;

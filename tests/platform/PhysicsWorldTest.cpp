@@ -294,6 +294,59 @@ TEST_P(RayBundle, EachRayGetsTheAnswerItGetsAlone) {
         ExpectNear(together[i]->normal, alone->normal);
     }
     EXPECT_GT(hits, 0) << "a case where nothing is hit shows nothing";
+
+    // The same rays answered from a gather (every leaf they need inside), from a gather that
+    // holds only part of its box (so the tree is walked) and from one a change made stale.
+    const struct {
+        const char* name;
+        Vec3 lo, hi;
+        bool change;
+    } gathers[] = {{"whole", {-8, -3, -1}, {8, 3, 22}, false},
+                   {"part", {-1, -1, -1}, {1, 1, 3}, false},
+                   {"stale", {-8, -3, -1}, {8, 3, 22}, true}};
+    for (const auto& g : gathers) {
+        SCOPED_TRACE(g.name);
+        world.GatherForQueries(g.lo, g.hi);
+        if (g.change) world.RemoveCollider(world.AddCollider(Ball({50, 50, 50}, 1)));
+        std::vector<std::optional<RayHit>> gathered(c.origins.size());
+        world.RayCastBundle(c.origins.data(), static_cast<int>(c.origins.size()), c.direction, c.maxDistance,
+                            gathered.data(), c.skipGroup, c.triggers);
+        for (size_t i = 0; i < c.origins.size(); ++i) {
+            ASSERT_EQ(gathered[i].has_value(), together[i].has_value()) << i;
+            // A lone ray is answered from the gather too.
+            const auto alone = world.RayCast(c.origins[i], c.direction, c.maxDistance, c.skipGroup, c.triggers);
+            ASSERT_EQ(alone.has_value(), together[i].has_value()) << i;
+            if (alone) {
+                EXPECT_EQ(alone->distance, together[i]->distance) << i;
+            }
+            if (!gathered[i]) continue;
+            EXPECT_EQ(gathered[i]->collider, together[i]->collider) << i;
+            EXPECT_EQ(gathered[i]->distance, together[i]->distance) << i;
+            EXPECT_EQ(gathered[i]->point, together[i]->point) << i;
+            EXPECT_EQ(gathered[i]->normal, together[i]->normal) << i;
+        }
+    }
+}
+
+// A gather is the world as it stood: whatever changes after it, the next bundle sees.
+TEST(PhysicsWorld, GatheredBundlesSeeWhatChangedSinceTheGather) {
+    PhysicsWorld world;
+    ColliderId far = world.AddCollider(Box({0, 0, 8}, {2, 2, 0.5f}));
+    ColliderId mover = world.AddCollider(With(Ball({10, 0, 3}, 0.5f), [](ColliderDesc& d) { d.body = BodyKind::Kinematic; }));
+    const Vec3 origins[] = {{0, 0, 0}, {0.3f, 0, 0}};
+    std::optional<RayHit> out[2];
+    // Gathers, makes the change, then casts the two rays: what the first one hits.
+    const auto after = [&](auto change) {
+        world.GatherForQueries({-3, -1, -1}, {3, 1, 10});
+        change();
+        world.RayCastBundle(origins, 2, {0, 0, 1}, 9, out);
+        return out[0] ? out[0]->collider : ColliderId{};
+    };
+    EXPECT_EQ(after([] {}), far);
+    EXPECT_EQ(after([&] { world.SetPose(mover, {0, 0, 3}, Quat::Identity()); }), mover) << "moved into the way";
+    EXPECT_EQ(after([&] { world.SetEnabled(mover, false); }), far) << "disabled";
+    EXPECT_EQ(after([&] { world.RemoveCollider(far); }), ColliderId{}) << "removed";
+    EXPECT_FALSE(out[0] || out[1]);
 }
 
 const float kNaN = std::nanf("");
@@ -422,6 +475,7 @@ struct PairCase {
     bool triggerB;
     bool sameGroup;
     bool reports;
+    bool bTouchesTriggers = true;
 };
 
 class PairReport : public ::testing::TestWithParam<PairCase> {};
@@ -436,6 +490,7 @@ TEST_P(PairReport, OverlappingPairReportsOnceOrNever) {
     ColliderId b = world.AddCollider(With(Box({0, 0.6f, 0}, {0.5f, 0.5f, 0.5f}, c.kindB), [&](ColliderDesc& d) {
         d.isTrigger = c.triggerB;
         d.group = c.sameGroup ? 4 : kNoGroup;
+        d.touchesTriggers = c.bTouchesTriggers;
     }));
     world.Step(kFrame);
     if (c.reports)
@@ -459,7 +514,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"TriggerAndDynamic", BK::Static, true, BK::Dynamic, false, false, true},
                       PairCase{"TriggerAndStatic", BK::Static, true, BK::Static, false, false, false},
                       PairCase{"TwoTriggers", BK::Kinematic, true, BK::Kinematic, true, false, false},
-                      PairCase{"OneBodysOwnParts", BK::Dynamic, false, BK::Dynamic, false, true, false}),
+                      PairCase{"OneBodysOwnParts", BK::Dynamic, false, BK::Dynamic, false, true, false},
+                      // A zombie's hit box: a pick-up never hears of it, a corpse or a drum still does.
+                      PairCase{"HitBoxOnAPickUp", BK::Static, true, BK::Kinematic, false, false, false, false},
+                      PairCase{"HitBoxAndADynamicBody", BK::Dynamic, false, BK::Kinematic, false, false, true, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PhysicsWorld, TriggerReportsWithoutStoppingAndTeleportIntoItReports) {

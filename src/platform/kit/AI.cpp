@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "platform/engine/Engine.h"
@@ -22,6 +21,15 @@ using engine::Vec3;
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+// Radians a placement's window round the ring is widened by: more than any rounding of a folded bearing.
+constexpr float kWindowSlack = 1e-3f;
+// Metres round the player its pack's looks out from it are gathered over: more than any reach.
+constexpr float kAroundPlayer = 3.0f;
+// Where that gather is kept: each walker's own gather takes the other slot, so this one lasts the frame.
+constexpr int kPackGatherSlot = 1;
+
+// A bearing as the ring's order sorts it: a broken one (not a number) last, so the order stays an order.
+float SortKey(float bearing) { return std::isnan(bearing) ? std::numeric_limits<float>::infinity() : bearing; }
 
 std::vector<engine::Ref<AI>>& Members() {
     static std::vector<engine::Ref<AI>> members;
@@ -30,8 +38,7 @@ std::vector<engine::Ref<AI>>& Members() {
 
 // The pack as the frame's first placement found it, in the order they joined: plain values, so
 // every zombie's placement reads its neighbours without resolving a reference per pair. Beside
-// them, the bearings and radii side by side and whether each hunts the player `ringOf`, so a
-// placement's pass over the pack is a straight run of arithmetic.
+// them, the bearings and radii side by side and whether each hunts the player `ringOf`.
 struct PackFrame {
     int frame = -1;
     std::vector<AI::Hunter> hunters;
@@ -39,7 +46,14 @@ struct PackFrame {
     const PlayerController* ringOf = nullptr;  // whose ring `onRing` marks; marked again for another player
     std::vector<float> onRing;          // 1 for a hunter of ringOf, else 0
     int ringCount = 0;
-    std::vector<float> push;  // a placement's push from each of the pack, reused
+    // ringOf's hunters by bearing (their seats in the snapshot, and the bearings beside them), the
+    // widest of their radii: a placement looks only at those near enough round the ring to push.
+    std::vector<int> ringOrder;
+    std::vector<float> ringBearings;
+    float ringWidest = 0.0f;
+    // A placement's push from each seat, zero but where one pushes: added up across the seats
+    // that push, in the order they joined, then zeroed again.
+    std::vector<float> push;
 };
 
 PackFrame& Snapshot() {
@@ -77,21 +91,6 @@ float StaticReach(Vec3 from, Vec3 dir, float length, const engine::SceneObject* 
 }
 
 float Bearing(Vec3 from, Vec3 to) { return std::atan2(to.x - from.x, to.z - from.z); }
-
-// Four floats side by side and a mask of four lanes (all bits set where a comparison holds).
-using Lanes = float __attribute__((vector_size(16)));
-using Mask = std::int32_t __attribute__((vector_size(16)));
-
-Lanes Splat(float v) { return Lanes{v, v, v, v}; }
-Lanes Load(const float* from) {
-    Lanes v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-}
-void Store(float* to, Lanes v) { std::memcpy(to, &v, sizeof v); }
-Lanes Select(Mask where, Lanes yes, Lanes no) {
-    return reinterpret_cast<Lanes>((reinterpret_cast<Mask>(yes) & where) | (reinterpret_cast<Mask>(no) & ~where));
-}
 
 // `dir` turned by `radians` around the vertical, the way bearings grow.
 Vec3 Turned(Vec3 dir, float radians) {
@@ -145,11 +144,6 @@ const std::vector<AI::Hunter>& AI::Hunters() {
             snap.bearings.push_back(m->bearing_);
             snap.radii.push_back(m->radius);
         }
-    // Room for whole groups of four: the extra lanes hunt nobody and push nothing.
-    const size_t lanes = (snap.hunters.size() + 3) / 4 * 4;
-    snap.bearings.resize(lanes, 0.0f);
-    snap.radii.resize(lanes, 0.0f);
-    snap.push.resize(lanes);
     return snap.hunters;
 }
 
@@ -159,13 +153,28 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
     const int n = static_cast<int>(pack.size());
     if (snap.ringOf != &player) {
         snap.ringOf = &player;
-        snap.onRing.assign(snap.push.size(), 0.0f);
+        snap.onRing.assign(snap.hunters.size(), 0.0f);
         snap.ringCount = 0;
         for (int i = 0; i < n; ++i) {
             const bool on = pack[static_cast<size_t>(i)].prey == &player;
             snap.onRing[static_cast<size_t>(i)] = on ? 1.0f : 0.0f;
             snap.ringCount += on;
         }
+        snap.ringOrder.clear();
+        snap.ringWidest = 0.0f;
+        for (int i = 0; i < n; ++i)
+            if (snap.onRing[static_cast<size_t>(i)] != 0.0f) {
+                snap.ringOrder.push_back(i);
+                snap.ringWidest = std::max(snap.ringWidest, snap.radii[static_cast<size_t>(i)]);
+            }
+        std::sort(snap.ringOrder.begin(), snap.ringOrder.end(), [&snap](int x, int y) {
+            const float bx = SortKey(snap.bearings[static_cast<size_t>(x)]);
+            const float by = SortKey(snap.bearings[static_cast<size_t>(y)]);
+            return bx < by || (bx == by && x < y);
+        });
+        snap.push.assign(snap.hunters.size(), 0.0f);
+        snap.ringBearings.clear();
+        for (const int i : snap.ringOrder) snap.ringBearings.push_back(SortKey(snap.bearings[static_cast<size_t>(i)]));
     }
     // This zombie's own seat in the snapshot, if it was in the pack when the frame began.
     int self = packFrame_ == snap.frame ? packIndex_ : -1;
@@ -175,35 +184,50 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
     const float ring = std::max(StandDistance(), radius);
     const float share = 2 * kPi / static_cast<float>(std::max(hunters, 1));
 
-    // Each of the pack's push first, side by side (nothing from itself, from another player's
-    // hunters or from one far enough round the ring), then added up in the order they joined.
-    const float* bearings = snap.bearings.data();
-    const float* radii = snap.radii.data();
-    const float* onRing = snap.onRing.data();
-    float* push = snap.push.data();
+    // Only those within the widest angle two bodies take apart can push: found by bearing in
+    // the ring's sorted order (a little wider, so no rounding leaves one out), each push worked
+    // out as a lone pair's arithmetic, then added up in the order they joined.
+    const float widest = std::max(share, (radius + snap.ringWidest + kPackGap) / ring) + kWindowSlack;
+    const std::vector<float>& sorted = snap.ringBearings;
     const int earlierBefore = self < 0 ? n : self;  // the other joined before this one: breaks a tie of two on one bearing
-    // Four of the pack at a time, each lane the plain arithmetic and comparisons a lone pair
-    // would take, the four answers kept apart until they are added up in order below.
-    const Lanes pi = Splat(kPi), turn = Splat(2 * kPi), zero = Splat(0), one = Splat(1), minusOne = Splat(-1);
-    for (int i = 0; i < n; i += 4) {
-        const Lanes radii4 = Load(radii + i), bearings4 = Load(bearings + i), onRing4 = Load(onRing + i);
-        const Mask at = Mask{i, i + 1, i + 2, i + 3};
-        // The angle two bodies side by side take on this ring, or an even share of it, whichever is wider.
-        const Lanes wide = (radius + radii4 + kPackGap) / ring;
-        const Lanes apart = Select(wide < Splat(share), Splat(share), wide);  // std::max(wide, share)
-        Lanes d = bearing - bearings4;  // folded into (−π, π]
-        d = Select(d > pi, d - turn, d);
-        d = Select(d <= -pi, d + turn, d);
-        const Lanes size = Select(d < zero, -d, d);
-        const Lanes tie = Select(at < earlierBefore, minusOne, one);
-        const Lanes away = Select(d > zero, one, Select(d < zero, minusOne, tie));
-        const Lanes amount = away * (apart - size) * 0.5f;
-        const Mask pushes = (onRing4 != zero) & (at != self) & ~(size >= apart);
-        Store(push + i, Select(pushes, amount, zero));
+    int first = n, last = -1;  // seats of the earliest and latest to join of those that push
+    const auto pushFrom = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const int i = snap.ringOrder[k];
+            if (i == self) continue;
+            // The angle two bodies side by side take on this ring, or an even share of it, whichever is wider.
+            const float wide = (radius + snap.radii[static_cast<size_t>(i)] + kPackGap) / ring;
+            const float apart = wide < share ? share : wide;
+            float d = bearing - snap.bearings[static_cast<size_t>(i)];  // folded into (−π, π]
+            if (d > kPi) d = d - 2 * kPi;
+            if (d <= -kPi) d = d + 2 * kPi;
+            const float size = d < 0 ? -d : d;
+            if (size >= apart) continue;
+            const float away = d > 0 ? 1.0f : d < 0 ? -1.0f : i < earlierBefore ? -1.0f : 1.0f;
+            snap.push[static_cast<size_t>(i)] = away * (apart - size) * 0.5f;
+            first = std::min(first, i);
+            last = std::max(last, i);
+        }
+    };
+    const auto window = [&](float from, float to) {
+        const auto begin = std::lower_bound(sorted.begin(), sorted.end(), from);
+        pushFrom(static_cast<size_t>(begin - sorted.begin()),
+                 static_cast<size_t>(std::upper_bound(begin, sorted.end(), to) - sorted.begin()));
+    };
+    if (widest >= kPi) {
+        pushFrom(0, sorted.size());
+    } else {
+        // Bearings lie in [−π, π]: a window past either end goes on from the other (never twice over one).
+        window(std::max(bearing - widest, -kPi), std::min(bearing + widest, kPi));
+        if (bearing - widest < -kPi) window(bearing - widest + 2 * kPi, kPi);
+        if (bearing + widest > kPi) window(-kPi, bearing + widest - 2 * kPi);
     }
-    // A push is never zero, so the sum never reaches −0 and adding a zero leaves it as it was.
+    // A push is never zero, so the sum never reaches −0 and adding the zeros between leaves it as it was.
     float shift = 0;
-    for (int i = 0; i < n; ++i) shift += push[i];  // in the order they joined
+    for (int i = first; i <= last; ++i) {
+        shift += snap.push[static_cast<size_t>(i)];  // in the order they joined
+        snap.push[static_cast<size_t>(i)] = 0.0f;
+    }
     return bearing + std::clamp(shift, -kPi / 2, kPi / 2);
 }
 
@@ -213,6 +237,8 @@ void AI::Walk(Vec3 dir, float step, float left) {
     if (now < detourRestUntil_) return;
     engine::SceneObject* self = sceneObject();
     const Vec3 start = self->GetPosition();
+    // Every probe below starts from where it stands now: the step, the ways round, one gather.
+    Locomotion::Gather(self, step, radius, {probeHeight});
     if (!goingRound_) {
         Locomotion::Move(self, dir * step, radius, {probeHeight});
         const Vec3 made = self->GetPosition() - start;
@@ -345,7 +371,12 @@ void AI::Update() {
         // A place behind a crate or in a wall the player stands against is never reached: it
         // comes in short of what stands there, no nearer than touching the player.
         const Vec3 from{centre.x, self->GetPosition().y + probeHeight, centre.z};
-        const float open = StaticReach(from, round, out + radius + Locomotion::kSkin, player->sceneObject());
+        const float reach = out + radius + Locomotion::kSkin;
+        // One gather round the player answers the whole pack's looks out from it this frame.
+        const float around = std::max(kAroundPlayer, reach + 0.01f);
+        engine::Physics::GatherForQueries(from - Vec3{around, 0.01f, around}, from + Vec3{around, 0.01f, around},
+                                          kPackGatherSlot);
+        const float open = StaticReach(from, round, reach, player->sceneObject());
         out = std::max(std::min(out, open - radius - Locomotion::kSkin), player->radius + radius + Locomotion::kSkin);
     }
     const Vec3 spot = centre + round * out;

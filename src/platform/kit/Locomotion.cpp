@@ -45,6 +45,17 @@ Probe FreeDistance(const engine::SceneObject* body, Vec3 origin, Vec3 dir, float
 
 }  // namespace
 
+void Locomotion::Gather(const engine::SceneObject* body, float longest, float radius,
+                        std::initializer_list<float> heights) {
+    if (!body || heights.size() == 0) return;
+    // A probe's ray starts at most a flank off the walker's line and runs a step and a radius on;
+    // a slide starts no farther than the step it finishes. The box is a centimetre wider all round.
+    const float across = longest + 2.0f * radius + kSkin + 0.01f;
+    const Vec3 at = body->GetPosition();
+    const auto [low, high] = std::minmax(heights);
+    engine::Physics::GatherForQueries(at + Vec3{-across, low - 0.01f, -across}, at + Vec3{across, high + 0.01f, across});
+}
+
 float Locomotion::Clear(const engine::SceneObject* body, Vec3 dir, float wanted, float radius,
                        std::initializer_list<float> heights) {
     if (!body || !(wanted > 0)) return 0.0f;

@@ -24,6 +24,12 @@ public:
     static float Clear(const engine::SceneObject* body, engine::Vec3 dir, float wanted, float radius,
                        std::initializer_list<float> probeHeights);
 
+    // What Move and Clear meet from where `body` stands now, for steps up to
+    // `longest` in any direction, gathered in one look at the world, so the
+    // probes of a step and of the ways round that follow read only that.
+    static void Gather(const engine::SceneObject* body, float longest, float radius,
+                       std::initializer_list<float> probeHeights);
+
     static constexpr float kSkin = 0.05f;  // kept between the walker and what it stands against
 };
 

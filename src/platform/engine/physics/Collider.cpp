@@ -71,6 +71,7 @@ void Collider::EnterWorld() {
     desc.rotation = syncedRotation_;
     desc.isTrigger = isTrigger;
     desc.group = group;
+    desc.touchesTriggers = touchesTriggers;
     desc.userValue = PhysicsRegistry::Pack(Handle());
     const PhysicsBody* body = attachedBody();
     kind_ = !body ? BodyKind::Static : (body->IsKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic);

@@ -25,6 +25,7 @@ public:
     Vec3 center;
     bool isTrigger = false;
     int group = kNoGroup;
+    bool touchesTriggers = true;  // false: no trigger hears of it (see ColliderDesc)
 
     Collider() = default;
     // For a collider added to a live object, which enters the world at once.

@@ -217,6 +217,10 @@ void Physics::RaycastBundle(const Vec3* origins, int count, Vec3 direction, floa
     }
 }
 
+void Physics::GatherForQueries(Vec3 lo, Vec3 hi, int slot) {
+    PhysicsRegistry::Get().world->GatherForQueries(lo, hi, slot);
+}
+
 void Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out) {
     out.clear();
     if (!Finite(center) || !(radius >= 0)) return;

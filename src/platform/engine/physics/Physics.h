@@ -53,6 +53,10 @@ public:
     // Raycast gives that ray, at a fraction of the cost when they run close.
     static void RaycastBundle(const Vec3* origins, int count, Vec3 direction, float maxDistance,
                               const SceneObject* ignore, std::optional<RaycastHit>* out);
+    // The colliders Raycast and RaycastBundle can meet inside the box
+    // [lo, hi], gathered once for the queries that follow; answers stay as
+    // they were, see PhysicsWorld::GatherForQueries.
+    static void GatherForQueries(Vec3 lo, Vec3 hi, int slot = 0);
     // Every enabled collider the ball meets, triggers included, in a fixed order.
     static void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out);
     // While ignored the two neither touch nor report; removing either collider ends it.

@@ -179,6 +179,7 @@ struct PhysicsWorld::Impl {
         float mass = 0.0f;
         std::uint64_t userValue = 0;
         int group = kNoGroup;
+        bool touchesTriggers = true;
         std::unique_ptr<btCollisionShape> btShape;
         std::unique_ptr<btRigidBody> body;
         std::vector<ColliderId> ignored;  // sorted
@@ -276,6 +277,17 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // The leaves of a gather: every collider but triggers.
+    struct GatherCollector : btDbvt::ICollide {
+        const Impl* impl = nullptr;
+        std::vector<const btDbvtNode*>* leaves = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!impl->slots[obj->getUserIndex()].isTrigger) leaves->push_back(leaf);
+        }
+    };
+
     struct OverlapCollector : btDbvt::ICollide {
         const Impl* impl = nullptr;
         btVector3 center;
@@ -340,6 +352,24 @@ struct PhysicsWorld::Impl {
     mutable BundleCollector bundle;
     mutable std::vector<const btDbvtNode*> bundleLeaves;
     mutable OverlapCollector overlap;
+    // Counts every change a query could see; a gather holds while it stands still.
+    std::uint64_t changes = 0;
+    struct Gather {
+        std::vector<const btDbvtNode*> leaves;
+        btDbvtVolume box;
+        std::uint64_t at = 0;  // `changes` when it was made
+        bool valid = false;
+    };
+    Gather gathers[PhysicsWorld::kGatherSlots];
+    GatherCollector gatherer;
+
+    // The gather that holds every leaf a query inside `volume` could meet, if one does.
+    const Gather* GatheredFor(const btDbvtVolume& volume, int skipGroup, QueryTriggers triggers) {
+        if (skipGroup != kNoGroup || triggers != QueryTriggers::Ignore) return nullptr;
+        for (Gather& g : gathers)
+            if (g.valid && g.at == changes && g.box.Contain(volume)) return &g;
+        return nullptr;
+    }
 
     explicit Impl(const PhysicsSettings& s) : settings(s) {
         if (!Finite(settings.fixedStep) || settings.fixedStep <= 0.0f) {
@@ -359,6 +389,8 @@ struct PhysicsWorld::Impl {
         bundle.leaves = &bundleLeaves;
         bundleLeaves.reserve(256);
         overlap.impl = this;
+        gatherer.impl = this;
+        for (Gather& g : gathers) g.leaves.reserve(256);
     }
 
     ~Impl() {
@@ -391,6 +423,7 @@ struct PhysicsWorld::Impl {
         if (a.isTrigger && b.isTrigger) return false;
         if (a.isTrigger || b.isTrigger) {
             if (a.kind == BodyKind::Static && b.kind == BodyKind::Static) return false;
+            if (!(a.isTrigger ? b : a).touchesTriggers) return false;
         } else if (a.kind != BodyKind::Dynamic && b.kind != BodyKind::Dynamic) {
             return false;
         }
@@ -562,6 +595,7 @@ PhysicsWorld& PhysicsWorld::operator=(PhysicsWorld&&) noexcept = default;
 
 ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
     Impl& w = *impl_;
+    ++w.changes;
     std::uint32_t index;
     if (!w.freeSlots.empty()) {
         index = w.freeSlots.back();
@@ -587,6 +621,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
     }
     s.userValue = desc.userValue;
     s.group = desc.group;
+    s.touchesTriggers = desc.touchesTriggers;
     s.ignored.clear();
     switch (s.shape.kind) {
         case ShapeKind::Box:
@@ -618,6 +653,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
 
 bool PhysicsWorld::RemoveCollider(ColliderId id) {
     Impl& w = *impl_;
+    ++w.changes;
     Impl::Slot* s = w.Find(id);
     if (!s) return false;
     w.RemoveFromWorld(*s);
@@ -645,7 +681,8 @@ std::size_t PhysicsWorld::ColliderCount() const { return impl_->liveCount; }
 std::optional<ColliderInfo> PhysicsWorld::GetInfo(ColliderId id) const {
     const Impl::Slot* s = impl_->Find(id);
     if (!s) return std::nullopt;
-    return ColliderInfo{s->shape, s->isTrigger, s->kind, s->mass, s->userValue, s->group, s->enabled};
+    return ColliderInfo{s->shape, s->isTrigger, s->kind, s->mass, s->userValue, s->group, s->enabled,
+                        s->touchesTriggers};
 }
 
 bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation) {
@@ -654,6 +691,7 @@ bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation) {
 
 bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation, Bounds bounds) {
     Impl& w = *impl_;
+    ++w.changes;
     Impl::Slot* s = w.Find(id);
     if (!s) return false;
     if (!Finite(position) || !Finite(rotation)) {
@@ -692,6 +730,7 @@ std::optional<Pose> PhysicsWorld::GetPose(ColliderId id) const {
 
 bool PhysicsWorld::SetBodyKind(ColliderId id, BodyKind kind, float mass) {
     Impl& w = *impl_;
+    ++w.changes;
     Impl::Slot* s = w.Find(id);
     if (!s) return false;
     if (kind == BodyKind::Dynamic && (!Finite(mass) || mass <= 0.0f)) {
@@ -711,6 +750,7 @@ bool PhysicsWorld::SetBodyKind(ColliderId id, BodyKind kind, float mass) {
 
 bool PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
     Impl& w = *impl_;
+    ++w.changes;
     Impl::Slot* s = w.Find(id);
     if (!s) return false;
     if (s->enabled == enabled) return true;
@@ -802,9 +842,17 @@ std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float m
     // still inside the walk.
     btVector3 to = ray.origin + dir * maxDistance;
     btVector3 zero(0, 0, 0);
+    btVector3 lo = ray.origin, hi = ray.origin;
+    lo.setMin(to);
+    hi.setMax(to);
+    const btDbvtVolume span = btDbvtVolume::FromMM(lo, hi);
     if (withinBundle) {
         // The tree walk would find no leaf the bundle's walk did not: the same tests, fewer leaves.
         for (const btDbvtNode* leaf : w.bundleLeaves) ray.Process(leaf);
+    } else if (const Impl::Gather* g = w.GatheredFor(span, skipGroup, triggers)) {
+        // Every leaf the ray could meet has a box that meets the box round the ray.
+        for (const btDbvtNode* leaf : g->leaves)
+            if (Intersect(leaf->volume, span)) ray.Process(leaf);
     } else {
         for (const btDbvt& set : w.broadphase.m_sets)
             set.rayTestInternal(set.m_root, ray.origin, to, inverse, signs, maxDistance, zero, zero, w.stack, ray);
@@ -856,7 +904,13 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
     // meets no leaf outside it either.
     const btVector3 slack(kBundleSlack, kBundleSlack, kBundleSlack);
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo - slack, hi + slack);
-    for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, w.bundle);
+    if (const Impl::Gather* g = w.GatheredFor(volume, skipGroup, triggers)) {
+        // The walk would meet just those gathered leaves whose box meets the bundle's.
+        for (const btDbvtNode* leaf : g->leaves)
+            if (Intersect(leaf->volume, volume)) w.bundle.Process(leaf);
+    } else {
+        for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, w.bundle);
+    }
     for (int k = 0; k < rays; ++k) {
         const Impl::RayCollector& r = w.bundleRays[k];
         if (!r.hit) continue;
@@ -864,6 +918,20 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
         out[of[k]] = RayHit{w.IdOf(r.bestSlot), s.userValue, FromBt(r.origin + dir * r.bestT),
                             FromBt(r.bestNormal.normalized()), r.bestT};
     }
+}
+
+void PhysicsWorld::GatherForQueries(Vec3 lo, Vec3 hi, int slot) {
+    Impl& w = *impl_;
+    if (!Finite(lo) || !Finite(hi) || slot < 0 || slot >= kGatherSlots) return;
+    const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
+    Impl::Gather& g = w.gathers[slot];
+    if (g.valid && g.at == w.changes && g.box.Contain(box)) return;  // already holds it
+    g.leaves.clear();
+    g.box = box;
+    g.at = w.changes;
+    g.valid = true;
+    w.gatherer.leaves = &g.leaves;
+    for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, g.box, w.stack, w.gatherer);
 }
 
 std::vector<ColliderId> PhysicsWorld::OverlapSphere(Vec3 center, float radius, QueryTriggers triggers) const {
@@ -890,6 +958,7 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider
 
 void PhysicsWorld::Step(float dt) {
     Impl& w = *impl_;
+    ++w.changes;
     w.begins.clear();
     if (!Finite(dt) || dt <= 0.0f) {
         w.RefreshStaleBounds();

@@ -58,6 +58,9 @@ struct ColliderDesc {
     std::uint64_t userValue = 0;
     int group = kNoGroup;
     bool enabled = true;
+    // False for a solid that no trigger is for (a zombie's hit box: a pick-up
+    // waits for the player): the pair is never looked at, nor reported.
+    bool touchesTriggers = true;
 };
 
 struct ColliderInfo {
@@ -68,6 +71,7 @@ struct ColliderInfo {
     std::uint64_t userValue = 0;
     int group = kNoGroup;
     bool enabled = true;
+    bool touchesTriggers = true;
 };
 
 struct Pose {
@@ -158,6 +162,18 @@ public:
     static constexpr int kMaxBundle = 8;
     void RayCastBundle(const Vec3* origins, int count, Vec3 direction, float maxDistance, std::optional<RayHit>* out,
                        int skipGroup = kNoGroup, QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // Gathers once the colliders the queries that follow can meet (a
+    // walker's probes, the rays round the player its pack casts): every one
+    // but triggers whose broadphase box meets the box [lo, hi]. Until the
+    // world changes (a collider added, removed, posed, enabled or disabled,
+    // or a step), a RayCast or bundle that ignores triggers, skips no group
+    // and runs inside that box is answered from them alone, with the answer
+    // a walk of the broadphase gives; any other walks the tree. Each of
+    // kGatherSlots slots keeps one gather, so one made for many queries (all
+    // the pack's looks out from the player) outlasts those made for a few (a
+    // walker's); gathering again what a slot still holds costs nothing.
+    static constexpr int kGatherSlots = 2;
+    void GatherForQueries(Vec3 lo, Vec3 hi, int slot = 0);
     // RayCast with the last bundle's filters, for a ray that runs within
     // kBundleSlack of one of its rays (one of them started again farther on,
     // past a surface the caller passes through), answered from the leaves
@@ -174,7 +190,8 @@ public:
     // Runs as many fixed substeps as the accumulated time holds, then lists the
     // pairs that began touching during this call and were apart before it.
     // Pairs that touch: two solid bodies when one is dynamic; a trigger and a
-    // solid body that is not static. Never two triggers, never one group.
+    // solid body that is not static and touches triggers. Never two
+    // triggers, never one group.
     void Step(float dt);
     // Valid until the next Step; ids in it may have been removed meanwhile.
     const std::vector<ContactPair>& BeginContacts() const;
