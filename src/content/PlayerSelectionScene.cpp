@@ -68,7 +68,8 @@ void BuildPlayerSelectionScene() {
     shop->CurentCash = Label("CurentCash", canvas, {1040, 30, 220, 56}, "$0", Color(1, 0.85f, 0.2f), 40);
     shop->GunPriceTxt = Label("GunPriceTxt", canvas, {460, 520, 360, 56}, "", Color(1, 0.85f, 0.2f), 40);
     ui.InfoText = Label("InfoText", canvas, {760, 360, 480, 140}, "", Color::White(), 24);
-    ui.InfoImage = Picture("InfoImage", canvas, {760, 110, 240, 110}, "");
+    // The gun on show, large, where the player looks first: the left half under its name.
+    ui.InfoImage = Picture("InfoImage", canvas, {90, 200, 500, 250}, "");
     ui.Speed_Bar = StatBar("Speed_Bar", "RangeText", "RANGE", canvas, 230, ui.RangeText);
     ui.Handling_Bar = StatBar("Handling_Bar", "AccuracyText", "ACCURACY", canvas, 272, ui.AccuracyText);
     ui.Acceleration_Bar = StatBar("Acceleration_Bar", "DamageText", "DAMAGE", canvas, 314, ui.DamageText);
