@@ -269,11 +269,6 @@ TEST_P(EachZombieLevel, NoZombieIsLeftHeldUpWhereverThePlayerGoes) {
             player->hitPoints = 100;
             Engine::Step();
             ++frames;
-            std::erase_if(since, [](const auto& entry) {
-                for (const engine::Ref<kit::AI>& ref : kit::AI::Pack())
-                    if (ref.Get() == entry.first) return false;
-                return true;
-            });
             for (const engine::Ref<kit::AI>& ref : kit::AI::Pack()) {
                 kit::AI* mind = ref.Get();
                 if (!mind) continue;
