@@ -698,7 +698,8 @@ void Engine::Step() {
         if (c->dead_ || c->started_ || !c->live_) continue;
         c->started_ = true;
         c->Start();
-        if (c->batch_ && !c->dead_) c->batch_->items.push_back(c);
+        if (c->dead_) continue;
+        if (UpdateBatch* batch = c->pool_ ? ComponentPool::At(c->pool_).batch() : nullptr) batch->items.push_back(c);
     }
     r.startingNow.clear();
 

@@ -109,7 +109,7 @@ private:
     template <class T>
     friend class LocalValue;
     SceneObject() = default;
-    void AttachComponent(Component* c, UpdateBatch* batch);
+    void AttachComponent(Component* c);
     void RefreshHierarchy();
     void RefreshWorld() const;
     // The object and everything below it read their world pose afresh. A stale
@@ -157,10 +157,11 @@ T* SceneObject::AddComponent(Args&&... args) {
         pool.Give(slot);
         throw;
     }
-    c->pool_ = &pool;
+    c->pool_ = pool.id();
     ComponentPtr owned(c);
     components_.push_back(std::move(owned));
-    AttachComponent(c, UpdateBatches::For<T>());
+    pool.SetBatch(UpdateBatches::For<T>());
+    AttachComponent(c);
     return c;
 }
 
