@@ -120,6 +120,7 @@ private:
     bool activeInTree_ = true;
     bool destroyQueued_ = false;
     bool keepAcross_ = false;
+    bool flushing_ = false;  // among the objects the end of this frame removes
     mutable bool worldStale_ = true;
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
