@@ -13,6 +13,7 @@ namespace {
 
 bool Registered() {
     app::RegisterGameContent();
+    fuzzsupport::UseExclusiveDatabaseFiles();
     return true;
 }
 

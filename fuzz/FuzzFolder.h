@@ -1,6 +1,7 @@
 #pragma once
 // One scratch data folder per fuzzing process, emptied before every input so
 // that one input's files never reach the next.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,6 +39,17 @@ inline const std::filesystem::path& FreshFolder() {
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         std::filesystem::remove_all(entry.path(), ec);
     return folder;
+}
+
+// SQLite's "unix-excl" files for this process: the same files in the same
+// folder, opened by the same calls, but the write-ahead log's index lives in
+// the heap instead of a mapped -shm file and each file's locks are taken once
+// (about 70 lock calls fewer an open). The game holds its data folder alone
+// (its lock keeps every other copy away), so nothing it does depends on
+// another process seeing that index.
+inline bool UseExclusiveDatabaseFiles() {
+    sqlite3_vfs* exclusive = sqlite3_vfs_find("unix-excl");
+    return exclusive && sqlite3_vfs_register(exclusive, 1) == SQLITE_OK;
 }
 
 inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {

@@ -9,6 +9,8 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool exclusive = fuzzsupport::UseExclusiveDatabaseFiles();
+    (void)exclusive;
     const std::filesystem::path& folder = fuzzsupport::FreshFolder();
     fuzzsupport::WriteBytes(folder / "prefs.sqlite3", std::string_view(reinterpret_cast<const char*>(data), size));
 

@@ -46,11 +46,15 @@ found="$ZT_ROOT/build/fuzz/found"
 for target in "${targets[@]}"; do
     seeds=("$ZT_ROOT/fuzz/corpus/$target")
     dict=()
+    schedule=()
     case "$target" in
         SaveLoaderFuzz)
             seeds+=("$ZT_ROOT/tests/data/json-test-suite/test_parsing")
             dict=(-dict="$ZT_ROOT/fuzz/dict/save.dict") ;;
-        ConsoleScriptFuzz) dict=(-dict="$ZT_ROOT/fuzz/dict/console.dict") ;;
+        # Every console input starts the game, so it meets some 15,000
+        # coverage features; libFuzzer's rare-feature schedule looks each one
+        # up in its table of rare ones after every input, a third of the run.
+        ConsoleScriptFuzz) dict=(-dict="$ZT_ROOT/fuzz/dict/console.dict"); schedule=(-entropic=0) ;;
         NotifyScheduleFuzz) dict=(-dict="$ZT_ROOT/fuzz/dict/schedule.dict") ;;
         PreferenceOpenFuzz) ;;
         *) echo "scripts/fuzz.sh: no such target: $target" >&2; exit 2 ;;
@@ -60,7 +64,7 @@ for target in "${targets[@]}"; do
     # The game's log lines go to standard output and libFuzzer's progress to
     # standard error: both are kept in a log, and the final figures shown.
     log="$found/$target.log"
-    if ! "$ZT_ROOT/build/fuzz/fuzz/$target" "${limit[@]}" "${fork[@]}" "${dict[@]}" -max_len=65536 -timeout=30 \
+    if ! "$ZT_ROOT/build/fuzz/fuzz/$target" "${limit[@]}" "${fork[@]}" "${dict[@]}" "${schedule[@]}" -max_len=65536 -timeout=30 \
         -artifact_prefix="$found/" -print_final_stats=1 "$found/$target" "${seeds[@]}" >"$log" 2>&1; then
         tail -n 60 "$log" >&2
         echo "zombietown: $target failed; the whole log is $log" >&2
