@@ -5,7 +5,10 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Events.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Operations.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/FileStore.h"
 
 namespace platform {
 namespace {
@@ -237,12 +240,46 @@ void DesktopAdSdk::ForceGdprApplicable() {
 
 void DesktopAdSdk::GrantConsent() {
     Emit("GrantConsent");
-    consent_ = ConsentStatus::Granted;
+    SetConsent(ConsentStatus::Granted);
 }
 
 void DesktopAdSdk::RevokeConsent() {
     Emit("RevokeConsent");
-    consent_ = ConsentStatus::Denied;
+    SetConsent(ConsentStatus::Denied);
+}
+
+ConsentStatus DesktopAdSdk::CurrentConsentStatus() {
+    ReadStoredConsent();
+    return consent_;
+}
+
+namespace {
+constexpr const char* kConsentFile = "ad-consent.txt";
+constexpr const char* kGranted = "granted\n";
+constexpr const char* kDenied = "denied\n";
+}  // namespace
+
+void DesktopAdSdk::ReadStoredConsent() {
+    if (consentRead_) return;
+    consentRead_ = true;
+    if (!DataFolder::Usable()) return;
+    const std::string path = DataFolder::Join(kConsentFile);
+    const ReadResult read = ReadWholeFile(path, 64);
+    if (read.status == ReadStatus::Missing) return;
+    if (read.status == ReadStatus::Ok && read.text == kGranted) consent_ = ConsentStatus::Granted;
+    else if (read.status == ReadStatus::Ok && read.text == kDenied) consent_ = ConsentStatus::Denied;
+    else
+        engine::Debug::LogWarning(std::string(kConsentFile) + " not understood, the consent is asked again: " +
+                                  (read.status == ReadStatus::Ok ? std::string("unknown answer") : read.reason));
+}
+
+void DesktopAdSdk::SetConsent(ConsentStatus status) {
+    ReadStoredConsent();  // a stored answer read later must not undo this one
+    consent_ = status;
+    if (!DataFolder::Usable()) return;
+    const FileResult written =
+        WriteFileAtomic(DataFolder::Join(kConsentFile), status == ConsentStatus::Granted ? kGranted : kDenied);
+    if (!written) engine::Debug::LogWarning(std::string(kConsentFile) + " not written: " + written.reason);
 }
 
 bool DesktopAdSdk::ActAsUser(AdUserAction action) {
@@ -265,7 +302,7 @@ bool DesktopAdSdk::ActAsUser(AdUserAction action) {
     if (!panel) return false;
     Engine::Destroy(panel);
     consentPanel_ = nullptr;
-    consent_ = action == AdUserAction::Accept ? ConsentStatus::Granted : ConsentStatus::Denied;
+    SetConsent(action == AdUserAction::Accept ? ConsentStatus::Granted : ConsentStatus::Denied);
     Emit(action == AdUserAction::Accept ? "consent granted" : "consent denied");
     return true;
 }
