@@ -43,10 +43,9 @@ void AddTutorial(SceneObject* levelRoot) {
     SceneObject* holder = Object("GameTutorial", levelRoot);
     auto* tutorial = holder->AddComponent<GameTutorial>();
 
+    // The frame the tutorial shows and hides with its panels. Its backdrop is drawn by each
+    // panel, which is a layer: a loss or a pause that comes over the panel hides the frame too.
     SceneObject* frame = Object("MsgPanel", holder);
-    auto* backdrop = frame->AddComponent<engine::Image>();
-    backdrop->rect = kFrame;
-    backdrop->color = Color(0.05f, 0.08f, 0.05f, 0.85f);
     frame->SetActive(false);
     SlideIn(frame, kFromAbove);
     tutorial->MsgPanel = frame;
@@ -55,6 +54,9 @@ void AddTutorial(SceneObject* levelRoot) {
     for (const Instruction& words : kInstructions) {
         const std::string n = std::to_string(number);
         SceneObject* panel = Object("Instruction" + n, holder);
+        auto* backdrop = panel->AddComponent<engine::Image>();
+        backdrop->rect = kFrame;
+        backdrop->color = Color(0.05f, 0.08f, 0.05f, 0.85f);
         engine::Text* message = Label("InstructionMsg" + n, panel,
                                       {kFrame.x + 30, kFrame.y + 24, kFrame.width - 60, kFrame.height - 120},
                                       words.keys, Color::White(), 28);
