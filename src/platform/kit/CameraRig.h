@@ -26,7 +26,7 @@ public:
     void ShownKick(float& up, float& right) const;
     void UnshownKick(float& up, float& right) const;
     static float kickShown;  // 1 when the process starts; less where the player asks for less motion
-    static constexpr float kMostKickUp = 10.0f, kMostKickSide = 5.0f;  // degrees: a long burst climbs no further
+    static constexpr float kMostKickUp = 8.0f, kMostKickSide = 4.0f;  // degrees: a long burst climbs no further
 
     void Awake() override;
 

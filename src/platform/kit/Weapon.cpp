@@ -123,7 +123,8 @@ void Weapon::Kick(PlayerController& p, float now) {
     lastKickRight_ = handling.side * std::sin(1.1f + 0.9f * static_cast<float>(burstShots_));
     ++burstShots_;
     lastShotAt_ = now;
-    if (CameraRig* rig = p.Rig()) rig->Kick(lastKickUp_, lastKickRight_, fireRate + kSettlePause, handling.settle);
+    if (CameraRig* rig = p.Rig())
+        rig->Kick(lastKickUp_, lastKickRight_, std::min(fireRate, kSettleAfterAtMost) + kSettlePause, handling.settle);
 }
 
 bool Weapon::thirdPersonState() const {

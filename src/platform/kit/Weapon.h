@@ -62,7 +62,9 @@ public:
 
     static constexpr int kGrowingShots = 10;        // a burst's climb grows over this many shots
     static constexpr float kBurstPause = 0.15f;     // a shot later than the rate by more begins a new burst
-    static constexpr float kSettlePause = 0.05f;    // beyond the rate, the view waits this long to settle
+    // The view starts to settle this long after a shot: past the rate of a gun that fires fast (so a burst
+    // climbs), soon after the shot of one that fires slowly (so it is back before the next).
+    static constexpr float kSettleAfterAtMost = 0.15f, kSettlePause = 0.05f;
     static constexpr float kHolsterShare = 0.25f;   // of the reload, putting the gun away
     static constexpr float kShortestHolster = 0.2f, kLongestHolster = 0.6f;
 

@@ -228,6 +228,24 @@ TEST_P(Recoil, ABurstClimbsGrowingAlongThePatternAndSettlesBackOnceItStops) {
     EXPECT_NEAR(Up(player->CameraForward()), c.viewShare * 1.0f, 1e-3f) << "a new burst climbs from the start";
 }
 
+// A gun that fires slowly starts settling soon after its shot, not after its long rate: a marksman's rifle is
+// back on its mark before it can fire again.
+TEST(Weapon, ASlowGunsViewIsBackBeforeItsNextShot) {
+    Weapon::handlingOn = true;
+    kit::PlayerController* player = kitfix::Player();
+    kitfix::Arm(player, {true});
+    Engine::Step();
+    Weapon* gun = player->sceneObject()->GetComponentInChildren<kit::WeaponRack>()->CurrentWeapon();
+    gun->fireRate = 1.2f;
+    gun->handling = {.spread = 0, .aimedSpread = 0, .climb = 5, .side = 0, .growth = 0, .settle = 8};
+    ASSERT_EQ(gun->Fire(), Refusal::None);
+    Engine::RunFrames(6);
+    EXPECT_NEAR(Up(player->CameraForward()), 5, 1e-3f);
+    Engine::RunFrames(66);  // 1.2 s
+    EXPECT_NEAR(Up(player->CameraForward()), 0, 1e-4f);
+    EXPECT_EQ(gun->Fire(), Refusal::None);
+}
+
 INSTANTIATE_TEST_SUITE_P(Weapon, Recoil,
                          ::testing::Values(KickCase{"Off", false, 1, 0, 0}, KickCase{"On", true, 1, 1, 1},
                                            KickCase{"OnWithLessMotion", true, 0.3f, 0.3f, 1}),
