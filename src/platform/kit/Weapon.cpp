@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
@@ -25,7 +26,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr uint64_t kScatterStart = 0x5eed5ca77e4ull;
 uint64_t scatterState = kScatterStart;
 
-// A float in [0, 1) from the scatter's own stream (splitmix64).
+// A float in [0, 1) from the scatter's own stream (splitmix64), apart from the game's seeded generator so that
+// turning the scatter on shifts nothing else; it starts over with the process.
 float NextScatter() {
     uint64_t z = (scatterState += 0x9e3779b97f4a7c15ull);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -44,8 +46,6 @@ void Weapon::ResetForNewProcess() {
     Weapon::handlingOn = false;
     scatterState = kScatterStart;
 }
-
-void Weapon::SeedScatter(uint64_t seed) { scatterState = seed; }
 
 const char* Weapon::Describe(Refusal why) {
     switch (why) {

@@ -13,7 +13,6 @@
 // once the shots stop, its damage falls off with distance, and it is put away
 // before the next one is taken out. Off, a shot goes straight down the view
 // at full damage: the headless game, the console and the bot play that way.
-#include <cstdint>
 #include <string>
 
 #include "platform/engine/Audio.h"
@@ -86,8 +85,6 @@ public:
     engine::Vec3 lastShotDirection() const { return lastShotDirection_; }
     float lastKickUp() const { return lastKickUp_; }
     float lastKickRight() const { return lastKickRight_; }
-    // The scatter's own random numbers, apart from the game's generator so that they shift nothing else.
-    static void SeedScatter(uint64_t seed);
     // The player's camera is in its third-person view.
     bool thirdPersonState() const;
     PlayerController* player() const;
