@@ -16,7 +16,9 @@
 #include "platform/input/Input.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Time.h"
+#include "platform/kit/CameraRig.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/kit/Weapon.h"
 #include "platform/present/DrawView.h"
 #include "platform/present/Focus.h"
 #include "platform/present/ScreenLayout.h"
@@ -139,6 +141,8 @@ WindowGame::WindowGame(const ConsoleOptions& game) : options_(game) {}
 WindowGame::~WindowGame() {
     if (!parts_) return;
     engine::AudioWatch::Set({});
+    kit::Weapon::handlingOn = false;  // whatever runs next in this process plays as the headless game
+    kit::CameraRig::kickShown = 1.0f;
     parts_->window.CaptureMouse(false);
     parts_.reset();
     SDL_Quit();
@@ -238,6 +242,11 @@ void WindowGame::Frame(std::optional<int> steps) {
             ++due;
         }
     }
+    // A player's guns behave as guns in the hand do (spread, kick, fall-off, putting away); the bot at the
+    // controls plays the headless game's. Less motion asked for: the view shows less of the kick.
+    kit::Weapon::handlingOn = !p.driver;
+    kit::CameraRig::kickShown =
+        Settings::Get(Settings::ReducedMotion) != 0 ? present::ViewCollector::kReducedMotion : 1.0f;
     // Aim assist slows the look while the crosshair shows flesh (the kit turns it red then).
     const kit::PlayerController* player = engine::Engine::FindFirst<kit::PlayerController>();
     const engine::Image* mark = player ? player->crosshair.Get() : nullptr;

@@ -100,6 +100,15 @@ TEST(GameData, APlantedFaultIsOneLineWithFileLineAndField) {
          "levels/05.json:@: arena.light.fogTo must be more than fogFrom"},
         {"a zombie kind with no health", "zombies.json", "\"health\": 100", "\"health\": 0",
          "zombies.json:@: health must be a number from 1 to 100000"},
+        {"sights that scatter more than the hip", "guns.json", "\"aimed\": 0.5}", "\"aimed\": 2}",
+         "guns.json:@: spread.aimed must be no more than spread.hip"},
+        {"an accuracy bar beside the spread it comes from", "guns.json", "\"price\": 0,",
+         "\"accuracy\": 70, \"price\": 0,", "guns.json:@: shop.accuracy must not be given with spread: the bar comes "
+         "from the spread"},
+        {"full damage beyond the range", "guns.json", "\"from\": 30,", "\"from\": 300,",
+         "guns.json:@: falloff.from must be no more than range"},
+        {"a recoil without its settling", "guns.json", ", \"settle\": 10}", "}",
+         "guns.json:@: recoil.settle is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +216,33 @@ TEST(GameDataMods, ModsOverlayFileByFileInNameOrderAndABrokenOneIsSkippedWithIts
     std::ostringstream said, err;
     EXPECT_EQ(app::CheckGameData(data.Path().string(), said, err), 1) << "a folder with a skipped mod is not clean";
     EXPECT_EQ(err.str(), Lines(mods.skipped[0].problems)[0] + "\nmods/broken: skipped; the game runs without it\n");
+}
+
+// A guns.json from before the guns had spreads (the example mod's) gives the shop's accuracy bar instead: the
+// spread comes from the bar, so its guns scatter as the shipped ones do, with the shipped bars; they neither kick
+// nor lose damage with distance, and the kit's own guns, which have no bar, take the plain spread.
+TEST(GameDataMods, AnOlderGunsFileGivesTheBarAndTheSpreadComesFromIt) {
+    DataCopy copy;
+    std::filesystem::copy_file(std::filesystem::path(ZT_EXAMPLE_MODS_DIR) / "cheap" / "guns.json",
+                               copy.Path() / "guns.json", std::filesystem::copy_options::overwrite_existing);
+    content::GameData older, shipped;
+    platform::data::Problems problems;
+    ASSERT_TRUE(content::ReadGameData(copy.Path(), older, problems)) << Lines(problems)[0];
+    ASSERT_TRUE(content::ReadGameData(content::DefaultGameDataFolder(), shipped, problems));
+    for (size_t i = 0; i < older.weapons.size(); ++i) {
+        const kit::Handling& h = older.weapons[i].handling;
+        SCOPED_TRACE(older.weapons[i].name);
+        if (i >= 2) {
+            EXPECT_FLOAT_EQ(h.spread, shipped.weapons[i].handling.spread);
+            EXPECT_EQ(older.weapons[i].shop.accuracy, shipped.weapons[i].shop.accuracy);
+        } else {
+            EXPECT_FLOAT_EQ(h.spread, 2.0f);
+        }
+        EXPECT_FLOAT_EQ(h.aimedSpread, h.spread / 3);
+        EXPECT_EQ(h.climb, 0);
+        EXPECT_EQ(h.damageFloor, 1);
+    }
+    EXPECT_EQ(shipped.weapons[7].shop.accuracy, 95) << "the marksman rifle's quarter of a degree";
 }
 
 TEST(GameDataMods, TheShopShowsTheModsPrice) {

@@ -246,6 +246,14 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
             out.gun.sinceDrawn = now - heldSince_;
             out.gun.sinceShot = now - shots.cueAt;
             out.gun.aiming = platform::Input::Current().aim;
+            if (kit::Weapon::handlingOn) {
+                out.gun.putAway = weapons->PutAwayShare();
+                out.gun.drawSeconds = weapon->HolsterTime();
+                out.gun.kickUp = weapon->lastKickUp();
+                out.gun.kickRight = weapon->lastKickRight();
+            }
+            out.gun.shotFrom = weapon->lastShotFrom();
+            out.gun.shotDirection = weapon->lastShotDirection();
         }
         out.playerInControl = !player->dead() && engine::Time::timeScale() > 0;
         if (options.reducedMotion) {

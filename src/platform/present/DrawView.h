@@ -91,6 +91,10 @@ struct HeldGun {
     float sinceDrawn = 1e9f;  // seconds since this gun came to hand
     float sinceShot = 1e9f;   // seconds since its last shot
     bool aiming = false;      // down the sights
+    float putAway = 0;        // 0..1 while it is being put away before the next gun comes
+    float drawSeconds = 0.35f;  // how long it takes to come to hand
+    float kickUp = 0, kickRight = 0;  // degrees its last shot kicked the view (0 where the game gives no kick)
+    Vec3 shotFrom, shotDirection;     // its last shot's line (no direction before one)
 };
 
 struct Blast {
