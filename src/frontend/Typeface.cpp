@@ -1,9 +1,9 @@
 #include "frontend/Typeface.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <string>
+#include <cstring>
 #include <unordered_map>
 
 #include "frontend/TypefaceDesign.h"
@@ -20,6 +20,7 @@ struct Glyph {
     float advance = 0;
     std::vector<Piece> pieces;
     Typeface::Ink ink;
+    bool read = false;  // every command of its description understood
 };
 
 constexpr float kPi = 3.14159265358979f;
@@ -27,8 +28,8 @@ constexpr float kPi = 3.14159265358979f;
 // a bowl's chords stay within a tenth of a pixel of the curve.
 constexpr float kArcStep = 7.5f;
 
-// Reads one glyph's strokes (TypefaceDesign.h). The descriptions are the game's own,
-// so a word that does not read ends the glyph where it stands.
+// Reads one glyph's strokes (TypefaceDesign.h). A description that does not read to its
+// end leaves the glyph unread: the character is drawn as the box, and the face's test names it.
 Glyph Read(const GlyphDesign& design) {
     Glyph g;
     g.advance = design.advance;
@@ -36,12 +37,12 @@ Glyph Read(const GlyphDesign& design) {
     bool down = false;  // whether the pen is on the paper at (x, y)
     float x = 0, y = 0;
     const char* at = design.strokes;
-    auto number = [&at](float& out) {
-        char* end = nullptr;
-        out = std::strtof(at, &end);
-        const bool read = end != at;
+    auto number = [&at](float& out) {  // whatever the C locale's decimal mark
+        while (*at == ' ') ++at;
+        const auto [end, error] = std::from_chars(at, at + std::strlen(at), out);
+        if (error != std::errc()) return false;
         at = end;
-        return read;
+        return true;
     };
     auto lineTo = [&](float tx, float ty) {
         if (down) g.pieces.push_back({x, y, tx, ty, radius});
@@ -72,9 +73,10 @@ Glyph Read(const GlyphDesign& design) {
         } else if (command == 'W' && number(v[0])) {
             radius = v[0] / 2;
         } else {
-            break;
+            return g;
         }
     }
+    g.read = true;
     if (!g.pieces.empty()) {
         g.ink = {1e9f, 1e9f, -1e9f, -1e9f};
         for (const Piece& p : g.pieces) {
@@ -99,7 +101,8 @@ const std::unordered_map<char32_t, Glyph>& Glyphs() {
 const Glyph& GlyphOf(char32_t c) {
     const auto& glyphs = Glyphs();
     auto it = glyphs.find(c);
-    if (it == glyphs.end() || (it->second.pieces.empty() && c != U' ')) it = glyphs.find(Typeface::kMissing);
+    if (it == glyphs.end() || !it->second.read || (it->second.pieces.empty() && c != U' '))
+        it = glyphs.find(Typeface::kMissing);
     return it->second;
 }
 
@@ -139,7 +142,7 @@ void Stamp(Typeface::Coverage& out, float ax, float ay, float bx, float by, floa
 bool Typeface::Covers(char32_t c) {
     const auto& glyphs = Glyphs();
     auto it = glyphs.find(c);
-    return c != kMissing && it != glyphs.end() && (!it->second.pieces.empty() || c == U' ');
+    return c != kMissing && it != glyphs.end() && it->second.read && (!it->second.pieces.empty() || c == U' ');
 }
 
 float Typeface::Advance(char32_t c) { return GlyphOf(c).advance; }
