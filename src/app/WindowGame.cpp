@@ -8,7 +8,6 @@
 #include <streambuf>
 
 #include "app/WindowActions.h"
-#include "frontend/FontFile.h"
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
 #include "frontend/Window.h"
@@ -168,11 +167,6 @@ bool WindowGame::Open(std::string& why) {
     }
     // From here on there is a display: what fails is the player's to see, not a reason to run headless.
     displayFound_ = true;
-    if (frontend::GameFont().empty()) {
-        frontend::FindFont(why);
-        SDL_Quit();
-        return false;
-    }
     auto parts = std::make_unique<Parts>();
     if (!parts->window.Open("Zombie Town", 1280, 720, Settings::Get(Settings::Fullscreen) != 0, why)) {
         parts.reset();

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "frontend/FontFile.h"
+#include "frontend/OwnFile.h"
 #include "platform/engine/Debug.h"
 
 namespace frontend {

@@ -1,10 +1,10 @@
-// Every caption of every scene set into its rectangle with the font and the
+// Every caption of every scene set into its rectangle with the face and the
 // fit the window draws with (frontend::TextMeasure), and every picture a scene
 // names checked against the renderer's drawings. Two sweeps: every object of
 // every scene, shown or not, with each wording a text can take (the device
 // words, the reasons a level is lost, the briefings typed in); then the
 // screens a player meets, as drawn, where no two texts may cover each other.
-// And the measure against what SDL_ttf draws.
+// And the measure against what the face draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,14 +14,11 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include "app/Console.h"
 #include "app/WindowGame.h"
 #include "frontend/Renderer.h"
-#include "frontend/FontFile.h"
 #include "frontend/TextFit.h"
+#include "frontend/Typeface.h"
 #include "level/GameController.h"
 #include "menus/DeviceWords.h"
 #include "menus/TypeWriter.h"
@@ -42,9 +39,6 @@ constexpr float kSmallestShare = 0.6f;
 
 class CaptionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!measure_.ready() || !measure_.Font(28)) GTEST_SKIP() << "no font: " << frontend::GameFont();
-    }
     void Open(const std::string& scene) {
         console_.reset();
         app::ConsoleOptions options;
@@ -278,21 +272,16 @@ TEST_F(CaptionTest, ACaptionShrinksOrBreaksBetweenWordsButNeverInsideOne) {
     EXPECT_EQ(none.pixelSize, frontend::TextMeasure::kSmallestPixels);
 }
 
-// What the fit measures is what SDL_ttf draws: the block of one, two and three lines has the size Fit says.
+// What the fit measures is what the face draws: the block of one, two and three lines has the size Fit says.
 TEST_F(CaptionTest, TheMeasuredBlockIsTheDrawnOne) {
     for (const char* text : {"GOT IT", "Every zombie you kill is one task; finish them all to win the level.",
                              "Walk: W A S D\nReload: R\nPause: Escape"}) {
         SCOPED_TRACE(text);
         const frontend::TextFit fit = measure_.Fit(text, 28, 420, 200);
         ASSERT_TRUE(fit.fits);
-        const SDL_Color white{255, 255, 255, 255};
-        TTF_Font* font = measure_.Font(fit.pixelSize);
-        SDL_Surface* drawn = fit.lineCount > 1 ? TTF_RenderUTF8_Blended_Wrapped(font, fit.lines.c_str(), white, 0)
-                                               : TTF_RenderUTF8_Blended(font, fit.lines.c_str(), white);
-        ASSERT_NE(drawn, nullptr);
-        EXPECT_EQ(drawn->w, fit.width);
-        EXPECT_EQ(drawn->h, fit.height);
-        SDL_FreeSurface(drawn);
+        const frontend::Typeface::Coverage drawn = frontend::Typeface::Draw(fit.lines, fit.pixelSize);
+        EXPECT_EQ(drawn.width, fit.width);
+        EXPECT_EQ(drawn.height, fit.height);
     }
 }
 
