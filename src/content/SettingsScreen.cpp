@@ -33,8 +33,8 @@ const ValuePage kValuePages[] = {
     {"General", "settings.tab.general",
      {{Settings::MouseSensitivity, "settings.mouseSensitivity"}, {Settings::InvertLook, "settings.invertLook"},
       {Settings::FieldOfView, "settings.fieldOfView"}, {Settings::MasterVolume, "settings.masterVolume"},
-      {Settings::MusicVolume, "settings.musicVolume"}, {Settings::EffectsVolume, "settings.effectsVolume"}, {Settings::Fullscreen, "settings.fullscreen"},
-      {Settings::Language, "settings.language"}}},
+      {Settings::MusicVolume, "settings.musicVolume"}, {Settings::EffectsVolume, "settings.effectsVolume"},
+      {Settings::Fullscreen, "settings.fullscreen"}, {Settings::Language, "settings.language"}}},
     {"Aim", "settings.tab.aim",
      {{Settings::PadLookSpeed, "settings.padLookSpeed"}, {Settings::PadInvertLook, "settings.padInvertLook"},
       {Settings::AimLookSpeed, "settings.aimLookSpeed"}, {Settings::AimToggle, "settings.aimToggle"},
@@ -42,8 +42,8 @@ const ValuePage kValuePages[] = {
       {Settings::CrosshairShape, "settings.crosshairShape"}, {Settings::CrosshairSize, "settings.crosshairSize"},
       {Settings::CrosshairColour, "settings.crosshairColour"}}},
     {"Screen", "settings.tab.screen",
-     {{Settings::Vsync, "settings.vsync"}, {Settings::FrameRateCap, "settings.frameRateCap"}, {Settings::Captions, "settings.captions"},
-      {Settings::TextSize, "settings.textSize"}, {Settings::ReducedMotion, "settings.reducedMotion"}}},
+     {{Settings::Vsync, "settings.vsync"}, {Settings::FrameRateCap, "settings.frameRateCap"},
+      {Settings::Captions, "settings.captions"}, {Settings::TextSize, "settings.textSize"}, {Settings::ReducedMotion, "settings.reducedMotion"}}},
 };
 constexpr float kRowsSpan = 470;  // from the first row's top to the last row's
 

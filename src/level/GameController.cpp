@@ -264,7 +264,7 @@ void GameController::ShowInstruction() {
         const Objectives_Info& objective = L->Objectives[static_cast<size_t>(FinishCount)];
         std::string words = objective.Instruction.value_or(std::string());
         if (objective.InstructionKey.empty() || words.empty()) label->text = std::move(words);
-        else platform::Texts::SetWithEnglish(*label, objective.InstructionKey, std::move(words));
+        else platform::Texts::SetWithEnglish(*label, objective.InstructionKey, words);
     }
     ++FinishCount;
 }

@@ -138,12 +138,13 @@ void Texts::Set(engine::Text& text, std::string key, engine::TextValues values) 
     Set(text, std::vector<std::string>{std::move(key)}, std::move(values));
 }
 
-void Texts::SetWithEnglish(engine::Text& text, std::string key, std::string english) {
+void Texts::SetWithEnglish(engine::Text& text, const std::string& key, const std::string& english) {
+    // Unchanged, as a display refreshed every frame mostly is: nothing is copied.
     if (text.keys.size() == 1 && text.keys[0] == key && text.text == english && text.keyedText == english) return;
-    text.keys = {std::move(key)};
+    text.keys = {key};
     text.values = {{"", english}};
     text.keyedText = english;
-    text.text = std::move(english);
+    text.text = english;
 }
 
 std::string_view Texts::Shown(const engine::Text& text, std::string_view language, std::string& storage) {

@@ -41,7 +41,7 @@ public:
     static void Set(engine::Text& text, std::string key, engine::TextValues values = {});
     // A text whose English comes from elsewhere in the data (a level's objective, a gun's description):
     // other languages find it under `key`, and show `english` where they have none.
-    static void SetWithEnglish(engine::Text& text, std::string key, std::string english);
+    static void SetWithEnglish(engine::Text& text, const std::string& key, const std::string& english);
 
     // What a drawing in `language` shows for `text`: its keys' words there, the English of a key the
     // language lacks (one warning line per key and process), or `text` as written when it has no keys or
