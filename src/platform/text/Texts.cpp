@@ -166,17 +166,18 @@ std::string Texts::LanguageOf(std::string_view locale) {
     return code;
 }
 
-std::vector<std::string> Texts::SystemLanguages() {
-    if (GivenSystemLanguages()) return *GivenSystemLanguages();
+namespace {
+
+// LANGUAGE lists several, most preferred first; the locale variables name one each, LC_ALL first.
+std::vector<std::string> EnvironmentLanguages() {
     std::vector<std::string> out;
     auto add = [&](std::string_view locale) {
-        std::string code = LanguageOf(locale);
+        std::string code = Texts::LanguageOf(locale);
         if (code.empty()) return;
         for (const std::string& have : out)
             if (have == code) return;
         out.push_back(std::move(code));
     };
-    // LANGUAGE lists several, most preferred first; the locale variables name one each, LC_ALL first.
     if (const char* list = std::getenv("LANGUAGE")) {
         std::string_view rest(list);
         while (!rest.empty()) {
@@ -193,6 +194,12 @@ std::vector<std::string> Texts::SystemLanguages() {
     return out;
 }
 
+}  // namespace
+
+std::vector<std::string> Texts::SystemLanguages() {
+    return GivenSystemLanguages() ? *GivenSystemLanguages() : EnvironmentLanguages();
+}
+
 void Texts::SetSystemLanguages(std::optional<std::vector<std::string>> languages) {
     if (languages) {
         for (std::string& l : *languages) l = LanguageOf(l);
@@ -205,7 +212,7 @@ std::string Texts::Chosen() {
     const int chosen = Settings::Get(Settings::Language);
     if (chosen > 0) return kChoosable[chosen - 1];
     // The environment is read once: the system's list does not change under a running game.
-    static const std::vector<std::string> fromEnvironment = SystemLanguages();
+    static const std::vector<std::string> fromEnvironment = EnvironmentLanguages();
     const std::vector<std::string>& system = GivenSystemLanguages() ? *GivenSystemLanguages() : fromEnvironment;
     for (const std::string& language : system)
         if (Tables().contains(language)) return language;
