@@ -110,6 +110,11 @@ TEST_F(CaptionTest, EveryTextOfEverySceneFitsItsRectangleInEveryWordingAndLangua
             for (engine::SceneObject* o : engine::Engine::Objects()) {
                 const std::string where = std::string(sweep.scene) + " " + o->name;
                 if (auto* text = o->GetComponent<engine::Text>()) {
+                    // Every key a text asks for has English words (else the key itself would show), but for
+                    // words whose English is another data file's (carried as the one nameless value).
+                    const bool ownEnglish = text->values.size() == 1 && text->values[0].first.empty();
+                    for (const std::string& key : text->keys)
+                        EXPECT_TRUE(ownEnglish || platform::Texts::Find("en", key)) << where << ": " << key;
                     std::vector<std::string> wordings{InLanguage(*text, language)};
                     if (auto* typer = o->GetComponent<TypeWriter>()) {  // typed letter by letter: the whole briefing
                         wordings.push_back(words(typer->messageKey, typer->message));
