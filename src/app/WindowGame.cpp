@@ -25,6 +25,7 @@
 #include "platform/present/UiPointer.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/text/Texts.h"
 #include "state/PrefKeys.h"
 
 #if __has_include("frontend/audio/AudioOutput.h")
@@ -51,6 +52,7 @@ present::ViewCollector::Options ViewOptions(const platform::InputFrame& in) {
     o.fieldOfView = static_cast<float>(Settings::Get(Settings::FieldOfView));
     o.showTouchControls = in.touchSeen;
     o.reducedMotion = Settings::Get(Settings::ReducedMotion) != 0;
+    o.language = platform::Texts::Chosen();
     return o;
 }
 

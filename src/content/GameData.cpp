@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "content/TextFiles.h"
 #include "platform/storage/GameDataFolder.h"
 
 namespace content {
@@ -375,6 +376,15 @@ void ReadLevel(const Layers& layers, int number, GameData& out, Problems& proble
     l.NoOthers();
 }
 
+// After the levels and the guns: another language may hold their words.
+void ReadTexts(const Layers& layers, GameData& out, Problems& problems) {
+    for (const std::string& language : TextLanguages()) {
+        std::string file;
+        const std::optional<JsonValue> root = layers.Read("text/" + language + ".json", file, problems);
+        if (root) out.texts[language] = ReadTextFile(*root, file, language, out, out.texts["en"], problems);
+    }
+}
+
 bool ReadLayers(const Layers& layers, GameData& out, Problems& problems) {
     const size_t before = problems.size();
     out = GameData{};
@@ -384,6 +394,7 @@ bool ReadLayers(const Layers& layers, GameData& out, Problems& problems) {
     ReadWaves(layers, out, problems);
     out.variants.resize(kDataLevels);
     for (int n = 1; n <= kDataLevels; ++n) ReadLevel(layers, n, out, problems);
+    ReadTexts(layers, out, problems);
     return problems.size() == before;
 }
 
@@ -433,6 +444,7 @@ bool LoadGameData(const std::filesystem::path& folder, Problems& problems, ModRe
     if (!ReadGameDataWithMods(folder, data, problems, report)) return false;
     if (mods) *mods = std::move(report);
     Loaded() = std::move(data);
+    for (const auto& [language, table] : Loaded()->texts) platform::Texts::Install(language, table);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "app/Console.h"
 #include "app/GameSetup.h"
 #include "content/GameData.h"
+#include "platform/text/Texts.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -109,6 +110,15 @@ TEST(GameData, APlantedFaultIsOneLineWithFileLineAndField) {
          "guns.json:@: falloff.from must be no more than range"},
         {"a recoil without its settling", "guns.json", ", \"settle\": 10}", "}",
          "guns.json:@: recoil.settle is missing"},
+        {"an English caption left empty", "text/en.json", "\"common.play\": \"PLAY\"", "\"common.play\": \"\"",
+         "text/en.json:@: common.play must be a non-empty text of at most 600 bytes"},
+        {"an English key the game never asks for", "text/en.json", "\"common.play\": \"PLAY\"",
+         "\"common.play\": \"PLAY\", \"common.plya\": \"PLAY\"",
+         "text/en.json:@: unknown field common.plya"},
+        {"a German key of a level objective that is not there", "text/de.json", "\"levels.07.objectives.2\"",
+         "\"levels.07.objectives.3\"", "text/de.json:@: unknown field levels.07.objectives.3"},
+        {"a German value the game never fills", "text/de.json", "\"{n} FPS\"", "\"{m} FPS\"",
+         "text/de.json:@: settings.fps names {m}, which the English words do not"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,6 +137,8 @@ TEST(GameData, APlantedFaultIsOneLineWithFileLineAndField) {
 TEST(GameData, MissingFilesAndAWrongShopAreNamed) {
     DataCopy copy;
     std::filesystem::remove(copy.Path() / "levels" / "07.json");
+    std::filesystem::remove(copy.Path() / "text" / "de.json");
+    copy.Replace("text/en.json", "\"common.play\": \"PLAY\",", "");
     const int gun = copy.Replace("guns.json", "\"name\": \"Gun3\"", "\"name\": \"Gun9\"");
     content::GameData data;
     platform::data::Problems problems;
@@ -135,7 +147,8 @@ TEST(GameData, MissingFilesAndAWrongShopAreNamed) {
               (std::vector<std::string>{"guns.json:" + std::to_string(gun - 1) +
                                             ": gun 6 must be named \"Gun3\" and have a shop listing: the guns after "
                                             "the first two are the shop's Gun0 to Gun7",
-                                        "levels/07.json: is missing"}));
+                                        "levels/07.json: is missing", "text/en.json:1: common.play is missing",
+                                        "text/de.json: is missing"}));
 }
 
 TEST(GameData, CheckDataAnswersZeroOrOneWithItsLines) {
@@ -268,4 +281,24 @@ TEST(GameDataMods, TheShopShowsTheModsPrice) {
     // The rest of this process plays the shipped data again.
     ASSERT_TRUE(content::LoadGameData(content::DefaultGameDataFolder(), problems));
     EXPECT_EQ(content::WeaponRows()[5].shop.price, 1500);
+}
+
+// A mod may replace a text: its text/de.json stands for the base's whole, and what it leaves out is
+// shown in English.
+TEST(GameDataMods, AModsTextFileReplacesTheWordsOfItsLanguage) {
+    DataCopy data;
+    std::filesystem::create_directories(data.Path() / "mods" / "words" / "text");
+    testsupport::WriteText((data.Path() / "mods" / "words" / "text" / "de.json").string(),
+                           "{\n  \"common.play\": \"LOS!\"\n}\n");
+    platform::data::Problems problems;
+    content::ModReport mods;
+    ASSERT_TRUE(content::LoadGameData(data.Path(), problems, &mods));
+    EXPECT_EQ(mods.loaded, std::vector<std::string>{"words"});
+    ASSERT_NE(platform::Texts::Find("de", "common.play"), nullptr);
+    EXPECT_EQ(*platform::Texts::Find("de", "common.play"), "LOS!");
+    EXPECT_EQ(platform::Texts::Find("de", "common.back"), nullptr) << "left out: shown in English";
+    EXPECT_EQ(platform::Texts::English("common.play"), "PLAY");
+    // The rest of this process plays the shipped data again.
+    ASSERT_TRUE(content::LoadGameData(content::DefaultGameDataFolder(), problems));
+    EXPECT_EQ(*platform::Texts::Find("de", "common.play"), "SPIELEN");
 }

@@ -21,6 +21,7 @@
 #include "frontend/Typeface.h"
 #include "level/GameController.h"
 #include "menus/DeviceWords.h"
+#include "menus/PlayerSelection.h"
 #include "menus/TypeWriter.h"
 #include "menus/soudddss.h"
 #include "platform/engine/Engine.h"
@@ -28,6 +29,8 @@
 #include "platform/engine/Widgets.h"
 #include "platform/input/Input.h"
 #include "platform/present/DrawView.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/Texts.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -69,7 +72,13 @@ struct Sweep {
     std::vector<std::string> lines;  // to reach what is placed once play starts (the level's mode and variant)
 };
 
-TEST_F(CaptionTest, EveryTextOfEverySceneFitsItsRectangleInEveryWordingAndEveryPictureHasADrawing) {
+// A text's wording in a language, as a drawing in it shows the text.
+std::string InLanguage(const engine::Text& text, const std::string& language) {
+    std::string storage;
+    return std::string(platform::Texts::Shown(text, language, storage));
+}
+
+TEST_F(CaptionTest, EveryTextOfEverySceneFitsItsRectangleInEveryWordingAndLanguageAndEveryPictureHasADrawing) {
     const Sweep sweeps[] = {
         {"SplashScreen", {"frames 2"}},
         {"MainMenu", {"frames 2"}},
@@ -82,44 +91,75 @@ TEST_F(CaptionTest, EveryTextOfEverySceneFitsItsRectangleInEveryWordingAndEveryP
     };
     std::set<std::string> pictures;
     int texts = 0;
-    for (const Sweep& sweep : sweeps) {
-        SCOPED_TRACE(sweep.scene);
-        Open(sweep.scene);
-        for (const std::string& line : sweep.lines) Do(line);
-        for (engine::SceneObject* o : engine::Engine::Objects()) {
-            const std::string where = std::string(sweep.scene) + " " + o->name;
-            if (auto* text = o->GetComponent<engine::Text>()) {
-                std::vector<std::string> wordings{text->text};
-                if (auto* typer = o->GetComponent<TypeWriter>()) {  // typed letter by letter: the whole briefing
-                    wordings.push_back(typer->message);
-                    for (int level = 1; level <= 20; ++level) wordings.emplace_back(TypeWriter::LevelMessage(level));
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        // The words of keys whose English may also come from elsewhere in the data (a level, a gun).
+        auto words = [&](const std::string& key, const std::string& english) {
+            return platform::Texts::Words(language, {key}, {{"", english}});
+        };
+        for (const Sweep& sweep : sweeps) {
+            SCOPED_TRACE(sweep.scene);
+            Open(sweep.scene);
+            for (const std::string& line : sweep.lines) Do(line);
+            for (engine::SceneObject* o : engine::Engine::Objects()) {
+                const std::string where = std::string(sweep.scene) + " " + o->name;
+                if (auto* text = o->GetComponent<engine::Text>()) {
+                    // Every key a text asks for has English words (else the key itself would show), but for
+                    // words whose English is another data file's (carried as the one nameless value).
+                    const bool ownEnglish = text->values.size() == 1 && text->values[0].first.empty();
+                    for (const std::string& key : text->keys)
+                        EXPECT_TRUE(ownEnglish || platform::Texts::Find("en", key)) << where << ": " << key;
+                    std::vector<std::string> wordings{InLanguage(*text, language)};
+                    if (auto* typer = o->GetComponent<TypeWriter>()) {  // typed letter by letter: the whole briefing
+                        wordings.push_back(words(typer->messageKey, typer->message));
+                        for (int level = 1; level <= 20; ++level) {
+                            const std::string key = TypeWriter::LevelMessageKey(level);
+                            if (!key.empty()) wordings.push_back(platform::Texts::Words(language, {key}));
+                        }
+                    }
+                    if (auto* device = o->GetComponent<DeviceWords>()) {
+                        // Every device, and both endings: the one with the clock and the one without.
+                        for (InputDevice d : {InputDevice::KeysAndMouse, InputDevice::Pad, InputDevice::Touch})
+                            for (bool clock : {false, true})
+                                wordings.push_back(
+                                    platform::Texts::Words(language, device->KeysFor(d, clock), DeviceWords::KeyNames()));
+                    }
+                    for (const std::string& wording : wordings) {
+                        if (wording.empty()) continue;
+                        ExpectFits(where, wording, text->fontSize, text->rect);
+                        ++texts;
+                    }
                 }
-                if (auto* words = o->GetComponent<DeviceWords>()) {
-                    for (InputDevice d : {InputDevice::KeysAndMouse, InputDevice::Pad, InputDevice::Touch})
-                        wordings.push_back(words->Compose(d));
-                    // Both endings: the one with the clock and the one without.
-                    if (!words->tailWhileShown.empty()) wordings.push_back(words->keys + " " + words->tailWhileShown);
+                for (const auto& c : o->components())
+                    if (auto* image = dynamic_cast<engine::Image*>(c.get())) pictures.insert(image->sprite);
+                if (auto* toggle = o->GetComponent<soudddss>()) pictures.insert({toggle->musicOnSprite, toggle->musicOffSprite});
+                if (auto* gc = o->GetComponent<GameController>()) {
+                    engine::Text* reasonText = gc->Game_Elements.GameOverText.Get();
+                    engine::Text* objectiveText = gc->Game_Elements.InstructionText.Get();
+                    ASSERT_NE(reasonText, nullptr);
+                    ASSERT_NE(objectiveText, nullptr);
+                    for (const GameOver& reason : gc->States) {
+                        pictures.insert(reason.Icon);
+                        ExpectFits(where + " reason", words(reason.ReasonKey, reason.Reason), reasonText->fontSize,
+                                   reasonText->rect);
+                    }
+                    // Every level's objectives, shown one at a time on the same line.
+                    for (const Level_Data& level : gc->Levels)
+                        for (const Objectives_Info& objective : level.Objectives)
+                            ExpectFits(where + " " + objective.InstructionKey,
+                                       words(objective.InstructionKey, objective.Instruction.value_or("")),
+                                       objectiveText->fontSize, objectiveText->rect);
                 }
-                for (const std::string& wording : wordings) {
-                    if (wording.empty()) continue;
-                    ExpectFits(where, wording, text->fontSize, text->rect);
-                    ++texts;
-                }
-            }
-            for (const auto& c : o->components())
-                if (auto* image = dynamic_cast<engine::Image*>(c.get())) pictures.insert(image->sprite);
-            if (auto* toggle = o->GetComponent<soudddss>()) pictures.insert({toggle->musicOnSprite, toggle->musicOffSprite});
-            if (auto* gc = o->GetComponent<GameController>()) {
-                engine::Text* reasonText = gc->Game_Elements.GameOverText.Get();
-                ASSERT_NE(reasonText, nullptr);
-                for (const GameOver& reason : gc->States) {
-                    pictures.insert(reason.Icon);
-                    ExpectFits(where + " reason", reason.Reason, reasonText->fontSize, reasonText->rect);
+                if (auto* shop = o->GetComponent<PlayerSelection>()) {
+                    engine::Text* info = shop->Selection_UI.InfoText.Get();
+                    ASSERT_NE(info, nullptr);
+                    for (const PlayerAttributes& gun : shop->Players)
+                        ExpectFits(where + " " + gun.InfoKey, words(gun.InfoKey, gun.Info), info->fontSize, info->rect);
                 }
             }
         }
     }
-    EXPECT_GT(texts, 150) << "the sweep reached the scenes' texts";
+    EXPECT_GT(texts, 300) << "the sweep reached the scenes' texts in both languages";
     // The pictures set while playing are among them: the reasons a level is lost, the shop's guns, the mute button.
     for (const char* expected : {"icon_zombie_hand", "icon_stopwatch", "gun0_picture", "gun7_picture", "sound_off"})
         EXPECT_TRUE(pictures.contains(expected)) << expected;
@@ -146,7 +186,7 @@ struct Block {
     float x0, y0, x1, y1;
 };
 
-TEST_F(CaptionTest, OnEveryScreenAPlayerMeetsTheTextsFitAndNoTwoCoverEachOther) {
+TEST_F(CaptionTest, OnEveryScreenAPlayerMeetsTheTextsFitAndNoTwoCoverEachOtherInEveryLanguage) {
     const std::vector<std::string> level2 = {"set GameManager.CurrentLevel 2", "load GamePlay", "wait 1"};
     auto in2 = [&](std::vector<std::string> more) {
         std::vector<std::string> all = level2;
@@ -189,9 +229,11 @@ TEST_F(CaptionTest, OnEveryScreenAPlayerMeetsTheTextsFitAndNoTwoCoverEachOther) 
           "call GameManager.TaskComplete", "wait 4"},
          "FinalComplete"},
     };
-    for (const ScreenCase& c : cases) {
-        SCOPED_TRACE(c.screen);
+    // English, then Deutsch, as chosen on the settings screen.
+    for (int language : {1, 2}) for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + (language == 2 ? ", Deutsch" : ""));
         Open(c.scene);
+        platform::Settings::Set(platform::Settings::Language, language);
         for (const std::string& line : c.lines) Do(line);
         engine::SceneObject* shown = engine::Engine::Find(c.shown);
         ASSERT_TRUE(shown && shown->activeInTree()) << c.shown << " is not on the screen";
