@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ class CaptionTest : public ::testing::Test {
 protected:
     void Open(const std::string& scene) {
         console_.reset();
+        // Every screen as a player who has not answered the ad consent yet sees it.
+        std::filesystem::remove(folder_.Path() / "ad-consent.txt");
         app::ConsoleOptions options;
         options.dataDir = folder_.Path().string();
         options.scene = scene;
