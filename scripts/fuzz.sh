@@ -42,6 +42,13 @@ if [[ -n "$jobs" && "$jobs" -gt 1 && "${limit[0]}" == -max_total_time=* ]]; then
     fork=(-fork="$jobs")
 fi
 
+# Allocation and free stacks in a report are cut to their 8 innermost calls
+# (the sanitizer keeps 30): recording them at every allocation was a tenth of
+# a console input. The stack of the bad access itself stays whole, a crash
+# replayed by hand (build/fuzz/fuzz/TARGET FILE) shows every frame, and
+# ASAN_OPTIONS given from outside still have the last word.
+export ASAN_OPTIONS="malloc_context_size=8${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
 found="$ZT_ROOT/build/fuzz/found"
 for target in "${targets[@]}"; do
     seeds=("$ZT_ROOT/fuzz/corpus/$target")
