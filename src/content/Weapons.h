@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/DataCheck.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
 
@@ -40,6 +41,7 @@ struct WeaponRow {
     bool carried;  // before the shop's guns are handed out
     std::string fireSound;
     std::vector<ModelPart> model;  // the first part is the gun's own shape, the others its children
+    platform::data::ModelLookField look;  // a model file drawn in hand instead, when a mod gives one
     ShopListing shop{};
 };
 

@@ -91,6 +91,8 @@ struct HeldGun {
     float sinceDrawn = 1e9f;  // seconds since this gun came to hand
     float sinceShot = 1e9f;   // seconds since its last shot
     bool aiming = false;      // down the sights
+    std::string_view model;   // a model file drawn instead of the gun's generated look (engine::ModelLook); empty: none
+    float modelScale = 1;
 };
 
 struct Blast {
@@ -127,6 +129,8 @@ struct DrawZombie {
     bool dead = false;
     float sinceDeath = 0;
     bool headShot = false;    // killed by a shot to the head
+    std::string_view model;   // a model file drawn instead of the generated body (engine::ModelLook); empty: none
+    float modelScale = 1;
 };
 
 struct DrawView {
