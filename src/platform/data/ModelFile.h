@@ -22,8 +22,8 @@
 //   and compressed meshes are refused.
 // - Confined: a buffer's URI is either embedded data ("data:...") or a
 //   relative path, taken from the model file's folder, that must stay inside
-//   `root` (no absolute path, no "..", no link that leads out). Nothing
-//   outside `root` is opened, even to see whether it is there.
+//   `root` (no absolute path, no "..", no link that leads out). No file
+//   outside `root` is opened.
 // - Damaged input never crashes or reads out of bounds: every index, count,
 //   offset and stride is checked against the data it points into before it
 //   is read, and any problem gives false with one reason in `error`.
