@@ -108,51 +108,62 @@ std::string GltfWithBuffer(const GltfParts& parts, const std::string& binName) {
     return json;
 }
 
+namespace {
+
+ModelBox Box(std::initializer_list<float> at, std::initializer_list<float> size, const float* color) {
+    ModelBox b{};
+    std::copy(at.begin(), at.end(), b.at);
+    std::copy(size.begin(), size.end(), b.size);
+    std::copy(color, color + 3, b.color);
+    return b;
+}
+
+}  // namespace
+
+std::vector<ModelBox> ExamplePistol() {
+    const float steel[3] = {0.18f, 0.19f, 0.21f}, dark[3] = {0.08f, 0.08f, 0.09f};
+    const float* mark = kExampleMark;
+    return {
+        Box({0, 0.032f, 0.055f}, {0.034f, 0.04f, 0.2f}, steel),   // slide
+        Box({0, 0.004f, 0.045f}, {0.032f, 0.022f, 0.16f}, mark),  // frame
+        Box({0, -0.048f, -0.012f}, {0.032f, 0.105f, 0.048f}, mark),  // grip
+        Box({0, -0.012f, 0.03f}, {0.008f, 0.022f, 0.03f}, dark),  // trigger guard
+        Box({0, 0.058f, -0.035f}, {0.022f, 0.012f, 0.008f}, dark),  // rear sight
+        Box({0, 0.058f, 0.14f}, {0.006f, 0.014f, 0.006f}, dark),    // front sight
+    };
+}
+
 std::vector<ModelBox> ExampleRifle() {
     const float steel[3] = {0.18f, 0.19f, 0.21f}, dark[3] = {0.08f, 0.08f, 0.09f};
     const float* mark = kExampleMark;
-    auto box = [](std::initializer_list<float> at, std::initializer_list<float> size, const float* c) {
-        ModelBox b{};
-        std::copy(at.begin(), at.end(), b.at);
-        std::copy(size.begin(), size.end(), b.size);
-        std::copy(c, c + 3, b.color);
-        return b;
-    };
     return {
-        box({0, 0.02f, 0.07f}, {0.05f, 0.07f, 0.36f}, steel),     // receiver
-        box({0, 0.02f, 0.33f}, {0.06f, 0.06f, 0.2f}, mark),       // handguard
-        box({0, 0.03f, 0.6f}, {0.022f, 0.022f, 0.36f}, dark),     // barrel
-        box({0, 0.03f, 0.8f}, {0.034f, 0.034f, 0.05f}, dark),     // muzzle brake
-        box({0, -0.05f, -0.03f}, {0.036f, 0.1f, 0.05f}, mark),    // grip
-        box({0, -0.1f, 0.12f}, {0.032f, 0.16f, 0.07f}, dark),     // magazine
-        box({0, 0.0f, -0.25f}, {0.045f, 0.1f, 0.26f}, mark),      // stock
-        box({0, 0.075f, 0.06f}, {0.024f, 0.03f, 0.18f}, steel),   // rail
-        box({0, 0.1f, 0.33f}, {0.006f, 0.03f, 0.008f}, dark),     // front sight
+        Box({0, 0.02f, 0.07f}, {0.05f, 0.07f, 0.36f}, steel),     // receiver
+        Box({0, 0.02f, 0.33f}, {0.06f, 0.06f, 0.2f}, mark),       // handguard
+        Box({0, 0.03f, 0.6f}, {0.022f, 0.022f, 0.36f}, dark),     // barrel
+        Box({0, 0.03f, 0.8f}, {0.034f, 0.034f, 0.05f}, dark),     // muzzle brake
+        Box({0, -0.05f, -0.03f}, {0.036f, 0.1f, 0.05f}, mark),    // grip
+        Box({0, -0.1f, 0.12f}, {0.032f, 0.16f, 0.07f}, dark),     // magazine
+        Box({0, 0.0f, -0.25f}, {0.045f, 0.1f, 0.26f}, mark),      // stock
+        Box({0, 0.075f, 0.06f}, {0.024f, 0.03f, 0.18f}, steel),   // rail
+        Box({0, 0.1f, 0.33f}, {0.006f, 0.03f, 0.008f}, dark),     // front sight
     };
 }
 
 std::vector<ModelBox> ExampleFigure() {
     const float skin[3] = {0.45f, 0.55f, 0.38f}, trousers[3] = {0.2f, 0.22f, 0.3f}, shoes[3] = {0.1f, 0.08f, 0.06f};
     const float* mark = kExampleMark;
-    auto box = [](std::initializer_list<float> at, std::initializer_list<float> size, const float* c) {
-        ModelBox b{};
-        std::copy(at.begin(), at.end(), b.at);
-        std::copy(size.begin(), size.end(), b.size);
-        std::copy(c, c + 3, b.color);
-        return b;
-    };
     return {
-        box({0.11f, 0.45f, 0}, {0.16f, 0.8f, 0.18f}, trousers),     // legs
-        box({-0.11f, 0.45f, 0}, {0.16f, 0.8f, 0.18f}, trousers),
-        box({0.11f, 0.04f, 0.04f}, {0.15f, 0.08f, 0.28f}, shoes),
-        box({-0.11f, 0.04f, 0.04f}, {0.15f, 0.08f, 0.28f}, shoes),
-        box({0, 1.2f, 0}, {0.5f, 0.62f, 0.28f}, mark),               // shirt
-        box({0.32f, 1.28f, 0.22f}, {0.12f, 0.12f, 0.55f}, skin),     // arms held out ahead
-        box({-0.32f, 1.28f, 0.22f}, {0.12f, 0.12f, 0.55f}, skin),
-        box({0, 1.56f, 0}, {0.12f, 0.1f, 0.12f}, skin),              // neck
-        box({0, 1.72f, 0.02f}, {0.26f, 0.28f, 0.26f}, skin),         // head
-        box({0.06f, 1.76f, 0.15f}, {0.05f, 0.03f, 0.02f}, shoes),    // eyes
-        box({-0.06f, 1.76f, 0.15f}, {0.05f, 0.03f, 0.02f}, shoes),
+        Box({0.11f, 0.45f, 0}, {0.16f, 0.8f, 0.18f}, trousers),     // legs
+        Box({-0.11f, 0.45f, 0}, {0.16f, 0.8f, 0.18f}, trousers),
+        Box({0.11f, 0.04f, 0.04f}, {0.15f, 0.08f, 0.28f}, shoes),
+        Box({-0.11f, 0.04f, 0.04f}, {0.15f, 0.08f, 0.28f}, shoes),
+        Box({0, 1.2f, 0}, {0.5f, 0.62f, 0.28f}, mark),               // shirt
+        Box({0.32f, 1.28f, 0.22f}, {0.12f, 0.12f, 0.55f}, skin),     // arms held out ahead
+        Box({-0.32f, 1.28f, 0.22f}, {0.12f, 0.12f, 0.55f}, skin),
+        Box({0, 1.56f, 0}, {0.12f, 0.1f, 0.12f}, skin),              // neck
+        Box({0, 1.72f, 0.02f}, {0.26f, 0.28f, 0.26f}, skin),         // head
+        Box({0.06f, 1.76f, 0.15f}, {0.05f, 0.03f, 0.02f}, shoes),    // eyes
+        Box({-0.06f, 1.76f, 0.15f}, {0.05f, 0.03f, 0.02f}, shoes),
     };
 }
 

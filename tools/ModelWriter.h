@@ -28,12 +28,13 @@ std::string PackGlb(const std::string& json, const std::string& bin);
 // The same model as a .gltf with its buffer in the file `binName` beside it.
 std::string GltfWithBuffer(const GltfParts& parts, const std::string& binName);
 
-// The example mod's models. The rifle's hand is at the origin, its barrel
+// The example mod's models. The guns' hand is at the origin, the barrel
 // along +z; the figure stands with its feet at the origin, facing +z.
+std::vector<ModelBox> ExamplePistol();
 std::vector<ModelBox> ExampleRifle();
 std::vector<ModelBox> ExampleFigure();
 
-// The colour that only the examples wear (the rifle's furniture, the
+// The colour that only the examples wear (the guns' furniture, the
 // figure's shirt): a picture test looks for it.
 inline constexpr float kExampleMark[3] = {0.95f, 0.05f, 0.85f};
 

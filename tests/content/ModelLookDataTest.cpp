@@ -9,6 +9,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ void Edit(const fs::path& file, const std::string& from, const std::string& to) 
     testsupport::WriteText(file.string(), text);
 }
 
-TEST(ModelLookData, TheExampleModsLooksAreTheSidearmsAndTheWalkers) {
+TEST(ModelLookData, TheExampleModsLooksAreThePistolsTheRiflesAndTheWalkers) {
     WithModelsMod folder;
     content::GameData out;
     platform::data::Problems problems;
@@ -72,24 +73,30 @@ TEST(ModelLookData, TheExampleModsLooksAreTheSidearmsAndTheWalkers) {
     ASSERT_TRUE(mods.skipped.empty()) << mods.skipped[0].problems[0].Line();
     EXPECT_EQ(mods.loaded, std::vector<std::string>{"models"});
     const fs::path models = fs::absolute(folder.data() / "mods" / "models" / "models").lexically_normal();
-    EXPECT_EQ(out.weapons[0].name, "Sidearm");
-    EXPECT_EQ(out.weapons[0].look.model, (models / "rifle.glb").string());
-    EXPECT_FLOAT_EQ(out.weapons[0].look.scale, 1.0f);
+    const std::pair<std::string, std::string> looks[] = {{"Sidearm", "pistol.glb"}, {"Gun0", "pistol.glb"},
+                                                         {"Gun4", "rifle.glb"}, {"Walker", "figure.glb"}};
+    for (const content::WeaponRow& gun : out.weapons) {
+        std::string model;
+        for (const auto& [name, file] : looks)
+            if (name == gun.name) model = (models / file).string();
+        EXPECT_EQ(gun.look.model, model) << gun.name;
+    }
+    EXPECT_FLOAT_EQ(out.weapons[0].look.scale, 1.0f) << "without a scale, the model's own size";
+    EXPECT_FLOAT_EQ(out.weapons[2].look.scale, 0.9f);
     EXPECT_EQ(out.zombies[0].look.model, (models / "figure.glb").string());
-    for (size_t i = 1; i < out.weapons.size(); ++i) EXPECT_TRUE(out.weapons[i].look.model.empty()) << i;
     for (size_t i = 1; i < out.zombies.size(); ++i) EXPECT_TRUE(out.zombies[i].look.model.empty()) << i;
 }
 
 struct DamagedLook {
     const char* what;
     const char* file;  // of the mod, holding the look that names the damage
-    const char* look;  // text on the look's line
+    const char* look;  // text on the look's line (after the damage)
     std::function<void(const fs::path& mod)> damage;
     const char* message;  // after "mods/bad/FILE:LINE: "
 };
 
 const DamagedLook kDamagedLooks[] = {
-    {"a model cut short", "guns.json", "\"look\"",
+    {"a model cut short", "guns.json", "models/rifle.glb",
      [](const fs::path& mod) {
          const std::string glb = testsupport::ReadText((mod / "models" / "rifle.glb").string());
          testsupport::WriteText((mod / "models" / "rifle.glb").string(), glb.substr(0, 1000));
@@ -98,7 +105,7 @@ const DamagedLook kDamagedLooks[] = {
     {"a model that is not there", "zombies.json", "\"look\"",
      [](const fs::path& mod) { fs::remove(mod / "models" / "figure.glb"); },
      "look.model \"models/figure.glb\" is missing"},
-    {"a path up out of the mod", "guns.json", "\"look\"",
+    {"a path up out of the mod", "guns.json", "../models/models/rifle.glb",
      [](const fs::path& mod) { Edit(mod / "guns.json", "models/rifle.glb", "../models/models/rifle.glb"); },
      "look.model \"../models/models/rifle.glb\" must be a relative path inside the mod's folder (parts between '/', "
      "no '..')"},
@@ -108,13 +115,13 @@ const DamagedLook kDamagedLooks[] = {
          fs::create_symlink(mod.parent_path() / "models" / "models" / "figure.glb", mod / "models" / "figure.glb");
      },
      "look.model \"models/figure.glb\" is outside the mod's folder"},
-    {"a scale of nothing", "guns.json", "\"look\"",
+    {"a scale of nothing", "guns.json", "models/rifle.glb",
      [](const fs::path& mod) { Edit(mod / "guns.json", "\"scale\": 1.0", "\"scale\": 0"); },
      "look.scale must be a number from 0.01 to 100"},
     {"a field the look does not have", "zombies.json", "\"look\"",
      [](const fs::path& mod) { Edit(mod / "zombies.json", "{ \"model\"", "{ \"texture\": \"skin.png\", \"model\""); },
      "unknown field look.texture"},
-    {"a model of lines", "guns.json", "\"look\"",
+    {"a model of lines", "guns.json", "models/rifle.glb",
      [](const fs::path& mod) { Edit(mod / "models" / "rifle.glb", "\"mode\":4", "\"mode\":1"); },
      "look.model \"models/rifle.glb\" mesh 0 primitive 0 is drawn in mode 1; only triangles (mode 4) are read"},
 };
@@ -136,7 +143,7 @@ TEST_P(ModelLookDamaged, SkipsItsModWithTheLooksLineAndTheExampleStillLoads) {
     ASSERT_EQ(mods.skipped[0].problems.size(), 1u) << mods.skipped[0].problems[1].Line();
     EXPECT_EQ(mods.skipped[0].problems[0].Line(), "mods/bad/" + std::string(c.file) + ":" +
                                                       std::to_string(LineOf(bad / c.file, c.look)) + ": " + c.message);
-    EXPECT_NE(out.weapons[0].look.model.find("mods/models/"), std::string::npos) << "the example's look stands";
+    EXPECT_NE(out.zombies[0].look.model.find("mods/models/"), std::string::npos) << "the example's looks stand";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ModelLookDamaged, ::testing::ValuesIn(kDamagedLooks),

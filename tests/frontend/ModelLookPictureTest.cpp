@@ -1,6 +1,6 @@
 // The example mod "models" (tests/data/mods/models) drawn offscreen: its
-// rifle stands in for the sidearm in hand and its figure for the walker's
-// body, both wearing a colour nothing else in the game has. Without the mod
+// pistol and rifle stand in for the sidearm and Gun4 in hand and its figure
+// for the walker's body, both wearing a colour nothing else in the game has. Without the mod
 // the same pictures hold none of it. With ZT_PICTURE_DIR set, each picture
 // is also written there as a PNG to look at.
 // Skipped, with the reason, where no offscreen OpenGL context can be made.
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,6 +27,8 @@
 #include "platform/input/Input.h"
 #include "platform/kit/NpcHealth.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/kit/Weapon.h"
+#include "platform/kit/WeaponRack.h"
 #include "platform/present/DrawView.h"
 #include "support/TempFolder.h"
 
@@ -34,6 +37,9 @@ namespace {
 using engine::Vec3;
 
 constexpr int kWidth = 640, kHeight = 360;
+
+// The guns wear the example's colour too: the body's pictures leave the gun in hand out.
+void NoGun(present::DrawView& v) { v.gun.present = false; }
 
 // Where the example's own colour shows: hot pink, far from every colour of the game's levels and bodies.
 struct Marked {
@@ -88,10 +94,10 @@ protected:
         EXPECT_TRUE(content::LoadGameData(content::DefaultGameDataFolder(), problems));
     }
     bool modded() const { return GetParam(); }
-    // Without `gun`, the picture leaves the gun in hand out (the rifle wears the same colour).
-    std::vector<uint8_t> Draw(const std::string& name, bool gun = true) {
+    // `change` alters the collected view before it is drawn.
+    std::vector<uint8_t> Draw(const std::string& name, const std::function<void(present::DrawView&)>& change = {}) {
         collector_.Collect(view_, app::ViewOptions(platform::Input::Current()));
-        view_.gun.present = view_.gun.present && gun;
+        if (change) change(view_);
         renderer_->Draw(view_, kWidth, kHeight);
         glFinish();
         std::vector<uint8_t> rgba = context_->ReadPixels();
@@ -112,18 +118,36 @@ protected:
     present::DrawView view_;
 };
 
-TEST_P(ModelLookPictureTest, TheModsRifleIsTheGunInHand) {
-    const Marked gun = MarkedPixels(Draw("gun-in-hand"));
-    ASSERT_TRUE(view_.gun.present);
-    EXPECT_EQ(view_.gun.model.empty(), !modded());
-    if (!modded()) {
-        EXPECT_EQ(gun.pixels, 0) << "the generated sidearm wears none of the example's colour";
-        return;
+// The sidearm (the mod's pistol) and the rifle Gun4 (the mod's rifle) in hand: low on the right, and up at the
+// eye on the centre line when aimed, as the generated guns are held.
+TEST_P(ModelLookPictureTest, TheModsGunsAreTheGunsInHandHeldAndAimed) {
+    kit::PlayerController* player = engine::Engine::FindFirst<kit::PlayerController>();
+    ASSERT_NE(player, nullptr);
+    auto* rack = player->sceneObject()->GetComponentInChildren<kit::WeaponRack>();
+    ASSERT_NE(rack, nullptr);
+    for (kit::WeaponSlot& slot : rack->weaponList) slot.owned = true;
+    for (int index : {0, 6}) {
+        ASSERT_TRUE(rack->SelectWeapon(index));
+        ASSERT_TRUE(console_->Execute("frames 1"));
+        collector_.Collect(view_, app::ViewOptions(platform::Input::Current()));  // the view sees it drawn from here
+        ASSERT_TRUE(console_->Execute("frames 40"));                               // and settled
+        const std::string name = rack->CurrentWeapon()->weaponName;
+        SCOPED_TRACE(name);
+        const Marked held = MarkedPixels(Draw("gun-" + name));
+        ASSERT_TRUE(view_.gun.present);
+        EXPECT_EQ(view_.gun.model.empty(), !modded());
+        if (!modded()) {
+            EXPECT_EQ(held.pixels, 0) << "the generated gun wears none of the example's colour";
+            continue;
+        }
+        EXPECT_TRUE(frontend::DrawnFromModel(view_.gun));
+        EXPECT_GT(held.pixels, 500) << "the model's furniture";
+        EXPECT_GT(held.left, kWidth / 2) << "held to the right of the crosshair";
+        EXPECT_GT(held.bottom, kHeight * 3 / 4) << "and low";
+        const Marked aimed = MarkedPixels(Draw("gun-" + name + "-aimed", [](present::DrawView& v) { v.gun.aiming = true; }));
+        ASSERT_GT(aimed.pixels, 500);
+        EXPECT_NEAR((aimed.left + aimed.right) / 2, kWidth / 2, kWidth / 8) << "up at the eye, on the centre line";
     }
-    EXPECT_TRUE(frontend::DrawnFromModel(view_.gun));
-    EXPECT_GT(gun.pixels, kWidth * kHeight / 200) << "the rifle's furniture fills a good part of the picture";
-    EXPECT_GT(gun.left, kWidth / 2) << "held to the right of the crosshair, as the generated gun is";
-    EXPECT_GT(gun.bottom, kHeight * 3 / 4) << "and low";
 }
 
 TEST_P(ModelLookPictureTest, TheModsFigureIsTheWalkersBodyStandingAndFallen) {
@@ -135,7 +159,7 @@ TEST_P(ModelLookPictureTest, TheModsFigureIsTheWalkersBodyStandingAndFallen) {
         engine::Engine::Clone(content::ZombieTemplate(content::ZombieKindNamed("Walker")), {at.x, 0, at.z},
                               engine::Quat::AngleAxis(180, Vec3::Up()) * body->GetRotation());
     ASSERT_TRUE(console_->Execute("frames 10"));
-    const Marked standing = MarkedPixels(Draw("walker-standing", false));
+    const Marked standing = MarkedPixels(Draw("walker-standing", NoGun));
     ASSERT_EQ(view_.zombies.size(), 1u);
     if (!modded()) {
         EXPECT_EQ(standing.pixels, 0) << "the generated walker wears none of the example's colour";
@@ -154,7 +178,7 @@ TEST_P(ModelLookPictureTest, TheModsFigureIsTheWalkersBodyStandingAndFallen) {
     collector_.Collect(view_, app::ViewOptions(platform::Input::Current()));  // the view sees it fall from here
     ASSERT_TRUE(console_->Execute("frames 200"));
     if (engine::SceneObject* coin = health->fifty.Get()) coin->SetActive(false);
-    const Marked fallen = MarkedPixels(Draw("walker-fallen", false));
+    const Marked fallen = MarkedPixels(Draw("walker-fallen", NoGun));
     ASSERT_TRUE(view_.zombies[0].dead);
     ASSERT_GT(fallen.pixels, 100) << "the shirt of the fallen figure";
     EXPECT_GT(fallen.top, standing.bottom) << "lying on the ground, below where its chest stood";

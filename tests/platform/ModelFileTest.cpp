@@ -115,8 +115,8 @@ TEST(ModelFile, AGltfReadsItsBufferFromBesideIt) {
 
 // The example mod's files are what tools/MakeModels writes now.
 TEST(ModelFile, TheExampleModsModelsAreTheToolsOwn) {
-    const std::pair<const char*, std::vector<tools::ModelBox>> models[] = {{"rifle.glb", tools::ExampleRifle()},
-                                                                          {"figure.glb", tools::ExampleFigure()}};
+    const std::pair<const char*, std::vector<tools::ModelBox>> models[] = {
+        {"pistol.glb", tools::ExamplePistol()}, {"rifle.glb", tools::ExampleRifle()}, {"figure.glb", tools::ExampleFigure()}};
     for (const auto& [name, boxes] : models) {
         const std::filesystem::path file = std::filesystem::path(ZT_EXAMPLE_MODS_DIR) / "models" / "models" / name;
         EXPECT_EQ(testsupport::ReadText(file.string()), Glb(tools::BoxesGltf(boxes)))
