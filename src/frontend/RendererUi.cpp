@@ -351,6 +351,7 @@ void Renderer::DrawUi(const present::DrawView& view) {
         const auto& r = w.rect;
         switch (w.kind) {
             case WidgetKind::Image:
+                if (DrawGunPreview(w)) break;
                 if (DrawPicture(w) && w.sprite == "minimap_frame") DrawMinimap(view, w);
                 break;
             case WidgetKind::Slider:

@@ -266,6 +266,48 @@ TEST_F(PictureTest, ThePadsFocusedButtonIsFramedInWhite) {
     EXPECT_LT(Distance(without, onHelp), 20);
 }
 
+// The shop shows the gun on show as its model, lit and shaded like the one in hand (the flat
+// profile it replaced had four colours), each framed to fill the picture's width: a pistol stands
+// tall for its length, a sniper's rifle is long and low.
+TEST_F(PictureTest, TheGunShopShowsEachGunAsItsShadedModel) {
+    Start("PlayerSelection");
+    if (IsSkipped()) return;
+    Do("frames 3");
+    struct Seen {
+        int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1, shades = 0;
+        float tallness() const { return static_cast<float>(bottom - top) / static_cast<float>(right - left); }
+    };
+    auto look = [&] {
+        Do("frames 2");
+        const Picture picture = Take();
+        const engine::CanvasRect r = engine::Engine::Find("InfoImage")->GetComponent<engine::Image>()->rect;  // 1:1 at 1280 x 720
+        Seen seen;
+        std::vector<int> colours;
+        for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.y + r.height) - 2; ++y)
+            for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.x + r.width) - 2; ++x) {
+                const Rgb c = picture.At(x, y);
+                if (c.r + c.g + c.b > 250) continue;  // the backdrop and the counter are lighter than any gun
+                seen.left = std::min(seen.left, x);
+                seen.right = std::max(seen.right, x);
+                seen.top = std::min(seen.top, y);
+                seen.bottom = std::max(seen.bottom, y);
+                colours.push_back(static_cast<int>(c.r) / 4 * 4096 + static_cast<int>(c.g) / 4 * 64 +
+                                  static_cast<int>(c.b) / 4);
+            }
+        std::sort(colours.begin(), colours.end());
+        seen.shades = static_cast<int>(std::unique(colours.begin(), colours.end()) - colours.begin());
+        return seen;
+    };
+    const Seen pistol = look();
+    for (int k = 0; k < 5; ++k) Do("tap NextButton");
+    const Seen sniper = look();
+    for (const Seen* gun : {&pistol, &sniper}) {
+        EXPECT_GT(gun->right - gun->left, 60) << "a gun across the picture";
+        EXPECT_GT(gun->shades, 12) << "lit and shaded, not a flat profile";
+    }
+    EXPECT_GT(pistol.tallness(), sniper.tallness() * 1.5f) << "the pistol's grip and slide against the rifle's length";
+}
+
 TEST_F(PictureTest, TheLevelMapShowsALockOnLockedLevelsOnly) {
     Start("LevelSelection");
     if (IsSkipped()) return;
