@@ -1,5 +1,5 @@
 // Pictures of the game drawn offscreen, read back region by region: the splash
-// logo, the main menu's play button, the level map's locks and a HUD button
+// logo, the main menu's night backdrop and play button, the shop's gun model, the level map's locks and a HUD button
 // where their rectangles say (a wide screen's HUD in its corners, no black bars), a
 // level's sky and ground, the crosshair in the colour it is given, a zombie
 // standing in front of the camera and a drum's blast.
@@ -183,6 +183,24 @@ TEST_F(PictureTest, ButtonsSitWhereTheScreenPlacesThemAndNothingIsBlackBeyondThe
             EXPECT_GT(Distance(picture.Mean(0, 0, c.width, v.y), {}), 30);
         }
     }
+}
+
+// The main menu stands in front of the town at night: a sky that lightens to a red glow at the
+// roofs, a pale moon left of the title, and the dead on the road below the buttons' sides.
+TEST_F(PictureTest, TheMainMenuStandsInFrontOfTheTownAtNight) {
+    Start("MainMenu");
+    if (IsSkipped()) return;
+    Do("wait 1");
+    Do("ad accept");
+    Do("frames 1");
+    const Picture picture = Take();
+    const Rgb overhead = picture.CanvasMean(300, 50, 60, 20), low = picture.CanvasMean(230, 300, 60, 20);
+    EXPECT_LT(overhead.r + overhead.g + overhead.b, 100) << "a night sky";
+    EXPECT_GT(low.r, overhead.r * 2) << "the glow over the roofs";
+    const Rgb moon = picture.CanvasMean(180, 110, 30, 20);
+    EXPECT_GT(moon.r + moon.g + moon.b, 600) << "the moon";
+    const Rgb walker = picture.CanvasMean(1185, 560, 20, 60), road = picture.CanvasMean(1240, 600, 20, 20);
+    EXPECT_LT(walker.r + walker.g + walker.b, road.r + road.g + road.b) << "a figure darker than the road behind";
 }
 
 // At 1280 x 720 the screen is the canvas: every widget is drawn at the rectangle the game gives it.
