@@ -159,7 +159,7 @@ struct Layers {
 // The kit's two sidearms come first; the eight shop guns follow as "Gun0" ... "Gun7".
 constexpr int kKitGuns = 2;
 constexpr int kShopGuns = 8;
-constexpr float kKitSpread = 2.0f;   // degrees, a gun whose row gives none
+constexpr float kKitSpread = 1.0f;   // degrees, a gun whose row gives none
 constexpr float kAimedShare = 1.0f / 3;  // of the hip's spread, down the sights, where a row gives no figure
 
 // The gun in the hand, each part optional: its cone (from the hip and down the sights), its

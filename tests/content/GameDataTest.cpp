@@ -249,13 +249,13 @@ TEST(GameDataMods, AnOlderGunsFileGivesTheBarAndTheSpreadComesFromIt) {
             EXPECT_FLOAT_EQ(h.spread, shipped.weapons[i].handling.spread);
             EXPECT_EQ(older.weapons[i].shop.accuracy, shipped.weapons[i].shop.accuracy);
         } else {
-            EXPECT_FLOAT_EQ(h.spread, 2.0f);
+            EXPECT_FLOAT_EQ(h.spread, 1.0f);  // the kit's guns, where a row gives none
         }
         EXPECT_FLOAT_EQ(h.aimedSpread, h.spread / 3);
         EXPECT_EQ(h.climb, 0);
         EXPECT_EQ(h.damageFloor, 1);
     }
-    EXPECT_EQ(shipped.weapons[7].shop.accuracy, 95) << "the marksman rifle's quarter of a degree";
+    EXPECT_EQ(shipped.weapons[7].shop.accuracy, 95) << "the marksman rifle's eighth of a degree";
 }
 
 TEST(GameDataMods, TheShopShowsTheModsPrice) {
