@@ -123,6 +123,7 @@ SceneObject* BuildSettingsScreen(SceneObject* returnTo) {
         engine::Button* tab = PushButton("SettingsTab" + tabs[i].first, panel,
                                          {130 + 260 * static_cast<float>(i), 92, 240, 42}, "", {}, Words{tabs[i].second});
         for (size_t j = 0; j < pages.size(); ++j) tab->setsActive.push_back({pages[j], i == j});
+        shown->tabs.push_back({pages[i], tab});
     }
     ControlsPage(controls, shown);
     controls->SetActive(false);
