@@ -202,7 +202,8 @@ TEST(ZombieModeScenario, ZombiesLeftAloneBiteThePlayerToDeathAndTheLevelIsLost) 
     const float start = play.State()["PlayerController"]["hitPoints"];
     EXPECT_EQ(start, 100.0f);
     bool bitten = false, lost = false;
-    for (int second = 0; second < 60 && !lost; ++second) {
+    // They come in out of sight, round the farm's buildings, under the tutorial's slow motion.
+    for (int second = 0; second < 180 && !lost; ++second) {
         for (const std::string& line : play.Do("wait 1")) {
             bitten = bitten || line == "event sound zombie_bite";
             lost = lost || line == "log info dead";

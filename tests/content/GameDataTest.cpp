@@ -100,6 +100,16 @@ TEST(GameData, APlantedFaultIsOneLineWithFileLineAndField) {
          "levels/05.json:@: arena.light.fogTo must be more than fogFrom"},
         {"a zombie kind with no health", "zombies.json", "\"health\": 100", "\"health\": 0",
          "zombies.json:@: health must be a number from 1 to 100000"},
+        {"a spawn marker outside the walls", "levels/06.json", "[11.0, -16.0]", "[11.0, -160.0]",
+         "levels/06.json:@: an item of arena.spawns must be a list of 2 numbers from -40 to 40"},
+        {"a spawn marker with no z", "levels/06.json", "[11.0, -16.0]", "[11.0]",
+         "levels/06.json:@: an item of arena.spawns must be a list of 2 numbers from -40 to 40"},
+        {"one drum spot for two drums", "levels/06.json", "\"drumSpots\": [\n      [2.0, -2.0],", "\"drumSpots\": [",
+         "levels/06.json:@: arena.drumSpots must list 2 spots, one for each of arena.drums"},
+        {"a night that is no yes or no", "levels/06.json", "\"night\": true", "\"night\": 1",
+         "levels/06.json:@: arena.light.night must be true or false"},
+        {"a lamp that reaches too far", "levels/06.json", "\"reach\": 15", "\"reach\": 400",
+         "levels/06.json:@: arena.objects.reach must be a number from 2 to 40"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

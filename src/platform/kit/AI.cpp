@@ -285,6 +285,8 @@ void AI::WatchHeadway(const PlayerController& player, float left, float gained, 
     if (!watched) {
         windowFrom_ = -1;
         heldUpWindows_ = 0;
+        longWindows_ = 0;
+        longHeadway_ = 0;
         return;
     }
     if (windowFrom_ < 0) {
@@ -293,6 +295,18 @@ void AI::WatchHeadway(const PlayerController& player, float left, float gained, 
     }
     headway_ += gained;
     if (now - windowFrom_ < kHeldUpWindow) return;
+    longHeadway_ += headway_;
+    if (++longWindows_ >= kLongWindows) {
+        const bool stalled = longHeadway_ < kLongHeadway;
+        longWindows_ = 0;
+        longHeadway_ = 0;
+        if (stalled && TakeBack(player)) {
+            heldUpWindows_ = 0;
+            windowFrom_ = now;
+            headway_ = 0;
+            return;
+        }
+    }
     // Held up a whole window: first round the other way (what holds it may be shorter to get
     // round from there, or the way it took leads into a corner), then back where it came in.
     if (headway_ >= kHeadway)
