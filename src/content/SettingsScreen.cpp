@@ -42,7 +42,8 @@ const ValuePage kValuePages[] = {
       {Settings::CrosshairColour, "CROSSHAIR COLOUR"}}},
     {"Screen", "SCREEN",
      {{Settings::Vsync, "VSYNC"}, {Settings::FrameRateCap, "FRAME-RATE CAP"}, {Settings::Captions, "CAPTIONS"},
-      {Settings::TextSize, "TEXT SIZE"}, {Settings::ReducedMotion, "REDUCED MOTION"}}},
+      {Settings::TextSize, "TEXT SIZE"}, {Settings::ReducedMotion, "REDUCED MOTION"},
+      {Settings::Torch, "TORCH AT NIGHT"}}},
 };
 constexpr float kRowsSpan = 470;  // from the first row's top to the last row's
 
@@ -57,6 +58,7 @@ constexpr const char* kActionCaptions[] = {
     "FORWARD",  "BACK",     "LEFT",     "RIGHT",    "RELOAD",   "AUTO FIRE",   "FIRE",
     "AIM",      "NEXT GUN", "PREV GUN", "PAUSE",    "WALK",     "WEAPON 1",    "WEAPON 2",
     "WEAPON 3", "WEAPON 4", "WEAPON 5", "WEAPON 6", "WEAPON 7", "WEAPON 8",    "WEAPON 9",
+    "TORCH",
 };
 static_assert(std::size(kActionCaptions) == static_cast<size_t>(KeyAction::Count));
 constexpr int kControlRows = 11;

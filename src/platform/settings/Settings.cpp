@@ -33,6 +33,7 @@ constexpr std::array<SettingRange, Settings::IdCount> kRanges{{
     {"SettingsCaptions", 0, 1, 0, 1},
     {"SettingsTextSize", 0, 2, 0, 1},  // 100 %, 125 %, 150 %
     {"SettingsReducedMotion", 0, 1, 0, 1},
+    {"SettingsTorch", 0, 1, 1, 1},  // the player's torch lights a place at night (its key switches it)
 }};
 
 struct Binding {
@@ -65,6 +66,7 @@ constexpr std::array<Binding, static_cast<size_t>(KeyAction::Count)> kBindings{{
     {"SettingsKeyWeapon7", "SettingsPadWeapon7", "Weapon7", 36, kNone},
     {"SettingsKeyWeapon8", "SettingsPadWeapon8", "Weapon8", 37, kNone},
     {"SettingsKeyWeapon9", "SettingsPadWeapon9", "Weapon9", 38, kNone},
+    {"SettingsKeyTorch", "SettingsPadTorch", "Torch", 9, kNone},  // F
 }};
 
 constexpr int kLargestKey = 231;  // the keyboard page's last usage
