@@ -3,8 +3,8 @@
 // of its own: look sensitivity and inversion (mouse and pad apart), field of
 // view, the three volumes, fullscreen, the window's options (aiming, aim
 // assist, the crosshair, vsync and frame-rate cap, captions, text size,
-// reduced motion, the torch at night), and what is bound to each action, on the keyboard and
-// mouse and on a game controller. A value missing or out of range (a damaged
+// reduced motion, the language, the torch at night), and what is bound to
+// each action, on the keyboard and mouse and on a game controller. A value missing or out of range (a damaged
 // or hand-edited store) reads as its default, clamped into range, so a bad
 // store never makes the game unplayable.
 //
@@ -47,7 +47,7 @@ public:
         MouseSensitivity, InvertLook, FieldOfView, MasterVolume, MusicVolume, EffectsVolume, Fullscreen,
         PadLookSpeed, PadInvertLook, AimLookSpeed, AimToggle, PadAimAssist, MouseAimAssist,
         CrosshairShape, CrosshairSize, CrosshairColour, Vsync, FrameRateCap,
-        Captions, TextSize, ReducedMotion, Torch,
+        Captions, TextSize, ReducedMotion, Language, Torch,
         IdCount
     };
 
