@@ -53,6 +53,9 @@ public:
     // name over this many windows takes it back too.
     static constexpr int kLongWindows = 4;
     static constexpr float kLongHeadway = 1.5f;
+    // Going round a wall this far in a window (to a door round the corner, say) keeps to its side and
+    // is not taken back for it: only the long windows' headway judges it.
+    static constexpr float kRoundWalk = 1.0f;
 
     PlayerController* Player() const;
     void SetTarget(PlayerController* player);
@@ -97,6 +100,7 @@ private:
     float roundSince_ = 0.0f;        // game time the way round began
     float windowFrom_ = -1.0f;       // game time the headway window began; below 0 when not watched
     float headway_ = 0.0f;           // how much nearer its place its own steps brought it in the window
+    engine::Vec3 windowStart_;       // where it stood when the window began
     float longHeadway_ = 0.0f;       // and over the last kLongWindows windows
     int longWindows_ = 0;
     int heldUpWindows_ = 0;          // windows in a row without headway
