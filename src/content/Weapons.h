@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/DataCheck.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
 #include "platform/kit/Weapon.h"
@@ -42,12 +43,13 @@ struct WeaponRow {
     std::string fireSound;
     std::vector<ModelPart> model;  // the first part is the gun's own shape, the others its children
     kit::Handling handling{};      // its spread, recoil and fall-off where the game turns them on
+    platform::data::ModelLookField look;  // a model file drawn in hand instead, when a mod gives one
     ShopListing shop{};
 };
 
 // The shop's accuracy bar for a hip-fire spread: 100 for none, 0 from kWidestSpread degrees on. A row
 // of an older data set gives the bar instead of the spread; SpreadForAccuracy goes back from it.
-constexpr float kWidestSpread = 5.0f;
+constexpr float kWidestSpread = 2.5f;
 int AccuracyBar(float spreadDegrees);
 float SpreadForAccuracy(int accuracy);
 

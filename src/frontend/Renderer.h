@@ -13,6 +13,7 @@
 
 #include "frontend/Gl.h"
 #include "frontend/Meshes.h"
+#include "frontend/NightLights.h"
 #include "platform/present/DrawView.h"
 
 namespace frontend {
@@ -20,6 +21,7 @@ namespace frontend {
 class TextCache;
 struct PicturePainter;
 class ZombieDrawer;
+class ModelLooks;
 class SurfaceTextures;
 class Impacts;
 
@@ -77,6 +79,7 @@ private:
     void DrawAmmo(const present::HeldGun& gun, const present::ScreenLayout& layout);
     // False (and one error line per name) for a picture without a drawing, which is left out.
     bool DrawPicture(const present::DrawWidget& w);
+    bool DrawGunPreview(const present::DrawWidget& w);  // a shop gun's picture as its model, turning
     friend struct PicturePainter;
 
     bool ready_ = false;
@@ -92,6 +95,7 @@ private:
     std::vector<present::DrawShape> gunShapes_, solid_, seeThrough_, blood_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<ZombieDrawer> zombies_;
+    std::unique_ptr<ModelLooks> looks_;  // mods' models in place of generated zombies and guns
     std::unique_ptr<SurfaceTextures> surfaces_;
     std::unique_ptr<Impacts> impacts_;
     std::vector<present::DrawShape> impactShapes_, sparks_;

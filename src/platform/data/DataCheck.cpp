@@ -5,6 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/data/ModelFile.h"
+
 namespace platform::data {
 
 namespace {
@@ -152,22 +154,35 @@ const JsonValue* Fields::Object(std::string_view key, bool optional) {
     return v;
 }
 
-std::vector<float> Fields::Floats(std::string_view key, size_t count, float min, float max,
-                                  std::optional<std::vector<float>> fallback) {
-    const JsonValue* v = Get(key, !fallback);
-    std::vector<float> otherwise = fallback.value_or(std::vector<float>(count, min));
-    if (!v) return otherwise;
+namespace {
+
+// The numbers of a list of `count` numbers, each from min to max; fewer when it is not one.
+std::vector<float> NumbersOf(const JsonValue& v, size_t count, float min, float max) {
     std::vector<float> out;
-    if (v->IsArray() && v->items.size() == count) {
-        for (const JsonValue& item : v->items) {
+    if (v.IsArray() && v.items.size() == count) {
+        for (const JsonValue& item : v.items) {
             const std::optional<float> n = item.AsFloat();
             if (!n || *n < min || *n > max) break;
             out.push_back(*n);
         }
     }
+    return out;
+}
+
+std::string NumbersRule(size_t count, float min, float max) {
+    return "a list of " + std::to_string(count) + " numbers from " + Shown(min) + " to " + Shown(max);
+}
+
+}  // namespace
+
+std::vector<float> Fields::Floats(std::string_view key, size_t count, float min, float max,
+                                  std::optional<std::vector<float>> fallback) {
+    const JsonValue* v = Get(key, !fallback);
+    std::vector<float> otherwise = fallback.value_or(std::vector<float>(count, min));
+    if (!v) return otherwise;
+    std::vector<float> out = NumbersOf(*v, count, min, max);
     if (out.size() != count) {
-        FailAt(v->line, Name(key) + " must be a list of " + std::to_string(count) + " numbers from " + Shown(min) +
-                            " to " + Shown(max));
+        FailAt(v->line, Name(key) + " must be " + NumbersRule(count, min, max));
         return otherwise;
     }
     return out;
@@ -180,6 +195,31 @@ void Fields::NoOthers() {
             FailAt(v.line, "unknown field " + Name(key));
 }
 
+ModelLookField ReadModelLook(const JsonValue& value, const std::string& file, const std::filesystem::path& folder,
+                             Problems& problems) {
+    Fields f(value, file, problems, "look", "look.");
+    ModelLookField look;
+    const std::string model = f.Text("model", 200);
+    look.scale = f.Float("scale", 0.01f, 100, 1.0f);
+    f.NoOthers();
+    if (model.empty()) return look;
+    const std::string named = "look.model \"" + model + "\" ";
+    if (!IsConfinedPath(model)) {
+        f.Fail("model", named + "must be a relative path inside the mod's folder (parts between '/', no '..')");
+        return look;
+    }
+    const std::filesystem::path path = folder / model;
+    ModelMesh mesh;
+    std::string why;
+    if (!LoadModelFile(path, folder, mesh, why)) {
+        f.Fail("model", named + why);
+        return look;
+    }
+    std::error_code ec;
+    look.model = std::filesystem::absolute(path, ec).lexically_normal().string();
+    return look;
+}
+
 std::optional<std::string> TextItem(const JsonValue& item, const std::string& file, std::string_view listName,
                                     size_t maxLength, Problems& problems) {
     if (!item.IsString() || item.text.empty() || item.text.size() > maxLength) {
@@ -189,6 +229,15 @@ std::optional<std::string> TextItem(const JsonValue& item, const std::string& fi
         return std::nullopt;
     }
     return item.text;
+}
+
+std::optional<std::vector<float>> NumbersItem(const JsonValue& item, const std::string& file,
+                                              std::string_view listName, size_t count, float min, float max,
+                                              Problems& problems) {
+    std::vector<float> out = NumbersOf(item, count, min, max);
+    if (out.size() == count) return out;
+    problems.push_back({file, item.line, "an item of " + std::string(listName) + " must be " + NumbersRule(count, min, max)});
+    return std::nullopt;
 }
 
 }  // namespace platform::data

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ModelLook.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/present/Focus.h"
@@ -167,10 +168,36 @@ void ViewCollector::CollectZombie(DrawView& out, engine::SceneObject& o, Tracked
     if (const engine::SceneObject* head = body->FindChild("Head"))
         if (const engine::SceneObject* hundred = head->FindChild("Hundred"))
             z.headShot = dead && (hundred->ownActive() || t.hitPart == ZombieBodyPart::Head);
+    if (const auto* look = o.GetComponent<engine::ModelLook>()) {
+        z.model = look->file;
+        z.modelScale = look->scale;
+    }
     out.zombies.push_back(z);
     if (auto* marker = o.GetComponent<kit::MinimapMarker>(); marker && marker->shown())
         out.minimap.push_back({at.x, at.z, marker->color, marker->size});
 }
+
+namespace {
+
+// The lit lamps nearest the eye, nearest first.
+void CollectLamps(DrawView& out) {
+    out.lamps.clear();
+    if (!out.camera.present) return;
+    for (engine::PointLight* lamp : engine::Engine::FindAll<engine::PointLight>()) {
+        if (!lamp->enabled()) continue;
+        const Color c = lamp->color;
+        out.lamps.push_back({lamp->sceneObject()->GetPosition(), {c.r, c.g, c.b}, lamp->reach});
+    }
+    const Vec3 eye = out.camera.position;
+    const auto nearer = [eye](const DrawLamp& a, const DrawLamp& b) {
+        return Vec3::Distance(a.position, eye) < Vec3::Distance(b.position, eye);
+    };
+    const size_t kept = std::min(out.lamps.size(), kDrawnLamps);
+    std::partial_sort(out.lamps.begin(), out.lamps.begin() + static_cast<std::ptrdiff_t>(kept), out.lamps.end(), nearer);
+    out.lamps.resize(kept);
+}
+
+}  // namespace
 
 void ViewCollector::Collect(DrawView& out, const Options& options) {
     ++frame_;
@@ -192,6 +219,8 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         out.light.fogStart = light->fogStart;
         out.light.fogEnd = std::max(light->fogEnd, light->fogStart + 1.0f);
         out.light.hour = light->hour;
+        out.light.night = light->night;
+        out.light.torch = light->night && options.torch;
     }
     out.gun = {};
     out.bitten = 0;
@@ -256,6 +285,10 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
             }
             out.gun.shotFrom = weapon->lastShotFrom();
             out.gun.shotDirection = weapon->lastShotDirection();
+            if (const auto* look = weapon->sceneObject()->GetComponent<engine::ModelLook>()) {
+                out.gun.model = look->file;
+                out.gun.modelScale = look->scale;
+            }
         }
         out.playerInControl = !player->dead() && engine::Time::timeScale() > 0;
         if (options.reducedMotion) {
@@ -394,6 +427,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         }
     }
     if (dialogUp) out.playerInControl = false;
+    CollectLamps(out);
 
     // Forget what left the scene.
     std::erase_if(tracked_, [this](const auto& entry) { return entry.second.seenFrame + 2 < frame_; });
