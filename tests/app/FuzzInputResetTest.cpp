@@ -50,9 +50,11 @@ std::vector<std::string> Others(int count) {
     return scripts;
 }
 
-// The probe's folder is the same path in both processes: the transcript names it.
-fs::path Folder(const char* name) {
-    fs::path p = fs::path(ZT_BINARY_DIR) / "test-data" / name;
+// The probe's folder is the same path in both processes: the transcript names
+// it. Each test case has folders of its own: CTest runs them side by side.
+fs::path Folder(const std::string& what) {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::path p = fs::path(ZT_BINARY_DIR) / "test-data" / ("FuzzInputReset-" + test + "-" + what);
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
@@ -60,7 +62,7 @@ fs::path Folder(const char* name) {
 
 std::string Probe(const std::string& script = kProbe) {
     std::ostringstream out;
-    fuzzsupport::RunConsoleScript(script, Folder("FuzzInputReset-probe"), out);
+    fuzzsupport::RunConsoleScript(script, Folder("probe"), out);
     return out.str();
 }
 
@@ -71,8 +73,7 @@ std::vector<std::string> FreshTranscripts(const std::vector<std::string>& probes
     std::vector<std::string> transcripts;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (size_t i = 0; i < probes.size(); ++i) {
-        const fs::path fresh = fs::path(ZT_BINARY_DIR) / "test-data" / ("FuzzInputReset-fresh-" + std::to_string(i) + ".txt");
-        fs::remove(fresh);
+        const fs::path fresh = Folder("fresh-" + std::to_string(i)) / "transcript.txt";
         EXPECT_EXIT(
             {
                 std::ofstream(fresh, std::ios::binary) << Probe(probes[i]);
@@ -81,7 +82,7 @@ std::vector<std::string> FreshTranscripts(const std::vector<std::string>& probes
             ::testing::ExitedWithCode(0), "");
         std::ifstream in(fresh, std::ios::binary);
         transcripts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        fs::remove(fresh);
+        fs::remove_all(fresh.parent_path());
         EXPECT_NE(transcripts.back().find("seed 7"), std::string::npos) << "the fresh process wrote no transcript";
     }
     return transcripts;
@@ -102,7 +103,7 @@ std::vector<std::string> Files(const fs::path& folder) {
 }
 
 void RunAll(const std::vector<std::string>& scripts, size_t count) {
-    const fs::path folder = Folder("FuzzInputReset-others");
+    const fs::path folder = Folder("others");
     for (size_t i = 0; i < count; ++i) {
         std::ostringstream ignored;
         fuzzsupport::RunConsoleScript(scripts[i % scripts.size()], folder, ignored);
