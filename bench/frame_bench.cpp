@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,8 @@
 #include "content/Zombies.h"
 #include "frontend/Animation.h"
 #include "frontend/Offscreen.h"
+#include "frontend/Quality.h"
+#include "frontend/QualityProbe.h"
 #include "frontend/Renderer.h"
 #include "frontend/ZombieBody.h"
 #include "platform/engine/Engine.h"
@@ -84,6 +87,11 @@ struct DrawnGame {
     }
 };
 
+std::string RendererName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
 int LivingZombies() {
     int n = 0;
     for (engine::SceneObject* o : engine::Engine::Objects())
@@ -137,9 +145,32 @@ void BM_FrameLevel20(benchmark::State& state) {
         game.console->Execute("frames 2");
     }
     state.counters["zombies"] = LivingZombies();
+    // Quality -1: the one the first start's probe picks on this renderer, measured here first.
+    frontend::Quality quality = static_cast<frontend::Quality>(std::max<int64_t>(state.range(1), 0));
+    if (state.range(1) < 0) {
+        const double probe = frontend::ProbeFrameMs(*game.renderer, kWidth, kHeight);
+        quality = frontend::PickQuality(probe, frontend::SoftwareRenderer(RendererName()));
+        state.counters["probe_ms"] = probe;
+    }
+    state.counters["quality"] = static_cast<double>(quality);
+    game.renderer->SetQuality(frontend::ChoicesFor(quality));
     DrawLoop(state, game);
 }
-BENCHMARK(BM_FrameLevel20)->Arg(0)->Arg(64)->ArgName("zombies")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameLevel20)
+    ->ArgsProduct({{0, 64}, {0, 1, 2, -1}})
+    ->ArgNames({"zombies", "quality"})
+    ->Unit(benchmark::kMillisecond);
+
+// The first start's probe alone: its frame at high quality, and the quality it picks.
+void BM_QualityProbe(benchmark::State& state) {
+    DrawnGame game;
+    if (!game.Open(state, "SplashScreen")) return;
+    double probe = 0;
+    for (auto _ : state) probe = frontend::ProbeFrameMs(*game.renderer, kWidth, kHeight);
+    state.counters["probe_ms"] = probe;
+    state.counters["quality"] = static_cast<double>(frontend::PickQuality(probe, frontend::SoftwareRenderer(RendererName())));
+}
+BENCHMARK(BM_QualityProbe)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One walking zombie's pose and palette, mid-stride, hit a moment ago.
 void BM_PoseZombie(benchmark::State& state) {

@@ -42,7 +42,8 @@ const ValuePage kValuePages[] = {
       {Settings::CrosshairColour, "CROSSHAIR COLOUR"}}},
     {"Screen", "SCREEN",
      {{Settings::Vsync, "VSYNC"}, {Settings::FrameRateCap, "FRAME-RATE CAP"}, {Settings::Captions, "CAPTIONS"},
-      {Settings::TextSize, "TEXT SIZE"}, {Settings::ReducedMotion, "REDUCED MOTION"}}},
+      {Settings::TextSize, "TEXT SIZE"}, {Settings::ReducedMotion, "REDUCED MOTION"},
+      {Settings::GraphicsQuality, "GRAPHICS QUALITY"}, {Settings::RenderScale, "RENDER SCALE"}}},
 };
 constexpr float kRowsSpan = 470;  // from the first row's top to the last row's
 

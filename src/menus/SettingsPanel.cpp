@@ -14,6 +14,7 @@ std::string SettingsPanel::Shown(Settings::Id id, int value) {
     static constexpr const char* kShapes[] = {"CROSS", "DOT", "T"};
     static constexpr const char* kColours[] = {"WHITE", "YELLOW", "CYAN", "GREEN", "MAGENTA"};
     static constexpr const char* kTextSizes[] = {"100%", "125%", "150%"};
+    static constexpr const char* kQualities[] = {"LOW", "MEDIUM", "HIGH"};
     const SettingRange& r = Settings::Range(id);
     const int at = std::clamp(value, r.minimum, r.maximum);
     switch (id) {
@@ -22,6 +23,7 @@ std::string SettingsPanel::Shown(Settings::Id id, int value) {
         case Settings::CrosshairShape: return kShapes[at];
         case Settings::CrosshairColour: return kColours[at];
         case Settings::TextSize: return kTextSizes[at];
+        case Settings::GraphicsQuality: return kQualities[at];
         case Settings::FrameRateCap: return at ? std::to_string(at) + " FPS" : "DISPLAY";
         default:
             if (r.minimum == 0 && r.maximum == 1) return at ? "ON" : "OFF";
