@@ -6,7 +6,9 @@
 // drawn frame: the game's set-up, the OpenGL context, the renderer (shaders,
 // meshes, font) and the first frame. And a zombie's own work on the processor:
 // posing its skeleton for a frame (clips sampled and blended, legs solved,
-// the bone palette made) and making a kind's body mesh.
+// the bone palette made) and making a kind's body mesh at each detail. The
+// level frames at each graphics quality and at the one the first start's
+// probe picks here (quality -1, with the probe's own time), and the probe.
 //
 // For the software-renderer figures:
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/frame_bench
@@ -195,7 +197,7 @@ void BM_PoseZombie(benchmark::State& state) {
 BENCHMARK(BM_PoseZombie)->Unit(benchmark::kMicrosecond);
 
 void BM_ZombieMesh(benchmark::State& state) {
-    const auto detail = state.range(0) ? frontend::Detail::Near : frontend::Detail::Far;
+    const auto detail = static_cast<frontend::Detail>(state.range(0));
     size_t triangles = 0;
     for (auto _ : state) {
         const frontend::SkinnedMeshData mesh = frontend::ZombieMesh("Brute", {.width = 1.35f, .height = 1, .shoulders = 1.12f}, detail);
@@ -204,7 +206,8 @@ void BM_ZombieMesh(benchmark::State& state) {
     }
     state.counters["triangles"] = static_cast<double>(triangles);
 }
-BENCHMARK(BM_ZombieMesh)->Arg(0)->Arg(1)->ArgName("near")->Unit(benchmark::kMicrosecond);
+// Detail 0 far, 1 near, 2 least.
+BENCHMARK(BM_ZombieMesh)->DenseRange(0, 2)->ArgName("detail")->Unit(benchmark::kMicrosecond);
 
 // From nothing to the splash's first frame finished.
 void BM_StartUpToFirstSplashFrame(benchmark::State& state) {

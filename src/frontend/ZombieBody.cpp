@@ -152,7 +152,7 @@ SkinnedMeshData ZombieMesh(std::string_view kind, const Build& build, Detail det
             {{0, j[kNeck].y + 0.01f, 0}, 0.075f * w * o.neck, 0.065f * w * o.neck, kChest, kNeck, 0.5f, kSkinMaterial},
         };
         if (!near) rings.erase(rings.begin() + 4);
-        if (least) rings.erase(rings.begin() + 5), rings.erase(rings.begin() + 3), rings.erase(rings.begin() + 1);
+        if (least) rings.erase(rings.begin() + 5), rings.erase(rings.begin() + 2), rings.erase(rings.begin() + 1);
         b.Tube(rings, bodySides, true, false);
         // The neck up into the skull.
         b.Tube({{{0, j[kNeck].y, 0.005f}, 0.055f * w * o.neck, 0.05f * w * o.neck, kNeck, kChest, 0.7f, kSkinMaterial},
