@@ -1,5 +1,7 @@
 #include "content/Weapons.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/Builders.h"
@@ -18,6 +20,14 @@ std::vector<const WeaponRow*> ShopGuns() {
     for (const WeaponRow& row : WeaponRows())
         if (!row.shop.title.empty()) guns.push_back(&row);
     return guns;
+}
+
+int AccuracyBar(float spreadDegrees) {
+    return static_cast<int>(std::lround(std::clamp(1 - spreadDegrees / kWidestSpread, 0.0f, 1.0f) * 100.0f));
+}
+
+float SpreadForAccuracy(int accuracy) {
+    return kWidestSpread * static_cast<float>(100 - std::clamp(accuracy, 0, 100)) / 100.0f;
 }
 
 SceneObject* BuildModel(const std::string& name, const std::vector<ModelPart>& parts, SceneObject* parent) {
@@ -42,6 +52,7 @@ SceneObject* ArmPlayer(SceneObject* body) {
         w->range = row.range;
         w->bulletsPerClip = w->bulletsLeft = row.clip;
         w->reloadTime = row.reloadTime;
+        w->handling = row.handling;
         w->fireSound = row.fireSound;
         w->reloadSound = "reload";
         w->emptySound = "click_empty";

@@ -8,6 +8,7 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
+#include "platform/kit/Weapon.h"
 
 namespace content {
 
@@ -24,7 +25,7 @@ struct ShopListing {
     std::string title;    // the gun's name on the shop screen
     std::string info;     // its description
     std::string picture;  // sprite of its picture
-    int accuracy = 0;          // 0 to 100, the accuracy bar
+    int accuracy = 0;          // 0 to 100, the accuracy bar: from the gun's spread (AccuracyBar)
     int price = 0;             // coins; rises with the gun's power
     int levelRequired = 1;     // the played mode's level counter must have reached it
     ModelPart stand;           // the gun on the shop's stand
@@ -40,8 +41,15 @@ struct WeaponRow {
     bool carried;  // before the shop's guns are handed out
     std::string fireSound;
     std::vector<ModelPart> model;  // the first part is the gun's own shape, the others its children
+    kit::Handling handling{};      // its spread, recoil and fall-off where the game turns them on
     ShopListing shop{};
 };
+
+// The shop's accuracy bar for a hip-fire spread: 100 for none, 0 from kWidestSpread degrees on. A row
+// of an older data set gives the bar instead of the spread; SpreadForAccuracy goes back from it.
+constexpr float kWidestSpread = 5.0f;
+int AccuracyBar(float spreadDegrees);
+float SpreadForAccuracy(int accuracy);
 
 const std::vector<WeaponRow>& WeaponRows();
 
