@@ -22,6 +22,8 @@ ZT_DEPS_PLAY=(
     cmake ninja-build g++ pkg-config
     # libraries the game links
     nlohmann-json3-dev libssl-dev libsqlite3-dev libcli11-dev libbullet-dev
+    # glTF models in mods (a single header; its code is compiled into the game)
+    libtinygltf-dev
     # the window front end: window, sound, pictures, OpenGL and EGL headers,
     # and Mesa's drivers for a machine without a vendor's
     libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev

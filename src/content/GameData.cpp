@@ -138,7 +138,9 @@ struct Layers {
     std::filesystem::path base;
     std::vector<std::pair<std::string, std::filesystem::path>> mods;  // name, folder
 
-    std::optional<JsonValue> Read(const std::string& name, std::string& shown, Problems& problems) const {
+    // `from` is the folder the file was read from: a model a row names lies in it.
+    std::optional<JsonValue> Read(const std::string& name, std::string& shown, Problems& problems,
+                                  std::filesystem::path* from = nullptr) const {
         shown = name;
         std::filesystem::path folder = base;
         for (auto it = mods.rbegin(); it != mods.rend(); ++it) {
@@ -149,6 +151,7 @@ struct Layers {
                 break;
             }
         }
+        if (from) *from = folder;
         return platform::data::ReadJsonFile(folder, name, problems, shown);
     }
 };
@@ -193,7 +196,8 @@ bool ReadHandling(Fields& g, WeaponRow& row, const std::string& file, Problems& 
 
 void ReadGuns(const Layers& layers, GameData& out, Problems& problems) {
     std::string file;
-    const std::optional<JsonValue> root = layers.Read("guns.json", file, problems);
+    std::filesystem::path folder;
+    const std::optional<JsonValue> root = layers.Read("guns.json", file, problems, &folder);
     if (!root) return;
     Fields top(*root, file, problems, "the file");
     const JsonValue* list = top.List("guns", false, kKitGuns + kShopGuns, kKitGuns + kShopGuns);
@@ -214,6 +218,8 @@ void ReadGuns(const Layers& layers, GameData& out, Problems& problems) {
         if (const JsonValue* model = g.List("model", false, 1, 16))
             for (const JsonValue& part : model->items) row.model.push_back(ReadPart(part, file, problems, "model."));
         const bool spreadGiven = ReadHandling(g, row, file, problems);
+        if (const JsonValue* look = g.Object("look", true))
+            row.look = platform::data::ReadModelLook(*look, file, folder, problems);
         const JsonValue* shop = g.Object("shop", true);
         const bool shopGun = index >= kKitGuns;
         const std::string shopName = "Gun" + std::to_string(index - kKitGuns);
@@ -253,7 +259,8 @@ void ReadGuns(const Layers& layers, GameData& out, Problems& problems) {
 
 void ReadZombies(const Layers& layers, GameData& out, Problems& problems) {
     std::string file;
-    const std::optional<JsonValue> root = layers.Read("zombies.json", file, problems);
+    std::filesystem::path folder;
+    const std::optional<JsonValue> root = layers.Read("zombies.json", file, problems, &folder);
     if (!root) return;
     Fields top(*root, file, problems, "the file");
     const JsonValue* list = top.List("kinds", false, 1, 16);
@@ -280,6 +287,8 @@ void ReadZombies(const Layers& layers, GameData& out, Problems& problems) {
         kind.sloMoChance = z.Float("sloMoChance", 0, 1);
         kind.bulk = z.Float("bulk", 0.2f, 5);
         kind.skin = ToColor(z.Floats("skin", 3, 0, 1));
+        if (const JsonValue* look = z.Object("look", true))
+            kind.look = platform::data::ReadModelLook(*look, file, folder, problems);
         z.NoOthers();
         out.zombies.push_back(std::move(kind));
     }

@@ -6,6 +6,7 @@
 
 #include "content/Builders.h"
 #include "content/GameData.h"
+#include "platform/engine/ModelLook.h"
 #include "platform/kit/CameraRig.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/WeaponRack.h"
@@ -47,6 +48,11 @@ SceneObject* ArmPlayer(SceneObject* body) {
         SceneObject* gun = BuildModel(row.name, row.model, rig);
         auto* w = gun->AddComponent<kit::Weapon>();
         w->weaponName = row.name;
+        if (!row.look.model.empty()) {
+            auto* look = gun->AddComponent<engine::ModelLook>();
+            look->file = row.look.model;
+            look->scale = row.look.scale;
+        }
         w->damage = row.damage;
         w->fireRate = row.fireRate;
         w->range = row.range;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/DataCheck.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
 #include "platform/kit/Weapon.h"
@@ -42,6 +43,7 @@ struct WeaponRow {
     std::string fireSound;
     std::vector<ModelPart> model;  // the first part is the gun's own shape, the others its children
     kit::Handling handling{};      // its spread, recoil and fall-off where the game turns them on
+    platform::data::ModelLookField look;  // a model file drawn in hand instead, when a mod gives one
     ShopListing shop{};
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "frontend/ModelLooks.h"
 #include "platform/engine/Curve.h"
 
 namespace frontend {
@@ -239,7 +240,8 @@ void GunShapes(const present::HeldGun& gun, Vec3 eye, Quat camera, std::vector<p
         s.castsShadow = false;
         out.push_back(s);
     };
-    for (const GunPart& part : model.parts) {
+    const std::vector<GunPart> none;  // a mod's model stands in for the parts (ModelLooks); the spent case still flies
+    for (const GunPart& part : DrawnFromModel(gun) ? none : model.parts) {
         Vec3 at = part.at;
         Quat turn = part.alongBarrel ? alongZ : Quat{};
         if (part.role == GunPart::Magazine) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ModelLook.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/present/Focus.h"
@@ -167,6 +168,10 @@ void ViewCollector::CollectZombie(DrawView& out, engine::SceneObject& o, Tracked
     if (const engine::SceneObject* head = body->FindChild("Head"))
         if (const engine::SceneObject* hundred = head->FindChild("Hundred"))
             z.headShot = dead && (hundred->ownActive() || t.hitPart == ZombieBodyPart::Head);
+    if (const auto* look = o.GetComponent<engine::ModelLook>()) {
+        z.model = look->file;
+        z.modelScale = look->scale;
+    }
     out.zombies.push_back(z);
     if (auto* marker = o.GetComponent<kit::MinimapMarker>(); marker && marker->shown())
         out.minimap.push_back({at.x, at.z, marker->color, marker->size});
@@ -256,6 +261,10 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
             }
             out.gun.shotFrom = weapon->lastShotFrom();
             out.gun.shotDirection = weapon->lastShotDirection();
+            if (const auto* look = weapon->sceneObject()->GetComponent<engine::ModelLook>()) {
+                out.gun.model = look->file;
+                out.gun.modelScale = look->scale;
+            }
         }
         out.playerInControl = !player->dead() && engine::Time::timeScale() > 0;
         if (options.reducedMotion) {

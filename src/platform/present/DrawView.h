@@ -97,6 +97,8 @@ struct HeldGun {
     float drawSeconds = 0.35f;  // how long it takes to come to hand
     float kickUp = 0, kickRight = 0;  // degrees its last shot kicked the view (0 where the game gives no kick)
     Vec3 shotFrom, shotDirection;     // its last shot's line (no direction before one)
+    std::string_view model;   // a model file drawn instead of the gun's generated look (engine::ModelLook); empty: none
+    float modelScale = 1;
 };
 
 struct Blast {
@@ -133,6 +135,8 @@ struct DrawZombie {
     bool dead = false;
     float sinceDeath = 0;
     bool headShot = false;    // killed by a shot to the head
+    std::string_view model;   // a model file drawn instead of the generated body (engine::ModelLook); empty: none
+    float modelScale = 1;
 };
 
 struct DrawView {
