@@ -23,8 +23,10 @@ QualityChoices ChoicesFor(Quality quality) {
             c.marks = 32;
             break;
         case Quality::Low:
+            // Only a zombie at arm's length gets more than the least body: on a software renderer each body
+            // costs its draw and its vertices on the game's own thread, whatever its size on screen.
             c.nearBodies = 0;
-            c.farBodies = 6;
+            c.farBodies = 3;
             c.marks = 16;
             break;
     }

@@ -4,8 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "app/WindowGame.h"
+#include "frontend/Offscreen.h"
 #include "frontend/Quality.h"
+#include "frontend/Renderer.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/settings/Settings.h"
 
 namespace {
@@ -68,6 +73,33 @@ TEST(GraphicsQuality, EachLowerQualitySpendsNoMore) {
     EXPECT_EQ(frontend::QualityFromSetting(1), Quality::Medium);
     EXPECT_EQ(frontend::QualityFromSetting(2), Quality::High);
     EXPECT_EQ(frontend::QualityFromSetting(7), Quality::High);
+}
+
+// The probe stores a quality (with its render scale) only while none is stored: a quality the player chose,
+// with the scale tuned after it, stays as it is at every later start.
+TEST(GraphicsQuality, TheProbeStoresAQualityOnceAndNeverOverAChosenOne) {
+    using platform::Preferences;
+    using platform::Settings;
+    frontend::OffscreenContext context;
+    std::string why;
+    if (!context.Open(320, 180, why)) GTEST_SKIP() << "no offscreen OpenGL context: " << why;
+    frontend::Renderer renderer;
+    ASSERT_TRUE(renderer.ready());
+    Preferences::Use(nullptr);
+    const std::string qualityKey(Settings::Range(Settings::GraphicsQuality).key);
+    app::ProbeQualityOnFirstStart(renderer, 320, 180);
+    ASSERT_TRUE(Preferences::HasKey(qualityKey));
+    const int picked = Settings::Get(Settings::GraphicsQuality);
+    EXPECT_EQ(Settings::Get(Settings::RenderScale), Settings::QualityRenderScale(picked));
+    EXPECT_EQ(renderer.quality().renderScale, 100) << "the renderer's own quality is put back after the probe";
+    for (int chosen = 0; chosen <= 2; ++chosen) {
+        Settings::Set(Settings::GraphicsQuality, chosen);
+        Settings::Set(Settings::RenderScale, 60);  // tuned after the quality
+        app::ProbeQualityOnFirstStart(renderer, 320, 180);
+        EXPECT_EQ(Settings::Get(Settings::GraphicsQuality), chosen);
+        EXPECT_EQ(Settings::Get(Settings::RenderScale), 60) << "quality " << chosen;
+    }
+    Preferences::Use(nullptr);
 }
 
 }  // namespace
