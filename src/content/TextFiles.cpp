@@ -66,14 +66,14 @@ const std::vector<std::string>& TextKeys() {
     "settings.padLookSpeed", "settings.padInvertLook", "settings.aimLookSpeed", "settings.aimToggle",
     "settings.padAimAssist", "settings.mouseAimAssist", "settings.crosshairShape", "settings.crosshairSize",
     "settings.crosshairColour", "settings.vsync", "settings.frameRateCap", "settings.captions",
-    "settings.textSize", "settings.reducedMotion", "settings.graphicsQuality", "settings.renderScale",
-    "settings.tab.general", "settings.tab.aim",
+    "settings.textSize", "settings.reducedMotion", "settings.torch", "settings.graphicsQuality",
+    "settings.renderScale", "settings.tab.general", "settings.tab.aim",
     "settings.tab.screen", "settings.language", "settings.action.forward", "settings.action.back",
     "settings.action.left", "settings.action.right", "settings.action.reload", "settings.action.autoFire",
     "settings.action.fire", "settings.action.aim", "settings.action.nextWeapon", "settings.action.previousWeapon",
     "settings.action.pause", "settings.action.walk", "settings.action.weapon1", "settings.action.weapon2",
     "settings.action.weapon3", "settings.action.weapon4", "settings.action.weapon5", "settings.action.weapon6",
-    "settings.action.weapon7", "settings.action.weapon8", "settings.action.weapon9", "settings.keys",
+    "settings.action.weapon7", "settings.action.weapon8", "settings.action.weapon9", "settings.action.torch", "settings.keys",
     "settings.pad", "settings.tab.controls",
     "caption.zombie_bite", "caption.zombie_groan", "caption.pickup_health", "caption.reload",
     "caption.bgm_zombietown_theme", "caption.bgm_night_wind", "caption.side.AHEAD", "caption.side.BEHIND",
@@ -86,6 +86,12 @@ const std::vector<std::string>& TextKeys() {
 std::string ObjectiveKey(int level, int objective) {
     char key[48];
     std::snprintf(key, sizeof key, "levels.%02d.objectives.%d", level, objective);
+    return key;
+}
+
+std::string LevelTitleKey(int level) {
+    char key[32];
+    std::snprintf(key, sizeof key, "levels.%02d.title", level);
     return key;
 }
 
@@ -109,6 +115,7 @@ platform::TextTable ReadTextFile(const platform::data::JsonValue& root, const st
         // A file with problems has no words to judge against: every key it could have is taken unjudged.
         constexpr int kMostObjectives = 10, kShopGuns = 8;
         for (size_t level = 0; level < data.levels.size(); ++level) {
+            known.emplace_back(LevelTitleKey(static_cast<int>(level + 1)), data.levels[level].title);
             const std::vector<std::string>& said = data.levels[level].instructions;
             for (size_t k = 0; k < (said.empty() ? kMostObjectives : said.size()); ++k)
                 known.emplace_back(ObjectiveKey(static_cast<int>(level + 1), static_cast<int>(k + 1)),

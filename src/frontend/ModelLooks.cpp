@@ -25,7 +25,8 @@ constexpr float kPi = 3.14159265358979f;
 
 // Each corner placed by the model's turn, place and scale, lit at the vertex
 // like the generated bodies (the shapes' shared quaternion turn and
-// sun-and-sky light); the fragment stage (grain and fog) is the shapes'.
+// sun-and-sky light); the fragment stage (grain, fog and the night's lamps and
+// torch) is the shapes'.
 const char* const kModelVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -38,6 +39,7 @@ out vec3 vWorld;
 out vec3 vColor;
 out float vAlpha;
 out vec3 vNormal;
+out vec3 vBase;
 flat out vec2 vSurface;
 void main() {
     vec3 world = uPlace.xyz + rotate(uTurn, aPosition * uPlace.w);
@@ -46,6 +48,7 @@ void main() {
     vNormal = n;
     vSurface = vec2(-1.0, 0.0);
     vec3 lit = sunAndSky(aColor.rgb, n);
+    vBase = aColor.rgb;
     vColor = mix(lit, vec3(1.0, 0.85, 0.8), uFlash * 0.6);
     vAlpha = 1.0;
     gl_Position = uViewProjection * vec4(world, 1.0);
@@ -109,7 +112,7 @@ ModelPlace PlaceGunModel(const present::HeldGun& gun, Vec3 eye, Quat camera) {
 }
 
 ModelLooks::ModelLooks() {
-    program_ = BuildProgram("model", kModelVertex, kLitFragment, kLitShared);
+    program_ = BuildProgram("model", kModelVertex, WithNightLights(kLitFragment).c_str(), kLitShared);
     if (!program_) return;
     viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
     turn_ = glGetUniformLocation(program_, "uTurn");
@@ -154,6 +157,7 @@ void ModelLooks::Use(const float* viewProjection) {
     Uniform3(program_, "uCamera", light_.camera);
     Uniform3(program_, "uFogColor", light_.fogColor);
     glUniform2f(glGetUniformLocation(program_, "uFog"), light_.fogStart, light_.fogEnd);
+    light_.night.Apply(program_);
 }
 
 void ModelLooks::DrawOne(const Uploaded& mesh, const ModelPlace& place, float flash) {

@@ -33,6 +33,7 @@ out vec3 vWorld;
 out vec3 vColor;
 out float vAlpha;
 out vec3 vNormal;
+out vec3 vBase;
 flat out vec2 vSurface;
 void main() {
     vec3 p = aPosition * uShape;
@@ -63,6 +64,7 @@ void main() {
     c *= grime;
 
     vec3 lit = m > 5.5 ? c : sunAndSky(c, n);  // the eyes catch the light
+    vBase = c;
     vColor = mix(lit, vec3(1.0, 0.85, 0.8), uFlash * 0.6);
     vAlpha = 1.0;
     gl_Position = uViewProjection * vec4(world, 1.0);
@@ -74,7 +76,7 @@ void Uniform3(GLuint program, const char* name, Vec3 v) { glUniform3f(glGetUnifo
 }  // namespace
 
 ZombieDrawer::ZombieDrawer() {
-    program_ = BuildProgram("skinned", kSkinnedVertex, kLitFragment, kLitShared);
+    program_ = BuildProgram("skinned", kSkinnedVertex, WithNightLights(kLitFragment).c_str(), kLitShared);
     if (!program_) return;
     bones_ = glGetUniformLocation(program_, "uBones");
     shape_ = glGetUniformLocation(program_, "uShape");
@@ -131,6 +133,7 @@ void ZombieDrawer::Draw(const std::vector<present::DrawZombie>& zombies, const f
     Uniform3(program_, "uCamera", light.camera);
     Uniform3(program_, "uFogColor", light.fogColor);
     glUniform2f(glGetUniformLocation(program_, "uFog"), light.fogStart, light.fogEnd);
+    light.night.Apply(program_);
     const Uploaded* bound = nullptr;
     for (const present::DrawZombie& z : zombies) {
         if (DrawnFromModel(z)) continue;  // a mod's model stands in for the body (ModelLooks)
