@@ -6,8 +6,10 @@
 // drawn frame: the game's set-up, the OpenGL context, the renderer (shaders,
 // meshes) and the first frame. And a zombie's own work on the processor:
 // posing its skeleton for a frame (clips sampled and blended, legs solved,
-// the bone palette made) and making a kind's body mesh; and a text's first
-// drawing in the game's face, before the text cache keeps it.
+// the bone palette made) and making a kind's body mesh at each detail; and a
+// text's first drawing in the game's face, before the text cache keeps it. The
+// level frames at each graphics quality and at the one the first start's
+// probe picks here (quality -1, with the probe's own time), and the probe.
 //
 // For the software-renderer figures:
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/frame_bench
@@ -15,6 +17,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -27,6 +30,8 @@
 #include "content/Zombies.h"
 #include "frontend/Animation.h"
 #include "frontend/Offscreen.h"
+#include "frontend/Quality.h"
+#include "frontend/QualityProbe.h"
 #include "frontend/Renderer.h"
 #include "frontend/Typeface.h"
 #include "frontend/ZombieBody.h"
@@ -86,6 +91,11 @@ struct DrawnGame {
     }
 };
 
+std::string RendererName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
 int LivingZombies() {
     int n = 0;
     for (engine::SceneObject* o : engine::Engine::Objects())
@@ -139,9 +149,32 @@ void BM_FrameLevel20(benchmark::State& state) {
         game.console->Execute("frames 2");
     }
     state.counters["zombies"] = LivingZombies();
+    // Quality -1: the one the first start's probe picks on this renderer, measured here first.
+    frontend::Quality quality = static_cast<frontend::Quality>(std::max<int64_t>(state.range(1), 0));
+    if (state.range(1) < 0) {
+        const double probe = frontend::ProbeFrameMs(*game.renderer, kWidth, kHeight);
+        quality = frontend::PickQuality(probe, frontend::SoftwareRenderer(RendererName()));
+        state.counters["probe_ms"] = probe;
+    }
+    state.counters["quality"] = static_cast<double>(quality);
+    game.renderer->SetQuality(frontend::ChoicesFor(quality));
     DrawLoop(state, game);
 }
-BENCHMARK(BM_FrameLevel20)->Arg(0)->Arg(64)->ArgName("zombies")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameLevel20)
+    ->ArgsProduct({{0, 64}, {0, 1, 2, -1}})
+    ->ArgNames({"zombies", "quality"})
+    ->Unit(benchmark::kMillisecond);
+
+// The first start's probe alone: its frame at high quality, and the quality it picks.
+void BM_QualityProbe(benchmark::State& state) {
+    DrawnGame game;
+    if (!game.Open(state, "SplashScreen")) return;
+    double probe = 0;
+    for (auto _ : state) probe = frontend::ProbeFrameMs(*game.renderer, kWidth, kHeight);
+    state.counters["probe_ms"] = probe;
+    state.counters["quality"] = static_cast<double>(frontend::PickQuality(probe, frontend::SoftwareRenderer(RendererName())));
+}
+BENCHMARK(BM_QualityProbe)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The Food Court at night a few seconds in: its eight nearest lamps lit, the torch on or off.
 void BM_FrameNight(benchmark::State& state) {
@@ -180,7 +213,7 @@ void BM_PoseZombie(benchmark::State& state) {
 BENCHMARK(BM_PoseZombie)->Unit(benchmark::kMicrosecond);
 
 void BM_ZombieMesh(benchmark::State& state) {
-    const auto detail = state.range(0) ? frontend::Detail::Near : frontend::Detail::Far;
+    const auto detail = static_cast<frontend::Detail>(state.range(0));
     size_t triangles = 0;
     for (auto _ : state) {
         const frontend::SkinnedMeshData mesh = frontend::ZombieMesh("Brute", {.width = 1.35f, .height = 1, .shoulders = 1.12f}, detail);
@@ -189,7 +222,8 @@ void BM_ZombieMesh(benchmark::State& state) {
     }
     state.counters["triangles"] = static_cast<double>(triangles);
 }
-BENCHMARK(BM_ZombieMesh)->Arg(0)->Arg(1)->ArgName("near")->Unit(benchmark::kMicrosecond);
+// Detail 0 far, 1 near, 2 least.
+BENCHMARK(BM_ZombieMesh)->DenseRange(0, 2)->ArgName("detail")->Unit(benchmark::kMicrosecond);
 
 // A text drawn once in the game's face: the help's two lines at the HUD's size, a title at the splash's.
 void BM_DrawText(benchmark::State& state) {

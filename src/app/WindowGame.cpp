@@ -3,14 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <streambuf>
 
 #include "app/WindowActions.h"
+#include "frontend/Gl.h"
 #include "frontend/InputMapper.h"
+#include "frontend/QualityProbe.h"
 #include "frontend/Renderer.h"
 #include "frontend/Window.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/engine/Audio.h"
@@ -23,6 +27,7 @@
 #include "platform/present/ScreenLayout.h"
 #include "platform/present/SoundCaptions.h"
 #include "platform/present/UiPointer.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/text/Texts.h"
@@ -55,6 +60,26 @@ present::ViewCollector::Options ViewOptions(const platform::InputFrame& in) {
     o.language = platform::Texts::Chosen();
     o.torch = Settings::Get(Settings::Torch) != 0;
     return o;
+}
+
+frontend::QualityChoices DrawQuality() {
+    frontend::QualityChoices c = frontend::ChoicesFor(frontend::QualityFromSetting(Settings::Get(Settings::GraphicsQuality)));
+    c.renderScale = Settings::Get(Settings::RenderScale);
+    return c;
+}
+
+void ProbeQualityOnFirstStart(frontend::Renderer& renderer, int width, int height) {
+    if (platform::Preferences::HasKey(Settings::Range(Settings::GraphicsQuality).key) || !renderer.ready()) return;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string rendererName = name ? name : "?";
+    const double ms = frontend::ProbeFrameMs(renderer, width, height);
+    const frontend::Quality picked = frontend::PickQuality(ms, frontend::SoftwareRenderer(rendererName));
+    Settings::Set(Settings::GraphicsQuality, static_cast<int>(picked));
+    static constexpr const char* kNames[] = {"low", "medium", "high"};
+    char line[200];
+    std::snprintf(line, sizeof line, "graphics quality %s: a probe frame took %.1f ms at %dx%d on %s",
+                  kNames[static_cast<int>(picked)], ms, width, height, rendererName.c_str());
+    engine::Debug::Log(line);
 }
 
 void HearForCaptions(present::SoundCaptions& captions, const engine::AudioClip& clip, engine::Vec3 at, bool placed) {
@@ -179,6 +204,11 @@ bool WindowGame::Open(std::string& why) {
     parts->game = std::make_unique<Console>(options_, parts->quiet);  // data, content, first scene
     frontend::InputMapper::AddMappings(platform::DataFolder::Get());  // before the first pad's event is read
     parts->renderer = std::make_unique<frontend::Renderer>();
+    {
+        int dw = 0, dh = 0;
+        parts->window.DrawableSize(dw, dh);
+        ProbeQualityOnFirstStart(*parts->renderer, dw, dh);  // drawn into the back buffer, never shown
+    }
 #ifdef ZT_HAVE_AUDIO_OUTPUT
     parts->audio.Open();
 #endif
@@ -264,6 +294,7 @@ void WindowGame::Frame(std::optional<int> steps) {
     p.window.CaptureMouse(p.captured);
     // Outside play the pointer shows as the game's pointer calls say; in play relative mode hides it.
     if (!p.captured) SDL_ShowCursor(platform::Input::pointerVisible() ? SDL_ENABLE : SDL_DISABLE);
+    p.renderer->SetQuality(DrawQuality());
     p.renderer->Draw(p.view, dw, dh);
 #ifdef ZT_HAVE_AUDIO_OUTPUT
     p.audio.SetVolumes(Settings::Get(Settings::MasterVolume), Settings::Get(Settings::MusicVolume),

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "app/Console.h"
+#include "frontend/Quality.h"
 #include "platform/engine/Audio.h"
 #include "platform/present/DrawView.h"
 #include "platform/present/SoundCaptions.h"
 
 namespace frontend {
 class InputMapper;
+class Renderer;
 }
 namespace platform {
 struct InputFrame;
@@ -26,6 +28,11 @@ namespace app {
 
 // What the view shows for this input: the field of view from the settings, the touch controls once a touch is seen.
 present::ViewCollector::Options ViewOptions(const platform::InputFrame& in);
+// What the renderer spends, from the graphics-quality and render-scale settings.
+frontend::QualityChoices DrawQuality();
+// At a first start (no graphics quality stored yet): times the probe's frames in the current context at
+// the drawable's size and stores the quality it picks (one info line says which and why).
+void ProbeQualityOnFirstStart(frontend::Renderer& renderer, int width, int height);
 // A play heard for the captions, against the player's camera as it is now; nothing while they are off.
 void HearForCaptions(present::SoundCaptions& captions, const engine::AudioClip& clip, engine::Vec3 at, bool placed);
 // Into a collected view: the player's text size on the HUD's texts and, with captions on, their

@@ -30,6 +30,7 @@ void ReportCannotRun(const std::string& why) {
 
 std::vector<uint8_t> PictureOfScene(const frontend::OffscreenContext& context) {
     frontend::Renderer renderer;
+    renderer.SetQuality(DrawQuality());  // high at full scale until a windowed start has picked
     present::ViewCollector collector;
     present::DrawView view;
     // Placed for the picture's own shape, then back as it was: taking a picture changes nothing.

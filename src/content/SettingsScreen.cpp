@@ -43,8 +43,9 @@ const ValuePage kValuePages[] = {
       {Settings::CrosshairColour, "settings.crosshairColour"}}},
     {"Screen", "settings.tab.screen",
      {{Settings::Vsync, "settings.vsync"}, {Settings::FrameRateCap, "settings.frameRateCap"},
-      {Settings::Captions, "settings.captions"}, {Settings::TextSize, "settings.textSize"}, {Settings::ReducedMotion, "settings.reducedMotion"},
-      {Settings::Torch, "settings.torch"}}},
+      {Settings::Captions, "settings.captions"}, {Settings::TextSize, "settings.textSize"},
+      {Settings::ReducedMotion, "settings.reducedMotion"}, {Settings::Torch, "settings.torch"},
+      {Settings::GraphicsQuality, "settings.graphicsQuality"}, {Settings::RenderScale, "settings.renderScale"}}},
 };
 constexpr float kRowsSpan = 470;  // from the first row's top to the last row's
 

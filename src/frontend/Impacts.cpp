@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "frontend/Textures.h"
+#include "platform/engine/Math.h"
 
 namespace frontend {
 namespace {
@@ -21,35 +22,11 @@ constexpr int kDebris = 9;
 // Where a ray enters a box (centre, turn, full size), with the face's outward normal; negative when it misses.
 float IntoBox(Vec3 origin, Vec3 dir, Vec3 centre, Quat turn, Vec3 size, Vec3& normal) {
     const Quat back = turn.Inverse();
-    const Vec3 o = back.Rotate(origin - centre), d = back.Rotate(dir);
-    const float half[3] = {size.x / 2, size.y / 2, size.z / 2};
-    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
-    float enter = 0, leave = 1e9f;
+    float t = 0, side = 0;
     int axis = -1;
-    float side = 0;
-    for (int a = 0; a < 3; ++a) {
-        if (std::abs(ds[a]) < 1e-9f) {
-            if (std::abs(os[a]) > half[a]) return -1;
-            continue;
-        }
-        float t0 = (-half[a] - os[a]) / ds[a], t1 = (half[a] - os[a]) / ds[a];
-        float s = -1;
-        if (t0 > t1) {
-            std::swap(t0, t1);
-            s = 1;
-        }
-        if (t0 > enter) {
-            enter = t0;
-            axis = a;
-            side = s;
-        }
-        leave = std::min(leave, t1);
-        if (enter > leave) return -1;
-    }
-    if (axis < 0) return -1;  // starting inside: no face to strike
-    Vec3 n{axis == 0 ? side : 0, axis == 1 ? side : 0, axis == 2 ? side : 0};
-    normal = turn.Rotate(n);
-    return enter;
+    if (!engine::RayEntersBox(back.Rotate(origin - centre), back.Rotate(dir), size * 0.5f, t, axis, side)) return -1;
+    normal = turn.Rotate({axis == 0 ? side : 0, axis == 1 ? side : 0, axis == 2 ? side : 0});
+    return t;
 }
 
 Color Darker(Color c, float by) { return {c.r * by, c.g * by, c.b * by, 1}; }
@@ -86,6 +63,19 @@ bool Impacts::Trace(const present::DrawView& view, Vec3 from, Vec3 dir, float re
     return found;
 }
 
+void Impacts::SetMarks(size_t keep) {
+    keep = std::clamp<size_t>(keep, 1, kMarks);
+    if (keep == keep_) return;
+    // The newest that fit, oldest first from the start of the ring.
+    std::array<Mark, kMarks> kept{};
+    const size_t count = std::min(count_, keep);
+    for (size_t i = 0; i < count; ++i) kept[i] = marks_[(next_ + keep_ - count + i) % keep_];
+    marks_ = kept;
+    keep_ = keep;
+    count_ = count;
+    next_ = count % keep;
+}
+
 void Impacts::Frame(const present::DrawView& view) {
     const float since = view.gun.present ? view.gun.sinceShot : 1e9f;
     const bool shot = since < lastSinceShot_ && since < 0.1f;
@@ -102,8 +92,8 @@ void Impacts::Frame(const present::DrawView& view) {
     last_ = hit;
     sinceLast_ = since;
     marks_[next_] = {hit.point + hit.normal * 0.004f, hit.normal, Darker(hit.color, 0.25f)};
-    next_ = (next_ + 1) % kMarks;
-    count_ = std::min(count_ + 1, kMarks);
+    next_ = (next_ + 1) % keep_;
+    count_ = std::min(count_ + 1, keep_);
 }
 
 void Impacts::AddShapes(std::vector<DrawShape>& solid, std::vector<DrawShape>& glowing) const {

@@ -20,6 +20,8 @@ public:
     static constexpr size_t kMarks = 48;
     static constexpr float kDebrisSeconds = 0.5f;
 
+    // How many marks stay (up to kMarks; the quality's choice). Fewer than are kept now drops the oldest.
+    void SetMarks(size_t keep);
     // Once per drawn frame, before AddShapes.
     void Frame(const present::DrawView& view);
     // The marks, and the debris of the latest impact (dust see-through, so drawn blended); sparks, drawn
@@ -41,7 +43,7 @@ private:
         present::Color color;
     };
     std::array<Mark, kMarks> marks_{};
-    size_t next_ = 0, count_ = 0;
+    size_t next_ = 0, count_ = 0, keep_ = kMarks;
     bool hasLast_ = false;
     Hit last_;
     float sinceLast_ = 1e9f;

@@ -24,8 +24,9 @@ constexpr float kFallSeconds = 0.7f;       // from the killing shot to lying on 
 constexpr float kPi = 3.14159265358979f;
 
 // Each corner placed by the model's turn, place and scale, lit at the vertex
-// like the generated bodies; the fragment stage (grain, fog and the night's lamps and torch) is the
-// shapes'.
+// like the generated bodies (the shapes' shared quaternion turn and
+// sun-and-sky light); the fragment stage (grain, fog and the night's lamps and
+// torch) is the shapes'.
 const char* const kModelVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -34,28 +35,19 @@ uniform mat4 uViewProjection;
 uniform vec4 uTurn;
 uniform vec4 uPlace;
 uniform float uFlash;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 out vec3 vWorld;
 out vec3 vColor;
 out float vAlpha;
 out vec3 vNormal;
 out vec3 vBase;
 flat out vec2 vSurface;
-vec3 rotate(vec4 q, vec3 v) {
-    vec3 t = 2.0 * cross(q.xyz, v);
-    return v + q.w * t + cross(q.xyz, t);
-}
 void main() {
     vec3 world = uPlace.xyz + rotate(uTurn, aPosition * uPlace.w);
     vec3 n = normalize(rotate(uTurn, aNormal));
     vWorld = world;
     vNormal = n;
     vSurface = vec2(-1.0, 0.0);
-    float sun = max(dot(n, uSunDirection), 0.0);
-    float sky = 0.6 + 0.4 * n.y;
-    vec3 lit = aColor.rgb * (uAmbient * sky + uSunColor * sun);
+    vec3 lit = sunAndSky(aColor.rgb, n);
     vBase = aColor.rgb;
     vColor = mix(lit, vec3(1.0, 0.85, 0.8), uFlash * 0.6);
     vAlpha = 1.0;
@@ -120,7 +112,7 @@ ModelPlace PlaceGunModel(const present::HeldGun& gun, Vec3 eye, Quat camera) {
 }
 
 ModelLooks::ModelLooks() {
-    program_ = BuildProgram("model", kModelVertex, WithNightLights(kLitFragment).c_str());
+    program_ = BuildProgram("model", kModelVertex, WithNightLights(kLitFragment).c_str(), kLitShared);
     if (!program_) return;
     viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
     turn_ = glGetUniformLocation(program_, "uTurn");

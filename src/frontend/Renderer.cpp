@@ -104,13 +104,14 @@ bool ToCanvas(const CanvasViewport& viewport, float pixelX, float pixelY, float&
 }
 
 Renderer::Renderer() {
-    lit_ = BuildProgram("lit", kLitVertex, WithNightLights(kLitFragment).c_str());
+    lit_ = BuildProgram("lit", kLitVertex, WithNightLights(kLitFragment).c_str(), kLitShared);
     shadow_ = BuildProgram("shade", kShadowVertex, kShadowFragment);
     sky_ = BuildProgram("sky", kSkyVertex, kSkyFragment);
     ui_ = BuildProgram("ui", kUiVertex, kUiFragment);
     uiFlat_ = BuildProgram("ui flat", kUiVertex, kUiFlatFragment);
     uiGlyphs_ = BuildProgram("ui glyphs", kUiVertex, kUiGlyphFragment);
-    ready_ = lit_ && shadow_ && sky_ && ui_ && uiFlat_ && uiGlyphs_;
+    stretch_ = BuildProgram("stretch", kStretchVertex, kStretchFragment);
+    ready_ = lit_ && shadow_ && sky_ && ui_ && uiFlat_ && uiGlyphs_ && stretch_;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     box_ = Upload(BoxData());
@@ -130,6 +131,11 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
+    if (scaled_.framebuffer) {
+        glDeleteFramebuffers(1, &scaled_.framebuffer);
+        glDeleteTextures(1, &scaled_.colour);
+        glDeleteRenderbuffers(1, &scaled_.depth);
+    }
     texts_.reset();
     zombies_.reset();
     looks_.reset();
@@ -139,22 +145,41 @@ Renderer::~Renderer() {
     Release(cylinder_);
     const GLuint buffers[] = {instanceBuffer_, uiBuffer_, quadBuffer_};
     glDeleteBuffers(3, buffers);
-    for (GLuint p : {lit_, shadow_, sky_, ui_, uiFlat_, uiGlyphs_})
+    for (GLuint p : {lit_, shadow_, sky_, ui_, uiFlat_, uiGlyphs_, stretch_})
         if (p) glDeleteProgram(p);
     glDeleteVertexArrays(1, &vao_);
 }
 
+void Renderer::SetQuality(const QualityChoices& choices) {
+    quality_ = choices;
+    quality_.renderScale = std::clamp(choices.renderScale, 25, 100);
+    zombies_->nearBodies = quality_.nearBodies;
+    zombies_->farBodies = quality_.farBodies;
+    impacts_->SetMarks(quality_.marks);
+}
+
 void Renderer::Draw(const present::DrawView& view, int framebufferWidth, int framebufferHeight) {
+    // The caller's framebuffer (the window's, or a picture's own): the world scaled down comes back into it.
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glBindVertexArray(vao_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, framebufferWidth, framebufferHeight);
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A world drawn smaller is stretched over every pixel: nothing to clear then.
+    const bool stretched = ready_ && view.camera.present && quality_.renderScale < 100 && framebufferWidth > 0 &&
+                           framebufferHeight > 0;
+    if (!stretched) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!ready_) return;
     const CanvasViewport viewport = FitCanvas(framebufferWidth, framebufferHeight);
     if (viewport.width <= 0 || viewport.height <= 0) return;
-    if (view.camera.present) DrawWorld(view, viewport);
+    if (view.camera.present) {
+        if (stretched)
+            DrawWorldScaled(view, framebufferWidth, framebufferHeight, target);
+        else
+            DrawWorld(view, static_cast<float>(framebufferWidth) / static_cast<float>(framebufferHeight));
+    }
     textScale_ = viewport.scale;
     // The widgets in canvas units over the whole framebuffer: the canvas centred, the rest beyond its edges.
     uiArea_ = {-static_cast<float>(viewport.x) / viewport.scale, -static_cast<float>(viewport.y) / viewport.scale,
@@ -165,10 +190,59 @@ void Renderer::Draw(const present::DrawView& view, int framebufferWidth, int fra
     texts_->EndFrame();
 }
 
-void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& viewport) {
+void Renderer::DrawWorldScaled(const present::DrawView& view, int framebufferWidth, int framebufferHeight,
+                               GLint target) {
+    const int width = std::max(1, framebufferWidth * quality_.renderScale / 100);
+    const int height = std::max(1, framebufferHeight * quality_.renderScale / 100);
+    WorldTarget& t = scaled_;
+    if (t.width != width || t.height != height || t.targetWidth != framebufferWidth || t.targetHeight != framebufferHeight) {
+        if (!t.framebuffer) {
+            glGenFramebuffers(1, &t.framebuffer);
+            glGenTextures(1, &t.colour);
+            glGenRenderbuffers(1, &t.depth);
+        }
+        glBindTexture(GL_TEXTURE_2D, t.colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // Half size doubles each pixel exactly, and the nearest texel is the cheaper fetch by half; any other
+        // scale is filtered, or every few columns would show doubled.
+        const GLint filter = width * 2 == framebufferWidth && height * 2 == framebufferHeight ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        t.width = width;
+        t.height = height;
+        t.targetWidth = framebufferWidth;
+        t.targetHeight = framebufferHeight;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawWorld(view, static_cast<float>(framebufferWidth) / static_cast<float>(framebufferHeight));
+    // Stretched over the whole target as one filtered quad (a software renderer's scaling blit costs
+    // several times more); the widgets are drawn over it at the target's own size.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(stretch_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.colour);
+    glUniform1i(glGetUniformLocation(stretch_, "uWorld"), 0);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void Renderer::DrawWorld(const present::DrawView& view, float aspect) {
     present::DrawCamera cam = view.camera;
     cam.rotation = cam.rotation * BiteKick(view.bitten);
-    const float aspect = static_cast<float>(viewport.framebufferWidth) / static_cast<float>(viewport.framebufferHeight);
     const float fov = std::clamp(cam.fieldOfView, 20.0f, 150.0f);
     const Matrix viewProjection = Multiply(Perspective(fov, aspect), ViewMatrix(cam.position, cam.rotation));
 

@@ -14,6 +14,7 @@
 #include "frontend/Gl.h"
 #include "frontend/Meshes.h"
 #include "frontend/NightLights.h"
+#include "frontend/Quality.h"
 #include "platform/present/DrawView.h"
 
 namespace frontend {
@@ -46,6 +47,10 @@ public:
     // False (with an error line) when a shader failed; drawing is then skipped.
     bool ready() const { return ready_; }
     void Draw(const present::DrawView& view, int framebufferWidth, int framebufferHeight);
+    // What the next frames spend (high and full scale until told); the render scale is a percent of the
+    // drawable, clamped to 25..100.
+    void SetQuality(const QualityChoices& choices);
+    const QualityChoices& quality() const { return quality_; }
     // Whether an image widget's picture name has a drawing ("" is a plain panel in its colour).
     static bool HasPicture(std::string_view sprite);
 
@@ -63,7 +68,9 @@ private:
         float r, g, b, a;
         float mode;
     };
-    void DrawWorld(const present::DrawView& view, const CanvasViewport& viewport);
+    void DrawWorld(const present::DrawView& view, float aspect);
+    // The world into its own smaller framebuffer, stretched over the target's.
+    void DrawWorldScaled(const present::DrawView& view, int framebufferWidth, int framebufferHeight, GLint target);
     // With `surfaces`, the world's boxes and drums get their surface layers.
     void DrawShapes(const std::vector<present::DrawShape>& shapes, const float* viewProjection, float emissive,
                     bool surfaces = false);
@@ -83,10 +90,15 @@ private:
     friend struct PicturePainter;
 
     bool ready_ = false;
+    QualityChoices quality_;
+    struct WorldTarget {
+        GLuint framebuffer = 0, colour = 0, depth = 0;
+        int width = 0, height = 0, targetWidth = 0, targetHeight = 0;
+    } scaled_;
     float textScale_ = 1;  // framebuffer pixels per canvas unit this frame
     present::CanvasRect uiArea_;  // the framebuffer in canvas units this frame
     GLuint vao_ = 0;
-    GLuint lit_ = 0, shadow_ = 0, sky_ = 0, ui_ = 0, uiFlat_ = 0, uiGlyphs_ = 0;
+    GLuint lit_ = 0, shadow_ = 0, sky_ = 0, ui_ = 0, uiFlat_ = 0, uiGlyphs_ = 0, stretch_ = 0;
     Mesh box_, sphere_, cylinder_;
     GLuint instanceBuffer_ = 0, quadBuffer_ = 0, uiBuffer_ = 0;
     std::vector<Instance> boxes_, spheres_, cylinders_;

@@ -16,8 +16,8 @@ const char* VersionLine() {
     return version && std::string_view(version).starts_with("OpenGL ES") ? "#version 300 es\n" : "#version 330 core\n";
 }
 
-GLuint Compile(const char* name, GLenum stage, const char* body) {
-    const std::string source = std::string(VersionLine()) + kPrecision + body;
+GLuint Compile(const char* name, GLenum stage, const char* shared, const char* body) {
+    const std::string source = std::string(VersionLine()) + kPrecision + (shared ? shared : "") + body;
     const char* text = source.c_str();
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &text, nullptr);
@@ -36,9 +36,9 @@ GLuint Compile(const char* name, GLenum stage, const char* body) {
 
 }  // namespace
 
-GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody) {
-    GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexBody);
-    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentBody);
+GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody, const char* shared) {
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, shared, vertexBody);
+    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, shared, fragmentBody);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -62,6 +62,29 @@ GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragme
     return program;
 }
 
+// What the lit shapes and the skinned bodies share, in both stages: turning by a unit quaternion, the light of
+// one sun and the sky on a colour at a normal, and a cheap scramble of a cell into 0..1 (no sine: software
+// renderers pay dearly for it).
+const char* const kLitShared = R"(
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+vec3 rotate(vec4 q, vec3 v) {
+    vec3 t = 2.0 * cross(q.xyz, v);
+    return v + q.w * t + cross(q.xyz, t);
+}
+vec3 sunAndSky(vec3 colour, vec3 n) {
+    float sun = max(dot(n, uSunDirection), 0.0);
+    float sky = 0.6 + 0.4 * n.y;
+    return colour * (uAmbient * sky + uSunColor * sun);
+}
+float hash(vec3 p) {
+    p = fract(p * 0.1031);
+    p += dot(p, p.yzx + 33.33);
+    return fract((p.x + p.y) * p.z);
+}
+)";
+
 // Shapes: a unit mesh placed per instance by position, rotation (a unit
 // quaternion) and size, lit by one sun and the sky, fading into the fog.
 const char* const kLitVertex = R"(
@@ -74,9 +97,6 @@ layout(location = 5) in vec4 iColor;
 layout(location = 6) in float iFlash;
 layout(location = 7) in vec2 iSurface;
 uniform mat4 uViewProjection;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform float uEmissive;
 out vec3 vWorld;
 out vec3 vColor;
@@ -84,10 +104,6 @@ out float vAlpha;
 out vec3 vNormal;
 out vec3 vBase;
 flat out vec2 vSurface;
-vec3 rotate(vec4 q, vec3 v) {
-    vec3 t = 2.0 * cross(q.xyz, v);
-    return v + q.w * t + cross(q.xyz, t);
-}
 void main() {
     vec3 world = iPosition + rotate(iRotation, aPosition * iSize);
     vWorld = world;
@@ -96,10 +112,7 @@ void main() {
     // Lit at the corners: the shapes are flat-faced or small, so the light barely varies across a face.
     vec3 n = normalize(rotate(iRotation, aNormal / max(iSize, vec3(0.001))));
     vNormal = n;
-    float sun = max(dot(n, uSunDirection), 0.0);
-    float sky = 0.6 + 0.4 * n.y;
-    vec3 lit = iColor.rgb * (uAmbient * sky + uSunColor * sun);
-    lit = mix(lit, iColor.rgb, uEmissive);
+    vec3 lit = mix(sunAndSky(iColor.rgb, n), iColor.rgb, uEmissive);
     vColor = mix(lit, vec3(1.0, 0.92, 0.85), iFlash * 0.75);
     vAlpha = iColor.a;
     gl_Position = uViewProjection * vec4(world, 1.0);
@@ -122,12 +135,6 @@ uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 fragColor;
-// A cheap scramble of a cell number into 0..1 (no sine: software renderers pay dearly for it).
-float hash(vec2 p) {
-    vec3 q = fract(vec3(p.xyx) * 0.1031);
-    q += dot(q, q.yzx + 33.33);
-    return fract((q.x + q.y) * q.z);
-}
 void main() {
     vec3 lit;
     vec3 base = vColor + vBase * nightLight(vWorld, normalize(vNormal));
@@ -139,7 +146,7 @@ void main() {
     } else {
         // Grain: broad tiles, so flat ground shows it moves past.
         vec2 cell = floor(vWorld.xz * 0.5) + floor(vWorld.y * 0.5);
-        lit = base * (0.92 + 0.1 * hash(cell));
+        lit = base * (0.92 + 0.1 * hash(vec3(cell.xyx)));
     }
     vec3 d = vWorld - uCamera;
     float fog = clamp((sqrt(dot(d, d)) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
@@ -205,6 +212,25 @@ void main() {
         c = mix(c, mix(uHorizon, vec3(0.9, 0.9, 0.88), 0.6), cloud * 0.7 * min(dir.y * 5.0, 1.0));
     }
     fragColor = vec4(c, 1.0);
+}
+)";
+
+// The world drawn at a smaller size, stretched over the whole framebuffer.
+const char* const kStretchVertex = R"(
+layout(location = 0) in vec2 aCorner;
+out vec2 vUv;
+void main() {
+    vUv = aCorner * 0.5 + 0.5;
+    gl_Position = vec4(aCorner, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(
+in vec2 vUv;
+uniform sampler2D uWorld;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uWorld, vUv).rgb, 1.0);
 }
 )";
 

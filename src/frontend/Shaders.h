@@ -7,15 +7,19 @@
 
 namespace frontend {
 
-// Null (0) and an error line when a stage does not compile or the program does not link.
-GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody);
+// Null (0) and an error line when a stage does not compile or the program does not link. `shared`
+// (kLitShared) goes before both stages' bodies.
+GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody, const char* shared = nullptr);
 
+extern const char* const kLitShared;
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kStretchVertex;
+extern const char* const kStretchFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kUiFlatFragment;

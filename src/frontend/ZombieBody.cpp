@@ -133,8 +133,8 @@ SkinnedMeshData ZombieMesh(std::string_view kind, const Build& build, Detail det
     Builder b(m);
     const auto j = RestJoints(build);
     const Outfit o = OutfitOf(kind);
-    const bool near = detail == Detail::Near;
-    const int limbSides = near ? 8 : 5, bodySides = near ? 10 : 6;
+    const bool near = detail == Detail::Near, least = detail == Detail::Least;
+    const int limbSides = near ? 8 : least ? 3 : 5, bodySides = near ? 10 : least ? 5 : 6;
     const float w = build.width, s = build.width * build.shoulders;
 
     // Torso: hips in trousers, a torn shirt up to the shoulders, narrowing to the neck.
@@ -152,6 +152,7 @@ SkinnedMeshData ZombieMesh(std::string_view kind, const Build& build, Detail det
             {{0, j[kNeck].y + 0.01f, 0}, 0.075f * w * o.neck, 0.065f * w * o.neck, kChest, kNeck, 0.5f, kSkinMaterial},
         };
         if (!near) rings.erase(rings.begin() + 4);
+        if (least) rings.erase(rings.begin() + 5), rings.erase(rings.begin() + 2), rings.erase(rings.begin() + 1);
         b.Tube(rings, bodySides, true, false);
         // The neck up into the skull.
         b.Tube({{{0, j[kNeck].y, 0.005f}, 0.055f * w * o.neck, 0.05f * w * o.neck, kNeck, kChest, 0.7f, kSkinMaterial},
@@ -164,8 +165,9 @@ SkinnedMeshData ZombieMesh(std::string_view kind, const Build& build, Detail det
     {
         const float cy = j[kHead].y + 0.14f, cz = j[kHead].z + 0.01f;
         const float hw = std::min(w, 1.15f);  // a brute's head is not much bigger than a man's
-        b.Ellipsoid({0, cy, cz}, {0.095f * hw, 0.115f, 0.11f * hw}, near ? 7 : 4, near ? 10 : 6, kHead, kSkinMaterial);
-        for (int side = -1; side <= 1; side += 2) {
+        b.Ellipsoid({0, cy, cz}, {0.095f * hw, 0.115f, 0.11f * hw}, near ? 7 : least ? 3 : 4, near ? 10 : least ? 5 : 6,
+                    kHead, kSkinMaterial);
+        for (int side = -1; side <= 1 && !least; side += 2) {
             const float x = static_cast<float>(side) * 0.038f * hw;
             b.Box({x - 0.018f, cy - 0.005f, cz + 0.085f * hw}, {x + 0.018f, cy + 0.02f, cz + 0.112f * hw}, kHead,
                   kEyeMaterial);

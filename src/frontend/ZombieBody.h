@@ -5,7 +5,8 @@
 // that opens. Each vertex follows one or two bones of the skeleton and names
 // its material (skin, shirt, trousers, ...); the zombie's own colours, rips
 // and wounds are given when it is drawn. Near bodies have about 700
-// triangles, far ones about 250.
+// triangles, far ones about 300, the least (for the distance at low
+// quality) about 150.
 #include <string_view>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct SkinnedMeshData {
     size_t Triangles() const { return indices.size() / 3; }
 };
 
-enum class Detail { Far, Near };
+enum class Detail { Far, Near, Least };
 
 // The body of a kind ("Walker", "Runner", "Brute") for its build, at rest (the skeleton's rest joints).
 SkinnedMeshData ZombieMesh(std::string_view kind, const Build& build, Detail detail);

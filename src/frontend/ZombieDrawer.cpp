@@ -14,8 +14,8 @@ constexpr float kHitFlashSeconds = 0.15f;
 
 // Each vertex follows two bones (rotation, then translation with scale) of the palette; its colour comes from
 // its material and the zombie's own colours, with rips in the clothes and wounds on the skin where a hash of its
-// place at rest says, so each zombie tears differently. Lit at the vertices like the shapes, sharing their
-// fragment stage (grain and fog).
+// place at rest says, so each zombie tears differently. Lit at the vertices like the shapes (the same
+// quaternion turn, sun-and-sky light and scramble), sharing their fragment stage (grain and fog).
 const char* const kSkinnedVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -29,24 +29,12 @@ uniform vec3 uShirt;
 uniform vec3 uTrousers;
 uniform float uSeed;
 uniform float uFlash;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 out vec3 vWorld;
 out vec3 vColor;
 out float vAlpha;
 out vec3 vNormal;
 out vec3 vBase;
 flat out vec2 vSurface;
-vec3 rotate(vec4 q, vec3 v) {
-    vec3 t = 2.0 * cross(q.xyz, v);
-    return v + q.w * t + cross(q.xyz, t);
-}
-float hash(vec3 p) {
-    p = fract(p * 0.1031);
-    p += dot(p, p.zyx + 31.32);
-    return fract((p.x + p.y) * p.z);
-}
 void main() {
     vec3 p = aPosition * uShape;
     vec3 n0 = aNormal / uShape;
@@ -75,10 +63,7 @@ void main() {
     if (m < 0.5 && tear > 0.9) c = mix(c, vec3(0.4, 0.04, 0.03), 0.8);
     c *= grime;
 
-    float sun = max(dot(n, uSunDirection), 0.0);
-    float sky = 0.6 + 0.4 * n.y;
-    vec3 lit = c * (uAmbient * sky + uSunColor * sun);
-    if (m > 5.5) lit = c;  // the eyes catch the light
+    vec3 lit = m > 5.5 ? c : sunAndSky(c, n);  // the eyes catch the light
     vBase = c;
     vColor = mix(lit, vec3(1.0, 0.85, 0.8), uFlash * 0.6);
     vAlpha = 1.0;
@@ -91,7 +76,7 @@ void Uniform3(GLuint program, const char* name, Vec3 v) { glUniform3f(glGetUnifo
 }  // namespace
 
 ZombieDrawer::ZombieDrawer() {
-    program_ = BuildProgram("skinned", kSkinnedVertex, WithNightLights(kLitFragment).c_str());
+    program_ = BuildProgram("skinned", kSkinnedVertex, WithNightLights(kLitFragment).c_str(), kLitShared);
     if (!program_) return;
     bones_ = glGetUniformLocation(program_, "uBones");
     shape_ = glGetUniformLocation(program_, "uShape");
@@ -105,7 +90,7 @@ ZombieDrawer::ZombieDrawer() {
 
 ZombieDrawer::~ZombieDrawer() {
     for (KindMeshes& k : meshes_)
-        for (Uploaded* u : {&k.near, &k.far}) {
+        for (Uploaded* u : {&k.near, &k.far, &k.least}) {
             glDeleteBuffers(1, &u->vertexBuffer);
             glDeleteBuffers(1, &u->indexBuffer);
         }
@@ -132,6 +117,7 @@ const ZombieDrawer::KindMeshes& ZombieDrawer::MeshesFor(const std::string& kind,
     };
     upload(k.near, Detail::Near);
     upload(k.far, Detail::Far);
+    upload(k.least, Detail::Least);
     return k;
 }
 
@@ -154,8 +140,8 @@ void ZombieDrawer::Draw(const std::vector<present::DrawZombie>& zombies, const f
         const PosedZombie posed = PoseZombie(z);
         const Looks& looks = posed.looks;
         const KindMeshes& meshes = MeshesFor(std::string(z.kind), looks.build);
-        const bool far = Vec3::Distance(z.torso.position, light.camera) > kFarDetail;
-        const Uploaded& mesh = far ? meshes.far : meshes.near;
+        const float distance = Vec3::Distance(z.torso.position, light.camera);
+        const Uploaded& mesh = distance > farBodies ? meshes.least : distance > nearBodies ? meshes.far : meshes.near;
         if (&mesh != bound) {
             glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);

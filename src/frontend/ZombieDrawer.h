@@ -21,7 +21,8 @@ struct WorldLight {
 
 class ZombieDrawer {
 public:
-    static constexpr float kFarDetail = 10.0f;  // beyond this distance a body is drawn with its far mesh
+    // Within nearBodies a body is drawn with its near mesh, beyond farBodies with its least (the quality's choice).
+    float nearBodies = 10.0f, farBodies = 1e9f;
 
     ZombieDrawer();
     ~ZombieDrawer();
@@ -41,7 +42,7 @@ private:
     struct KindMeshes {
         std::string kind;
         float width = 0;
-        Uploaded near, far;
+        Uploaded near, far, least;
     };
     const KindMeshes& MeshesFor(const std::string& kind, const Build& build);
 

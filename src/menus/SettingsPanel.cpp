@@ -18,6 +18,7 @@ SettingsPanel::Value SettingsPanel::Words(Settings::Id id, int value) {
                                                "settings.magenta"};
     static constexpr const char* kTextSizes[] = {"100%", "125%", "150%"};
     static constexpr const char* kLanguages[] = {"settings.system", "settings.english", "settings.deutsch"};
+    static constexpr const char* kQualities[] = {"settings.low", "settings.medium", "settings.high"};
     const SettingRange& r = Settings::Range(id);
     const int at = std::clamp(value, r.minimum, r.maximum);
     switch (id) {
@@ -28,6 +29,7 @@ SettingsPanel::Value SettingsPanel::Words(Settings::Id id, int value) {
         case Settings::TextSize: return {{}, kTextSizes[at]};
         case Settings::FrameRateCap: return at ? Value{"settings.fps", std::to_string(at)} : Value{"settings.display", {}};
         case Settings::Language: return {kLanguages[at], {}};
+        case Settings::GraphicsQuality: return {kQualities[at], {}};
         default:
             if (r.minimum == 0 && r.maximum == 1) return {at ? "settings.on" : "settings.off", {}};
             return {{}, std::to_string(at) + "%"};

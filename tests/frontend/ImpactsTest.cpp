@@ -4,6 +4,10 @@
 // shot that struck, at most the pool's size, the oldest giving way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "frontend/Impacts.h"
 #include "frontend/Textures.h"
 
@@ -85,6 +89,38 @@ TEST(Impacts, MarksStayUpToThePoolsSize) {
     }
     impacts.AddShapes(solid, glowing);
     EXPECT_GE(solid.size(), frontend::Impacts::kMarks);
+}
+
+// A lower quality keeps fewer marks: the newest of them, and new ones still push out the oldest.
+TEST(Impacts, AFewerMarksPoolKeepsTheNewest) {
+    present::DrawView view = Yard();
+    frontend::Impacts impacts;
+    auto shoot = [&](int shot) {
+        view.camera.rotation = engine::Quat::AngleAxis(-30 + static_cast<float>(shot), Vec3::Up());  // along the wall
+        view.gun.sinceShot = 0;
+        impacts.Frame(view);
+        view.gun.sinceShot = 0.7f;  // past the debris: only the marks are drawn
+        impacts.Frame(view);
+    };
+    // Which shots' marks are drawn, told apart by where they struck along the wall.
+    auto marked = [&] {
+        std::vector<present::DrawShape> solid, glowing;
+        impacts.AddShapes(solid, glowing);
+        std::vector<int> shots;
+        for (const present::DrawShape& s : solid)
+            shots.push_back(static_cast<int>(std::lround(std::atan2(s.position.x, s.position.z) * 180 / 3.14159265f + 30)));
+        std::sort(shots.begin(), shots.end());
+        return shots;
+    };
+    for (int shot = 0; shot < 20; ++shot) shoot(shot);
+    impacts.SetMarks(8);
+    EXPECT_EQ(marked(), (std::vector<int>{12, 13, 14, 15, 16, 17, 18, 19}));
+    shoot(20);
+    shoot(21);
+    EXPECT_EQ(marked(), (std::vector<int>{14, 15, 16, 17, 18, 19, 20, 21}));
+    impacts.SetMarks(frontend::Impacts::kMarks);  // more room: nothing comes back, new ones add up
+    shoot(22);
+    EXPECT_EQ(impacts.marks(), 9u);
 }
 
 // A shot the gun's spread sent off the view's line leaves its mark where its own line meets the wall.

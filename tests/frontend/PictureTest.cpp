@@ -416,6 +416,39 @@ TEST_F(PictureTest, AZombieInFrontOfTheCameraIsDrawnWhereItStands) {
     EXPECT_GT(Distance(torso, behind), 30);  // (its shirt's colour is its own: LookPictureTest checks the figures)
 }
 
+// At half the render scale the world is drawn at half size and stretched, each of its pixels filling a square
+// of two by two, while the widgets keep the full size: a HUD text's edges are finer than those squares.
+TEST_F(PictureTest, AtHalfRenderScaleTheWorldIsStretchedAndTheTextsStaySharp) {
+    StartLevel(2);
+    if (IsSkipped()) return;
+    Do("wait 1");
+    present::ViewCollector collector;
+    present::DrawView view;
+    collector.Collect(view, app::ViewOptions(platform::Input::Current()));
+    const present::DrawWidget* text = nullptr;
+    for (const present::DrawWidget& w : view.widgets)
+        if (w.kind == present::WidgetKind::Text && w.text.size() >= 4 && w.fontSize >= 24) text = &w;
+    ASSERT_NE(text, nullptr);
+    // Neighbours of a 2 x 2 square that differ, in a rectangle of the picture (1280 x 720: canvas units).
+    auto split = [](const Picture& p, int x0, int y0, int w, int h) {
+        int n = 0;
+        for (int y = y0 & ~1; y < y0 + h; y += 2)
+            for (int x = x0 & ~1; x < x0 + w; x += 2)
+                n += Distance(p.At(x, y), p.At(x + 1, y)) > 0 || Distance(p.At(x, y), p.At(x, y + 1)) > 0;
+        return n;
+    };
+    using platform::Settings;
+    const int tx = static_cast<int>(text->rect.x), ty = static_cast<int>(text->rect.y);
+    const int tw = static_cast<int>(text->rect.width), th = static_cast<int>(text->rect.height);
+    Settings::Set(Settings::RenderScale, 100);
+    const Picture full = Take();
+    Settings::Set(Settings::RenderScale, 50);
+    const Picture half = Take();
+    EXPECT_GT(split(full, 100, 200, 300, 200), 1000) << "the ground's detail at full scale";
+    EXPECT_EQ(split(half, 100, 200, 300, 200), 0) << "the world's pixels are not doubled";
+    EXPECT_GT(split(half, tx, ty, tw, th), 20) << "the text " << text->text << " is stretched with the world";
+}
+
 TEST_F(PictureTest, ADrumsBlastIsAFireballInFrontOfItThatFades) {
     StartLevel(2);
     if (IsSkipped()) return;

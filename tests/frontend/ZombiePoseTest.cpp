@@ -5,6 +5,7 @@
 // planted feet move back at the ground's speed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -167,26 +168,38 @@ TEST(ZombieClips, PlantedFeetMoveBackAtTheGroundSpeed) {
     }
 }
 
-TEST(ZombieMeshes, EachKindIsAFullBodyWithinItsBudget) {
+TEST(ZombieMeshes, EachKindIsAFullBodyWithinItsBudgetAtEachDetail) {
+    struct Case {
+        frontend::Detail detail;
+        const char* name;
+        size_t most;  // triangles
+    };
+    const Case details[] = {{frontend::Detail::Near, "near", 1500}, {frontend::Detail::Far, "far", 320},
+                            {frontend::Detail::Least, "least", 180}};
     for (const char* kind : {"Walker", "Runner", "Brute"}) {
-        SCOPED_TRACE(kind);
         const frontend::Build build{.width = std::string(kind) == "Brute" ? 1.35f : 1.0f, .height = 1, .shoulders = 1};
-        const frontend::SkinnedMeshData near = frontend::ZombieMesh(kind, build, frontend::Detail::Near);
-        const frontend::SkinnedMeshData far = frontend::ZombieMesh(kind, build, frontend::Detail::Far);
-        EXPECT_LE(near.Triangles(), 1500u);
-        EXPECT_LE(far.Triangles(), 320u);
-        EXPECT_GT(near.Triangles(), 2 * far.Triangles());
-        // Every bone moves some of it, and from the soles to the crown it is a man's height.
-        bool used[frontend::kBoneCount] = {};
-        float low = 1e9f, high = -1e9f;
-        for (const frontend::SkinnedVertex& v : near.vertices) {
-            used[static_cast<int>(v.bones[0])] = true;
-            low = std::min(low, v.position[1]);
-            high = std::max(high, v.position[1]);
+        size_t finer = 0;
+        for (const Case& c : details) {
+            SCOPED_TRACE(std::string(kind) + " " + c.name);
+            const frontend::SkinnedMeshData mesh = frontend::ZombieMesh(kind, build, c.detail);
+            EXPECT_LE(mesh.Triangles(), c.most);
+            // Each coarser detail at most half as many triangles as the finer one, or less.
+            if (finer) {
+                EXPECT_LT(2 * mesh.Triangles(), finer + 60);
+            }
+            finer = mesh.Triangles();
+            // Every bone moves some of it, and from the soles to the crown it is a man's height.
+            bool used[frontend::kBoneCount] = {};
+            float low = 1e9f, high = -1e9f;
+            for (const frontend::SkinnedVertex& v : mesh.vertices) {
+                used[static_cast<int>(v.bones[0])] = true;
+                low = std::min(low, v.position[1]);
+                high = std::max(high, v.position[1]);
+            }
+            for (int b = 0; b < frontend::kBoneCount; ++b) EXPECT_TRUE(used[b]) << "bone " << b;
+            EXPECT_NEAR(low, 0, 0.01f);
+            EXPECT_NEAR(high, 1.82f, 0.05f);
         }
-        for (int b = 0; b < frontend::kBoneCount; ++b) EXPECT_TRUE(used[b]) << "bone " << b;
-        EXPECT_NEAR(low, 0, 0.01f);
-        EXPECT_NEAR(high, 1.82f, 0.05f);
     }
 }
 

@@ -56,6 +56,40 @@ TEST(Settings, EachSettingHasItsOwnKeyAndStepsStopAtTheEnds) {
     EXPECT_EQ(Settings::Get(Settings::InvertLook), 0);
 }
 
+// The render scale reads as the quality's own until it is set; choosing a quality sets the scale to
+// that quality's, which the player may then tune.
+TEST(Settings, TheRenderScaleFollowsTheQualityUntilTuned) {
+    EXPECT_EQ(Settings::Get(Settings::GraphicsQuality), 2);  // high before the probe has picked
+    EXPECT_EQ(Settings::Get(Settings::RenderScale), 100);
+    struct Step {
+        const char* what;
+        Settings::Id id;
+        int steps;
+        int quality, scale;
+    };
+    const Step steps[] = {
+        {"down to medium", Settings::GraphicsQuality, -1, 1, 75},
+        {"down to low", Settings::GraphicsQuality, -1, 0, 50},
+        {"no lower", Settings::GraphicsQuality, -1, 0, 50},
+        {"tuned up", Settings::RenderScale, 2, 0, 70},
+        {"tuned past the top", Settings::RenderScale, 9, 0, 100},
+        {"back to high", Settings::GraphicsQuality, 2, 2, 100},
+        {"tuned down", Settings::RenderScale, -6, 2, 50},
+    };
+    for (const Step& s : steps) {
+        Settings::Change(s.id, s.steps);
+        EXPECT_EQ(Settings::Get(Settings::GraphicsQuality), s.quality) << s.what;
+        EXPECT_EQ(Settings::Get(Settings::RenderScale), s.scale) << s.what;
+    }
+    Preferences::Use(nullptr);
+    Preferences::SetInt("SettingsGraphicsQuality", 1);  // stored by a probe, no scale yet
+    EXPECT_EQ(Settings::Get(Settings::RenderScale), 75);
+    Preferences::SetInt("SettingsRenderScale", 20);  // hand-edited
+    EXPECT_EQ(Settings::Get(Settings::RenderScale), 50);
+    Preferences::SetInt("SettingsGraphicsQuality", -4);
+    EXPECT_EQ(Settings::Get(Settings::GraphicsQuality), 0);
+}
+
 TEST(Settings, BindingAKeyInUseSwapsTheTwoActions) {
     EXPECT_EQ(Settings::Key(KeyAction::Forward), 26);  // W
     EXPECT_EQ(Settings::Key(KeyAction::Reload), 21);   // R

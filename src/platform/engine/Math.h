@@ -1,7 +1,9 @@
 #pragma once
 // Small value types shared by the engine, the kit and the game: positions,
-// rotations (unit quaternions) and colours.
+// rotations (unit quaternions) and colours; and where a ray enters a box.
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace engine {
 
@@ -77,5 +79,42 @@ struct Color {
     static constexpr Color Red() { return {1, 0, 0, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
 };
+
+// Where a ray enters a box centred on the origin of its own frame (origin and direction given in that frame,
+// `half` the box's half extents): the distance along the direction in `t` (in units of the direction's
+// length), the axis (0 x, 1 y, 2 z) of the face it enters by and that face's side (-1 or +1). False when it
+// misses, when the box lies behind, or when it starts inside (there is no face to enter by). The physics'
+// ray casts and the drawing's traces ask the same question and must get the same answer.
+inline bool RayEntersBox(Vec3 origin, Vec3 dir, Vec3 half, float& t, int& axis, float& side) {
+    const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z}, h[3] = {half.x, half.y, half.z};
+    float tEnter = -std::numeric_limits<float>::infinity();
+    float tExit = std::numeric_limits<float>::infinity();
+    axis = -1;
+    side = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (std::fabs(o[i]) > h[i]) return false;
+            continue;
+        }
+        const float inv = 1.0f / d[i];
+        float t1 = (-h[i] - o[i]) * inv;
+        float t2 = (h[i] - o[i]) * inv;
+        float s = -1.0f;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1.0f;
+        }
+        if (t1 > tEnter) {
+            tEnter = t1;
+            axis = i;
+            side = s;
+        }
+        tExit = t2 < tExit ? t2 : tExit;
+        if (tEnter > tExit) return false;
+    }
+    if (axis < 0 || tEnter < 0.0f) return false;
+    t = tEnter;
+    return true;
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/settings/Settings.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/engine/ProcessState.h"
 #include "platform/prefs/Preferences.h"
@@ -35,7 +36,12 @@ constexpr std::array<SettingRange, Settings::IdCount> kRanges{{
     {"SettingsReducedMotion", 0, 1, 0, 1},
     {"SettingsLanguage", 0, 2, 0, 1},  // 0: the system's; 1: English; 2: Deutsch (platform/text/Texts.h)
     {"SettingsTorch", 0, 1, 1, 1},  // the player's torch lights a place at night (its key switches it)
+    // Only drawing: the world's detail, and the share of the screen's width and height it is drawn at. High
+    // until the first windowed start's probe picks.
+    {"SettingsGraphicsQuality", 0, 2, 2, 1},
+    {"SettingsRenderScale", 50, 100, 100, 10},
 }};
+constexpr int kQualityRenderScale[] = {50, 75, 100};
 
 struct Binding {
     std::string_view key;
@@ -100,12 +106,21 @@ int Settings::Get(Id id) {
     const SettingRange& r = Range(id);
     if (id == PadLookSpeed && !Preferences::HasKey(r.key)) return Get(MouseSensitivity);
     if (id == PadInvertLook && !Preferences::HasKey(r.key)) return Get(InvertLook);
+    if (id == RenderScale && !Preferences::HasKey(r.key)) return QualityRenderScale(Get(GraphicsQuality));
     return std::clamp(static_cast<int>(Preferences::GetInt(r.key, r.byDefault)), r.minimum, r.maximum);
 }
 
 void Settings::Set(Id id, int value) {
     const SettingRange& r = Range(id);
-    Preferences::SetInt(r.key, std::clamp(value, r.minimum, r.maximum));
+    const int at = std::clamp(value, r.minimum, r.maximum);
+    if (id != GraphicsQuality) return Preferences::SetInt(r.key, at);
+    PreferenceBatch both;
+    Preferences::SetInt(r.key, at);
+    Preferences::SetInt(Range(RenderScale).key, QualityRenderScale(at));
+}
+
+int Settings::QualityRenderScale(int quality) {
+    return kQualityRenderScale[std::clamp(quality, 0, static_cast<int>(std::size(kQualityRenderScale)) - 1)];
 }
 
 void Settings::Change(Id id, int steps) {

@@ -3,8 +3,9 @@
 // of its own: look sensitivity and inversion (mouse and pad apart), field of
 // view, the three volumes, fullscreen, the window's options (aiming, aim
 // assist, the crosshair, vsync and frame-rate cap, captions, text size,
-// reduced motion, the language, the torch at night), and what is bound to
-// each action, on the keyboard and mouse and on a game controller. A value missing or out of range (a damaged
+// reduced motion, the language, the torch at night, graphics quality and
+// render scale), and what is bound to each action, on the keyboard and mouse
+// and on a game controller. A value missing or out of range (a damaged
 // or hand-edited store) reads as its default, clamped into range, so a bad
 // store never makes the game unplayable.
 //
@@ -47,7 +48,7 @@ public:
         MouseSensitivity, InvertLook, FieldOfView, MasterVolume, MusicVolume, EffectsVolume, Fullscreen,
         PadLookSpeed, PadInvertLook, AimLookSpeed, AimToggle, PadAimAssist, MouseAimAssist,
         CrosshairShape, CrosshairSize, CrosshairColour, Vsync, FrameRateCap,
-        Captions, TextSize, ReducedMotion, Language, Torch,
+        Captions, TextSize, ReducedMotion, Language, Torch, GraphicsQuality, RenderScale,
         IdCount
     };
 
@@ -66,6 +67,9 @@ public:
     static int Get(Id id);  // always within the setting's range
     static void Set(Id id, int value);  // clamped
     static void Change(Id id, int steps);  // by steps × the setting's step, clamped; flags toggle
+    // Graphics quality 0 low, 1 medium, 2 high. Setting a quality sets the render scale to that quality's
+    // own (which it reads as until set), so the scale is tuned after the quality.
+    static int QualityRenderScale(int quality);
 
     static std::string_view BindingKey(KeyAction action);     // "SettingsKeyForward", ...
     static std::string_view PadBindingKey(KeyAction action);  // "SettingsPadForward", ...

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Math.h"
 
 namespace engine {
 
@@ -99,35 +100,11 @@ bool RaySphere(const btVector3& o, const btVector3& d, float r, float& t, btVect
 }
 
 bool RayBox(const btVector3& o, const btVector3& d, const btVector3& h, float& t, btVector3& normal) {
-    float tEnter = -std::numeric_limits<float>::infinity();
-    float tExit = std::numeric_limits<float>::infinity();
     int axis = -1;
-    float sign = 0.0f;
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < 1e-12f) {
-            if (std::fabs(o[i]) > h[i]) return false;
-            continue;
-        }
-        float inv = 1.0f / d[i];
-        float t1 = (-h[i] - o[i]) * inv;
-        float t2 = (h[i] - o[i]) * inv;
-        float s = -1.0f;
-        if (t1 > t2) {
-            std::swap(t1, t2);
-            s = 1.0f;
-        }
-        if (t1 > tEnter) {
-            tEnter = t1;
-            axis = i;
-            sign = s;
-        }
-        tExit = std::min(tExit, t2);
-        if (tEnter > tExit) return false;
-    }
-    if (axis < 0 || tEnter < 0.0f) return false;
-    t = tEnter;
+    float side = 0.0f;
+    if (!RayEntersBox({o.x(), o.y(), o.z()}, {d.x(), d.y(), d.z()}, {h.x(), h.y(), h.z()}, t, axis, side)) return false;
     normal = btVector3(0, 0, 0);
-    normal[axis] = sign;
+    normal[axis] = side;
     return true;
 }
 
