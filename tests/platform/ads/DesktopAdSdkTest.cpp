@@ -184,7 +184,7 @@ TEST_F(DesktopAds, TheConsentAnswerIsKeptForTheNextStartAndADamagedRecordAsksAga
         ConsentStatus next;
         bool warned;
     };
-    const auto accept = [this](DesktopAdSdk& s) {
+    const auto accept = [](DesktopAdSdk& s) {
         s.LoadConsentDialog();
         Seconds(0.55);
         s.ShowConsentDialog();
