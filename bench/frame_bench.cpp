@@ -4,9 +4,10 @@
 // main menu and the splash, level 20 with its wave walking up, and the same
 // level with 64 zombies in view. Also the start-up to the splash's first
 // drawn frame: the game's set-up, the OpenGL context, the renderer (shaders,
-// meshes, font) and the first frame. And a zombie's own work on the processor:
+// meshes) and the first frame. And a zombie's own work on the processor:
 // posing its skeleton for a frame (clips sampled and blended, legs solved,
-// the bone palette made) and making a kind's body mesh.
+// the bone palette made) and making a kind's body mesh; and a text's first
+// drawing in the game's face, before the text cache keeps it.
 //
 // For the software-renderer figures:
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/frame_bench
@@ -27,6 +28,7 @@
 #include "frontend/Animation.h"
 #include "frontend/Offscreen.h"
 #include "frontend/Renderer.h"
+#include "frontend/Typeface.h"
 #include "frontend/ZombieBody.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -174,6 +176,22 @@ void BM_ZombieMesh(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(triangles);
 }
 BENCHMARK(BM_ZombieMesh)->Arg(0)->Arg(1)->ArgName("near")->Unit(benchmark::kMicrosecond);
+
+// A text drawn once in the game's face: the help's two lines at the HUD's size, a title at the splash's.
+void BM_DrawText(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const char* text = size < 40 ? "Walk: W A S D \xC2\xB7 Look: mouse \xC2\xB7 Fire: left button \xC2\xB7 Aim: right button\n"
+                                   "Reload: R \xC2\xB7 AUTO fire: Q \xC2\xB7 Guns: 1-9, wheel \xC2\xB7 Pause: Escape"
+                                 : "ZOMBIE TOWN";
+    size_t pixels = 0;
+    for (auto _ : state) {
+        const frontend::Typeface::Coverage drawn = frontend::Typeface::Draw(text, size);
+        pixels = drawn.alpha.size();
+        benchmark::DoNotOptimize(drawn.alpha.data());
+    }
+    state.counters["pixels"] = static_cast<double>(pixels);
+}
+BENCHMARK(BM_DrawText)->Arg(22)->Arg(120)->ArgName("px")->Unit(benchmark::kMicrosecond);
 
 // From nothing to the splash's first frame finished.
 void BM_StartUpToFirstSplashFrame(benchmark::State& state) {

@@ -22,11 +22,12 @@ ZT_DEPS_PLAY=(
     cmake ninja-build g++ pkg-config
     # libraries the game links
     nlohmann-json3-dev libssl-dev libsqlite3-dev libcli11-dev libbullet-dev
-    # the window front end: window, fonts, sound, pictures, OpenGL and EGL
-    # headers, fontconfig (the fallback for the game's own font), and Mesa's
-    # drivers for a machine without a vendor's
-    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-    libopengl-dev libegl-dev libfontconfig-dev libgl1-mesa-dri libegl-mesa0
+    # glTF models in mods (a single header; its code is compiled into the game)
+    libtinygltf-dev
+    # the window front end: window, sound, pictures, OpenGL and EGL headers,
+    # and Mesa's drivers for a machine without a vendor's
+    libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
+    libopengl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
 )
 ZT_DEPS_TEST=(
     clang libgtest-dev libgmock-dev

@@ -30,7 +30,7 @@ while (($# > 0)); do
     esac
     shift
 done
-((${#targets[@]} > 0)) || targets=(SaveLoaderFuzz PreferenceOpenFuzz ConsoleScriptFuzz NotifyScheduleFuzz)
+((${#targets[@]} > 0)) || targets=(SaveLoaderFuzz PreferenceOpenFuzz ConsoleScriptFuzz NotifyScheduleFuzz ModelFileFuzz)
 
 zt_ensure_deps ci
 zt_configure fuzz "${ZT_WERROR:-}"
@@ -53,6 +53,7 @@ for target in "${targets[@]}"; do
         ConsoleScriptFuzz) dict=(-dict="$ZT_ROOT/fuzz/dict/console.dict") ;;
         NotifyScheduleFuzz) dict=(-dict="$ZT_ROOT/fuzz/dict/schedule.dict") ;;
         PreferenceOpenFuzz) ;;
+        ModelFileFuzz) dict=(-dict="$ZT_ROOT/fuzz/dict/gltf.dict") ;;
         *) echo "scripts/fuzz.sh: no such target: $target" >&2; exit 2 ;;
     esac
     mkdir -p "$found/$target"

@@ -8,7 +8,6 @@
 #include <streambuf>
 
 #include "app/WindowActions.h"
-#include "frontend/FontFile.h"
 #include "frontend/InputMapper.h"
 #include "frontend/Renderer.h"
 #include "frontend/Window.h"
@@ -16,7 +15,9 @@
 #include "platform/input/Input.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Time.h"
+#include "platform/kit/CameraRig.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/kit/Weapon.h"
 #include "platform/present/DrawView.h"
 #include "platform/present/Focus.h"
 #include "platform/present/ScreenLayout.h"
@@ -24,6 +25,7 @@
 #include "platform/present/UiPointer.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/text/Texts.h"
 #include "state/PrefKeys.h"
 
 #if __has_include("frontend/audio/AudioOutput.h")
@@ -50,6 +52,7 @@ present::ViewCollector::Options ViewOptions(const platform::InputFrame& in) {
     o.fieldOfView = static_cast<float>(Settings::Get(Settings::FieldOfView));
     o.showTouchControls = in.touchSeen;
     o.reducedMotion = Settings::Get(Settings::ReducedMotion) != 0;
+    o.language = platform::Texts::Chosen();
     return o;
 }
 
@@ -139,6 +142,8 @@ WindowGame::WindowGame(const ConsoleOptions& game) : options_(game) {}
 WindowGame::~WindowGame() {
     if (!parts_) return;
     engine::AudioWatch::Set({});
+    kit::Weapon::handlingOn = false;  // whatever runs next in this process plays as the headless game
+    kit::CameraRig::kickShown = 1.0f;
     parts_->window.CaptureMouse(false);
     parts_.reset();
     SDL_Quit();
@@ -164,11 +169,6 @@ bool WindowGame::Open(std::string& why) {
     }
     // From here on there is a display: what fails is the player's to see, not a reason to run headless.
     displayFound_ = true;
-    if (frontend::GameFont().empty()) {
-        frontend::FindFont(why);
-        SDL_Quit();
-        return false;
-    }
     auto parts = std::make_unique<Parts>();
     if (!parts->window.Open("Zombie Town", 1280, 720, Settings::Get(Settings::Fullscreen) != 0, why)) {
         parts.reset();
@@ -238,6 +238,11 @@ void WindowGame::Frame(std::optional<int> steps) {
             ++due;
         }
     }
+    // A player's guns behave as guns in the hand do (spread, kick, fall-off, putting away); the bot at the
+    // controls plays the headless game's. Less motion asked for: the view shows less of the kick.
+    kit::Weapon::handlingOn = !p.driver;
+    kit::CameraRig::kickShown =
+        Settings::Get(Settings::ReducedMotion) != 0 ? present::ViewCollector::kReducedMotion : 1.0f;
     // Aim assist slows the look while the crosshair shows flesh (the kit turns it red then).
     const kit::PlayerController* player = engine::Engine::FindFirst<kit::PlayerController>();
     const engine::Image* mark = player ? player->crosshair.Get() : nullptr;

@@ -46,7 +46,7 @@ public:
     // SDL, the window, and the first scene built and drawn. False with the
     // reason where there is no display (SDL's offscreen and dummy drivers count
     // as none), or where there is one but the game cannot run on it
-    // (displayFound(): no OpenGL 3.3 core or ES 3.0 context, no font).
+    // (displayFound(): no OpenGL 3.3 core or ES 3.0 context).
     bool Open(std::string& why);
     bool displayFound() const { return displayFound_; }
     // One drawn frame: the events waiting, then the engine steps real time owes

@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "app/WindowGame.h"
-#include "frontend/FontFile.h"
 #include "frontend/Offscreen.h"
 #include "frontend/Renderer.h"
 #include "frontend/Window.h"
@@ -53,11 +52,6 @@ int RunScreenshot(const ScreenshotOptions& options) {
         }
     }
     std::string error;
-    if (frontend::GameFont().empty()) {
-        frontend::FindFont(error);
-        std::cerr << "error: cannot draw the texts: " << error << "\n";
-        return 1;
-    }
     frontend::OffscreenContext context;
     if (!context.Open(options.width, options.height, error)) {
         std::cerr << "error: cannot draw offscreen: " << error << "\n";

@@ -1,6 +1,7 @@
 #include "content/Builders.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/text/Texts.h"
 
 namespace content {
 
@@ -27,6 +28,12 @@ engine::Text* Label(std::string name, SceneObject* parent, CanvasRect rect, std:
     t->text = std::move(text);
     t->color = color;
     t->fontSize = fontSize;
+    return t;
+}
+
+engine::Text* Label(std::string name, SceneObject* parent, CanvasRect rect, Words words, Color color, int fontSize) {
+    engine::Text* t = Label(std::move(name), parent, rect, std::string(), color, fontSize);
+    platform::Texts::Set(*t, std::move(words.key));
     return t;
 }
 
@@ -63,12 +70,27 @@ engine::Button* PushButton(std::string name, SceneObject* parent, CanvasRect rec
     return b;
 }
 
+engine::Button* PushButton(std::string name, SceneObject* parent, CanvasRect rect, std::string operation,
+                           std::vector<engine::OpValue> arguments, Words caption) {
+    engine::Button* b = PushButton(std::move(name), parent, rect, std::move(operation), std::move(arguments));
+    auto* t = b->sceneObject()->AddComponent<engine::Text>();
+    t->rect = rect;
+    platform::Texts::Set(*t, std::move(caption.key));
+    return b;
+}
+
 SceneObject* Panel(std::string name, SceneObject* parent, Color backdrop, std::string title) {
+    SceneObject* o = Panel(name, parent, backdrop);
+    if (!title.empty()) Label(name + "Title", o, {340, 120, 600, 80}, std::move(title), Color::White(), 48);
+    return o;
+}
+
+SceneObject* Panel(std::string name, SceneObject* parent, Color backdrop, Words title) {
     SceneObject* o = Object(name, parent);
     auto* back = o->AddComponent<engine::Image>();
     back->rect = kFullCanvas;
     back->color = backdrop;
-    if (!title.empty()) Label(name + "Title", o, {340, 120, 600, 80}, std::move(title), Color::White(), 48);
+    if (!title.key.empty()) Label(name + "Title", o, {340, 120, 600, 80}, std::move(title), Color::White(), 48);
     o->AddComponent<engine::ModalLayer>();
     return o;
 }

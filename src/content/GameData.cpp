@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "content/TextFiles.h"
 #include "platform/storage/GameDataFolder.h"
 
 namespace content {
@@ -137,7 +138,9 @@ struct Layers {
     std::filesystem::path base;
     std::vector<std::pair<std::string, std::filesystem::path>> mods;  // name, folder
 
-    std::optional<JsonValue> Read(const std::string& name, std::string& shown, Problems& problems) const {
+    // `from` is the folder the file was read from: a model a row names lies in it.
+    std::optional<JsonValue> Read(const std::string& name, std::string& shown, Problems& problems,
+                                  std::filesystem::path* from = nullptr) const {
         shown = name;
         std::filesystem::path folder = base;
         for (auto it = mods.rbegin(); it != mods.rend(); ++it) {
@@ -148,6 +151,7 @@ struct Layers {
                 break;
             }
         }
+        if (from) *from = folder;
         return platform::data::ReadJsonFile(folder, name, problems, shown);
     }
 };
@@ -155,10 +159,45 @@ struct Layers {
 // The kit's two sidearms come first; the eight shop guns follow as "Gun0" ... "Gun7".
 constexpr int kKitGuns = 2;
 constexpr int kShopGuns = 8;
+constexpr float kKitSpread = 2.0f;   // degrees, a gun whose row gives none
+constexpr float kAimedShare = 1.0f / 3;  // of the hip's spread, down the sights, where a row gives no figure
+
+// The gun in the hand, each part optional: its cone (from the hip and down the sights), its
+// recoil and its damage's fall-off. True when the spread was given.
+bool ReadHandling(Fields& g, WeaponRow& row, const std::string& file, Problems& problems) {
+    kit::Handling& h = row.handling;
+    h.spread = kKitSpread;
+    h.aimedSpread = kKitSpread * kAimedShare;
+    const bool spreadGiven = g.Has("spread");
+    if (const JsonValue* spread = g.Object("spread", true)) {
+        Fields f(*spread, file, problems, "spread", "spread.");
+        h.spread = f.Float("hip", 0, 45);
+        h.aimedSpread = f.Float("aimed", 0, 45, h.spread * kAimedShare);
+        if (h.aimedSpread > h.spread) f.Fail("aimed", "spread.aimed must be no more than spread.hip");
+        f.NoOthers();
+    }
+    if (const JsonValue* recoil = g.Object("recoil", true)) {
+        Fields f(*recoil, file, problems, "recoil", "recoil.");
+        h.climb = f.Float("climb", 0, 30);
+        h.side = f.Float("side", 0, 30);
+        h.growth = f.Float("growth", 0, 5);
+        h.settle = f.Float("settle", 0.1f, 1000);
+        f.NoOthers();
+    }
+    if (const JsonValue* falloff = g.Object("falloff", true)) {
+        Fields f(*falloff, file, problems, "falloff", "falloff.");
+        h.fullDamageTo = f.Float("from", 0, 10000);
+        h.damageFloor = f.Float("floor", 0, 1);
+        if (h.fullDamageTo > row.range) f.Fail("from", "falloff.from must be no more than range");
+        f.NoOthers();
+    }
+    return spreadGiven;
+}
 
 void ReadGuns(const Layers& layers, GameData& out, Problems& problems) {
     std::string file;
-    const std::optional<JsonValue> root = layers.Read("guns.json", file, problems);
+    std::filesystem::path folder;
+    const std::optional<JsonValue> root = layers.Read("guns.json", file, problems, &folder);
     if (!root) return;
     Fields top(*root, file, problems, "the file");
     const JsonValue* list = top.List("guns", false, kKitGuns + kShopGuns, kKitGuns + kShopGuns);
@@ -178,6 +217,9 @@ void ReadGuns(const Layers& layers, GameData& out, Problems& problems) {
         row.fireSound = g.Text("sound", kNameBytes);
         if (const JsonValue* model = g.List("model", false, 1, 16))
             for (const JsonValue& part : model->items) row.model.push_back(ReadPart(part, file, problems, "model."));
+        const bool spreadGiven = ReadHandling(g, row, file, problems);
+        if (const JsonValue* look = g.Object("look", true))
+            row.look = platform::data::ReadModelLook(*look, file, folder, problems);
         const JsonValue* shop = g.Object("shop", true);
         const bool shopGun = index >= kKitGuns;
         const std::string shopName = "Gun" + std::to_string(index - kKitGuns);
@@ -191,7 +233,19 @@ void ReadGuns(const Layers& layers, GameData& out, Problems& problems) {
             row.shop.title = s.Text("title", kNameBytes);
             row.shop.info = s.Text("info", kTextBytes);
             row.shop.picture = s.Text("picture", kNameBytes);
-            row.shop.accuracy = s.Int("accuracy", 0, 100);
+            // The bar is the spread's; an older file gives the bar alone, and the spread comes from it.
+            if (s.Has("accuracy")) {
+                const int accuracy = s.Int("accuracy", 0, 100);
+                if (spreadGiven) {
+                    s.Fail("accuracy", "shop.accuracy must not be given with spread: the bar comes from the spread");
+                } else {
+                    row.handling.spread = SpreadForAccuracy(accuracy);
+                    row.handling.aimedSpread = row.handling.spread * kAimedShare;
+                }
+            } else if (!spreadGiven) {
+                g.Fail("spread", "spread is missing: a shop gun needs its spread (or, in an older file, shop.accuracy)");
+            }
+            row.shop.accuracy = AccuracyBar(row.handling.spread);
             row.shop.price = s.Int("price", 0, 1000000);
             row.shop.levelRequired = s.Int("level", 1, kDataLevels);
             if (const JsonValue* stand = s.Object("stand")) row.shop.stand = ReadPart(*stand, file, problems, "shop.stand.");
@@ -205,7 +259,8 @@ void ReadGuns(const Layers& layers, GameData& out, Problems& problems) {
 
 void ReadZombies(const Layers& layers, GameData& out, Problems& problems) {
     std::string file;
-    const std::optional<JsonValue> root = layers.Read("zombies.json", file, problems);
+    std::filesystem::path folder;
+    const std::optional<JsonValue> root = layers.Read("zombies.json", file, problems, &folder);
     if (!root) return;
     Fields top(*root, file, problems, "the file");
     const JsonValue* list = top.List("kinds", false, 1, 16);
@@ -232,6 +287,8 @@ void ReadZombies(const Layers& layers, GameData& out, Problems& problems) {
         kind.sloMoChance = z.Float("sloMoChance", 0, 1);
         kind.bulk = z.Float("bulk", 0.2f, 5);
         kind.skin = ToColor(z.Floats("skin", 3, 0, 1));
+        if (const JsonValue* look = z.Object("look", true))
+            kind.look = platform::data::ReadModelLook(*look, file, folder, problems);
         z.NoOthers();
         out.zombies.push_back(std::move(kind));
     }
@@ -328,6 +385,15 @@ void ReadLevel(const Layers& layers, int number, GameData& out, Problems& proble
     l.NoOthers();
 }
 
+// After the levels and the guns: another language may hold their words.
+void ReadTexts(const Layers& layers, GameData& out, Problems& problems) {
+    for (const std::string& language : TextLanguages()) {
+        std::string file;
+        const std::optional<JsonValue> root = layers.Read("text/" + language + ".json", file, problems);
+        if (root) out.texts[language] = ReadTextFile(*root, file, language, out, out.texts["en"], problems);
+    }
+}
+
 bool ReadLayers(const Layers& layers, GameData& out, Problems& problems) {
     const size_t before = problems.size();
     out = GameData{};
@@ -337,6 +403,7 @@ bool ReadLayers(const Layers& layers, GameData& out, Problems& problems) {
     ReadWaves(layers, out, problems);
     out.variants.resize(kDataLevels);
     for (int n = 1; n <= kDataLevels; ++n) ReadLevel(layers, n, out, problems);
+    ReadTexts(layers, out, problems);
     return problems.size() == before;
 }
 
@@ -386,6 +453,7 @@ bool LoadGameData(const std::filesystem::path& folder, Problems& problems, ModRe
     if (!ReadGameDataWithMods(folder, data, problems, report)) return false;
     if (mods) *mods = std::move(report);
     Loaded() = std::move(data);
+    for (const auto& [language, table] : Loaded()->texts) platform::Texts::Install(language, table);
     return true;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The game's content as data files: levels/01.json ... levels/20.json,
-// guns.json, zombies.json and waves.json in the game's data folder
+// guns.json, zombies.json, waves.json and text/en.json, text/de.json in the game's data folder
 // (platform::GameDataFolder; docs/modding.md describes every field). They
 // are read and checked as a whole at start-up; any problem is a line naming
 // the file, its line and the field, and a folder with a problem is not used.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "content/ZombieMode.h"
 #include "content/Zombies.h"
 #include "platform/data/DataCheck.h"
+#include "platform/text/Texts.h"
 
 namespace content {
 
@@ -24,6 +26,7 @@ struct GameData {
     std::vector<WeaponRow> weapons;    // the weapon list, kit sidearms first
     std::vector<ZombieKind> zombies;
     std::vector<engine::Vec3> pickupSpots;
+    std::map<std::string, platform::TextTable> texts;  // by language: text/en.json, text/de.json (TextFiles.h)
 };
 
 // Reads and checks every file of `folder` (the base data alone). With

@@ -6,6 +6,7 @@
 
 #include "content/Builders.h"
 #include "content/GameData.h"
+#include "content/TextFiles.h"
 #include "platform/engine/Widgets.h"
 
 namespace content {
@@ -72,7 +73,7 @@ Level_Data BuildLevel(const LevelRow& row, int number, SceneObject* spawnHolder)
         const float x = (k % 2 == 0 ? -1.0f : 1.0f) * (6.0f + static_cast<float>(number % 5));
         SceneObject* marker = Solid("FinishPoint" + std::to_string(k + 1), Shape::Kind::Capsule, {1.0f, 3.0f, 1.0f},
                                    kBeacon, {x, 1.5f, z}, root);
-        level.Objectives.push_back({marker, row.instructions[static_cast<size_t>(k)]});
+        level.Objectives.push_back({marker, row.instructions[static_cast<size_t>(k)], ObjectiveKey(number, k + 1)});
     }
 
     SceneObject* spawn = Object("PlayerSpawn" + n, spawnHolder,

@@ -15,6 +15,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/text/Texts.h"
 
 namespace content {
 
@@ -37,7 +38,7 @@ constexpr CanvasRect ButtonSlot(int slot) { return {310.0f + 240.0f * static_cas
 
 // The coins a won level's rewards paid, on the line above the buttons (below the zombie mode's score).
 void RewardCoinsLine(GameController& gc, SceneObject* dialog, const std::string& suffix) {
-    Label("TimeBonusCaption" + suffix, dialog, {400, 386, 300, 44}, "TIME BONUS", Color::White(), 30);
+    Label("TimeBonusCaption" + suffix, dialog, {400, 386, 300, 44}, Words{"result.timeBonus"}, Color::White(), 30);
     gc.Game_Elements.RewardCoinsTexts.push_back(
         Label("RewardCoinsText" + suffix, dialog, {720, 386, 160, 44}, "0", Color(1, 0.85f, 0.2f), 30));
 }
@@ -68,7 +69,7 @@ engine::Slider* BuildHud(GameController& gc, engine::Button*& pauseButton) {
     ui.Timer = timer;
     ui.Timer_txt = Label("Timer_txt", timer, {540, 12, 200, 56}, "00:00", Color::White(), 40);
 
-    engine::Text* hurry = Label("CountDown", hud, {490, 76, 300, 56}, "HURRY UP!", Color::Red(), 44);
+    engine::Text* hurry = Label("CountDown", hud, {490, 76, 300, 56}, Words{"hud.hurry"}, Color::Red(), 44);
     auto* beep = hurry->sceneObject()->AddComponent<engine::AudioSource>();
     beep->clip = "countdown_beep";
     beep->loop = true;
@@ -77,13 +78,13 @@ engine::Slider* BuildHud(GameController& gc, engine::Button*& pauseButton) {
     gc.SFX_Elements.CountDown = hurry->sceneObject();
 
     ui.InstructionText = Label("InstructionText", hud, {240, 640, 800, 48}, "", Color::White(), 30);
-    ui.autoshot = PushButton("autoshot", hud, {1120, 300, 140, 60}, "GameController.autoshoting", {}, "AUTO")->sceneObject();
-    ui.notautoshot = PushButton("notautoshot", hud, {1120, 300, 140, 60}, "GameController.noauto", {}, "MANUAL")->sceneObject();
+    ui.autoshot = PushButton("autoshot", hud, {1120, 300, 140, 60}, "GameController.autoshoting", {}, Words{"hud.auto"})->sceneObject();
+    ui.notautoshot = PushButton("notautoshot", hud, {1120, 300, 140, 60}, "GameController.noauto", {}, Words{"hud.manual"})->sceneObject();
     pauseButton = PushButton("PauseButton", hud, {1200, 12, 64, 64}, "GameController.PauseGame", {}, "II");
     return health;
 }
 
-SceneObject* Dialog(const std::string& name, const std::string& title) {
+SceneObject* Dialog(const std::string& name, Words title) {
     SceneObject* panel = Panel(name, nullptr, kDialogBackdrop, title);
     panel->SetActive(false);
     return panel;
@@ -93,53 +94,53 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     Game_Dialogues& ui = gc.Game_Elements;
 
     using Kind = engine::ModalLayer::Kind;
-    SceneObject* complete = Dialog("LevelComplete", "LEVEL COMPLETE");
+    SceneObject* complete = Dialog("LevelComplete", Words{"result.complete"});
     Layer(complete, Kind::Result,
-          PushButton("NextLevelButton", complete, ButtonSlot(0), "GameController.NextLevel", {}, "NEXT"));
-    PushButton("RetryButton", complete, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");
-    PushButton("HomeButton", complete, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
+          PushButton("NextLevelButton", complete, ButtonSlot(0), "GameController.NextLevel", {}, Words{"result.next"}));
+    PushButton("RetryButton", complete, ButtonSlot(1), "GameController.RetryLevel", {}, Words{"common.retry"});
+    PushButton("HomeButton", complete, ButtonSlot(2), "GameController.MainMenu", {}, Words{"common.home"});
     RewardCoinsLine(gc, complete, "");
     SlideIn(complete, kFromAbove);
     ui.LevelComplete = complete;
 
-    SceneObject* finalDialog = Dialog("FinalComplete", "THE TOWN IS SAFE");
-    Label("FinalText", finalDialog, {240, 240, 800, 120}, "You cleared every level of Zombie Town.", Color::White(), 32);
-    PushButton("RetryButton", finalDialog, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY");
+    SceneObject* finalDialog = Dialog("FinalComplete", Words{"result.final"});
+    Label("FinalText", finalDialog, {240, 240, 800, 120}, Words{"result.finalText"}, Color::White(), 32);
+    PushButton("RetryButton", finalDialog, ButtonSlot(0), "GameController.RetryLevel", {}, Words{"common.retry"});
     Layer(finalDialog, Kind::Result,
-          PushButton("HomeButton", finalDialog, ButtonSlot(2), "GameController.MainMenu", {}, "HOME"));
+          PushButton("HomeButton", finalDialog, ButtonSlot(2), "GameController.MainMenu", {}, Words{"common.home"}));
     RewardCoinsLine(gc, finalDialog, "Final");
     SlideIn(finalDialog, kFromAbove);
     ui.FinalComplete = finalDialog;
 
-    SceneObject* failed = Dialog("LevelFailed", "LEVEL FAILED");
+    SceneObject* failed = Dialog("LevelFailed", Words{"result.failed"});
     Layer(failed, Kind::Result,
-          PushButton("RetryButton", failed, ButtonSlot(0), "GameController.RetryLevel", {}, "RETRY"));
-    PushButton("ShopButton", failed, ButtonSlot(1), "GameController.shopscene", {}, "SHOP");
-    PushButton("HomeButton", failed, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
+          PushButton("RetryButton", failed, ButtonSlot(0), "GameController.RetryLevel", {}, Words{"common.retry"}));
+    PushButton("ShopButton", failed, ButtonSlot(1), "GameController.shopscene", {}, Words{"result.shop"});
+    PushButton("HomeButton", failed, ButtonSlot(2), "GameController.MainMenu", {}, Words{"common.home"});
     SlideIn(failed, kFromAbove);
     ui.LevelFailed = failed;
 
-    SceneObject* exit = Dialog("GameExit", "LEAVE THE LEVEL?");
-    PushButton("ExitYesButton", exit, ButtonSlot(0), "GameController.MainMenu", {}, "YES");
-    engine::Button* stay = PushButton("ExitNoButton", exit, ButtonSlot(2), "", {}, "NO");
+    SceneObject* exit = Dialog("GameExit", Words{"pause.leaveQuestion"});
+    PushButton("ExitYesButton", exit, ButtonSlot(0), "GameController.MainMenu", {}, Words{"common.yes"});
+    engine::Button* stay = PushButton("ExitNoButton", exit, ButtonSlot(2), "", {}, Words{"common.no"});
     stay->setsActive = {{exit, false}};
     Layer(exit, Kind::Dialog, stay, stay);
     SlideIn(exit, kFromBelow);
     ui.GameExit = exit;
 
-    SceneObject* pause = Dialog("PauseMenu", "PAUSED");
-    SceneObject* help = Dialog("HelpScreen", "HOW TO PLAY");
+    SceneObject* pause = Dialog("PauseMenu", Words{"pause.title"});
+    SceneObject* help = Dialog("HelpScreen", Words{"help.title"});
     engine::Button* resume =
-        PushButton("ResumeButton", pause, ButtonSlot(0), "GameController.ResumeGame", {}, "RESUME");
+        PushButton("ResumeButton", pause, ButtonSlot(0), "GameController.ResumeGame", {}, Words{"pause.resume"});
     resume->setsActive = {{pause, false}};
     Layer(pause, Kind::Dialog, resume, resume);
-    PushButton("RetryButton", pause, ButtonSlot(1), "GameController.RetryLevel", {}, "RETRY");
-    PushButton("HomeButton", pause, ButtonSlot(2), "GameController.MainMenu", {}, "HOME");
-    PushButton("HelpButton", pause, {550, 540, 180, 64}, "", {}, "HELP")->setsActive = {{pause, false}, {help, true}};
+    PushButton("RetryButton", pause, ButtonSlot(1), "GameController.RetryLevel", {}, Words{"common.retry"});
+    PushButton("HomeButton", pause, ButtonSlot(2), "GameController.MainMenu", {}, Words{"common.home"});
+    PushButton("HelpButton", pause, {550, 540, 180, 64}, "", {}, Words{"common.help"})->setsActive = {{pause, false}, {help, true}};
     SlideIn(pause, kFromLeft);  // shown with the game frozen: the slide counts real time
     ui.PauseMenu = pause;
     SceneObject* settings = BuildSettingsScreen(pause);
-    PushButton("SettingsButton", pause, {310, 540, 180, 64}, "", {}, "SETTINGS")->setsActive = {
+    PushButton("SettingsButton", pause, {310, 540, 180, 64}, "", {}, Words{"common.settings"})->setsActive = {
         {pause, false}, {settings, true}};
 
     // A rewarded video to watch while paused: the button shows once one has
@@ -147,7 +148,7 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     auto* wall = Object("OfferWall")->AddComponent<OfferWall>();
     wall->EnabeOfferWall = true;
     wall->offerWallButton =
-        PushButton("offerWallButton", pause, {900, 540, 240, 64}, "OfferWall.ShowRewardedVideo", {}, "WATCH AD")
+        PushButton("offerWallButton", pause, {900, 540, 240, 64}, "OfferWall.ShowRewardedVideo", {}, Words{"pause.watchAd"})
             ->sceneObject();
     wall->totalText = Label("totalText", pause, {900, 610, 240, 40}, "0", Color(1, 0.85f, 0.2f), 24);
 
@@ -155,17 +156,13 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     auto* helpWords = Label("HelpText", help, {200, 210, 880, 220}, "", Color::White(), 28)
                           ->sceneObject()
                           ->AddComponent<DeviceWords>();
-    helpWords->keys =
-        "Look with the mouse and walk with {Forward} {Left} {Back} {Right}. The left button fires, the right one "
-        "aims, {Reload} reloads, {AutoFire} switches AUTO, 1-9 or the wheel change guns and Escape pauses.";
-    helpWords->pad =
-        "Walk with the left stick and look with the right one. The right trigger fires, the left one aims, X "
-        "reloads, Back switches AUTO, the shoulder buttons change guns and Start pauses.";
-    helpWords->touch = "Move with the left stick, aim by dragging, fire with the button.";
-    helpWords->tail = "Every zombie you kill is one task; finish them all to win the level.";
-    helpWords->tailWhileShown = "Every zombie you kill is one task; finish them all before the timer runs out.";
+    helpWords->keys = {"help.play.keys"};
+    helpWords->pad = {"help.play.pad"};
+    helpWords->touch = {"help.play.touch"};
+    helpWords->tail = "help.play.goal";
+    helpWords->tailWhileShown = "help.play.goalTimed";
     helpWords->shownWith = ui.Timer;
-    engine::Button* close = PushButton("HelpCloseButton", help, ButtonSlot(1), "", {}, "CLOSE");
+    engine::Button* close = PushButton("HelpCloseButton", help, ButtonSlot(1), "", {}, Words{"common.close"});
     close->setsActive = {{help, false}, {pause, true}};
     Layer(help, Kind::Dialog, close, close);
     SlideIn(help, kFromBelow);
@@ -173,7 +170,7 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
 
     pauseButton.setsActive = {{pause, true}};  // the HUD's pause button opens the dialog as it pauses
 
-    SceneObject* loading = Dialog("LoadingScreen", "LOADING");
+    SceneObject* loading = Dialog("LoadingScreen", Words{"common.loading"});
     Layer(loading, Kind::Result);
     ui.FillBar = Bar("FillBar", loading, {340, 600, 600, 24}, 0, 1, 0);
     ui.LoadingScreen = loading;
@@ -190,7 +187,8 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     ui.ReasonObject = reason;
 
     // The player's death shows the first reason, the count-down's end the one at TimeOutReason.
-    gc.States = {{"icon_zombie_hand", "The zombies overran you."}, {"icon_stopwatch", "You ran out of time."}};
+    gc.States = {{"icon_zombie_hand", platform::Texts::English("result.overrun"), "result.overrun"},
+                 {"icon_stopwatch", platform::Texts::English("result.outOfTime"), "result.outOfTime"}};
     gc.TimeOutReason = 1;
 }
 

@@ -43,7 +43,7 @@ void BuildLevelButton(LevelSelection& map, SceneObject* page, int level) {
 void BuildLevelSelectionScene() {
     SceneObject* canvas = Object("Canvas");
     Picture("Background", canvas, kFullCanvas, "level_map", kBackdrop);
-    Label("Title", canvas, {340, 40, 600, 80}, "CHOOSE A LEVEL", Color::White(), 56);
+    Label("Title", canvas, {340, 40, 600, 80}, Words{"map.title"}, Color::White(), 56);
 
     auto* map = Object("LevelSelection")->AddComponent<LevelSelection>();
     map->PreviousScene = Scenes::MainMenu;
@@ -65,10 +65,10 @@ void BuildLevelSelectionScene() {
     left->SetActive(false);
     map->leftbtn = left;
 
-    PushButton("BackButton", canvas, {40, 600, 200, 80}, "LevelSelection.BackBtn", {}, "BACK");
-    PushButton("PlayButton", canvas, {1040, 600, 200, 80}, "LevelSelection.Start_fun", {}, "PLAY");
+    PushButton("BackButton", canvas, {40, 600, 200, 80}, "LevelSelection.BackBtn", {}, Words{"common.back"});
+    PushButton("PlayButton", canvas, {1040, 600, 200, 80}, "LevelSelection.Start_fun", {}, Words{"common.play"});
 
-    SceneObject* loading = Panel("LoadingScreen", nullptr, kLoadingBackdrop, "LOADING");
+    SceneObject* loading = Panel("LoadingScreen", nullptr, kLoadingBackdrop, Words{"common.loading"});
     Layer(loading, engine::ModalLayer::Kind::Result);
     map->FillBar = Bar("FillBar", loading, {340, 600, 600, 24}, 0, 1, 0);
     loading->SetActive(false);  // built closed: the map's taps before its first frame reach it

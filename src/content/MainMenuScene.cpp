@@ -41,31 +41,25 @@ void BuildMusic() {
 }
 
 SceneObject* BuildHelpScreen() {
-    SceneObject* help = Panel("HelpScreen", nullptr, kPanelBackdrop, "HOW TO PLAY");
+    SceneObject* help = Panel("HelpScreen", nullptr, kPanelBackdrop, Words{"help.title"});
     // The goal, then the controls of the device in hand, with the keys as they are bound now.
     auto* words = Label("HelpText", help, {160, 200, 960, 260}, "", Color::White(), 26)
                       ->sceneObject()
                       ->AddComponent<DeviceWords>();
-    const std::string goal =
-        "Pick an open level on the map, choose a gun in the shop and clear the town. Every zombie you kill is one "
-        "task and pays coins; head-shots pay more.\n";
-    words->keys = goal +
-                  "Walk: {Forward} {Left} {Back} {Right} · Look: mouse · Fire: left button · Aim: right button\n"
-                  "Reload: {Reload} · AUTO fire: {AutoFire} · Guns: 1-9, wheel · Pause: Escape";
-    words->pad = goal +
-                 "Walk: left stick · Look: right stick · Fire: right trigger · Aim: left trigger\n"
-                 "Reload: X · AUTO fire: Back · Guns: shoulder buttons · Pause: Start";
-    words->touch = goal + "Walk with the left stick, look by dragging, fire with the red button.";
-    engine::Button* close = PushButton("HelpCloseButton", help, {550, 480, 180, 64}, "MainMenu.offgame", {}, "CLOSE");
+    words->keys = {"help.menu.goal", "help.menu.keys"};
+    words->pad = {"help.menu.goal", "help.menu.pad"};
+    words->touch = {"help.menu.goal", "help.menu.touch"};
+    engine::Button* close =
+        PushButton("HelpCloseButton", help, {550, 480, 180, 64}, "MainMenu.offgame", {}, Words{"common.close"});
     Layer(help, engine::ModalLayer::Kind::Dialog, close, close);
     help->SetActive(false);  // built closed: nothing covers the menu before its first frame hides it
     return help;
 }
 
 SceneObject* BuildExitDialogue() {
-    SceneObject* exit = Panel("ExitDialogue", nullptr, kPanelBackdrop, "DO YOU WANT TO EXIT?");
-    PushButton("ExitYesButton", exit, {400, 440, 200, 72}, "MainMenu.Exit", {}, "YES");
-    engine::Button* no = PushButton("ExitNoButton", exit, {680, 440, 200, 72}, "", {}, "NO");
+    SceneObject* exit = Panel("ExitDialogue", nullptr, kPanelBackdrop, Words{"menu.exitQuestion"});
+    PushButton("ExitYesButton", exit, {400, 440, 200, 72}, "MainMenu.Exit", {}, Words{"common.yes"});
+    engine::Button* no = PushButton("ExitNoButton", exit, {680, 440, 200, 72}, "", {}, Words{"common.no"});
     no->setsActive = {{exit, false}};
     Layer(exit, engine::ModalLayer::Kind::Dialog, no, no);
     exit->SetActive(false);
@@ -77,7 +71,7 @@ void BuildMainMenuScene() {
     BuildMusic();
     SceneObject* canvas = Object("Canvas");
     Picture("Background", canvas, kFullCanvas, "main_menu", kBackdrop);
-    Label("Title", canvas, {340, 60, 600, 100}, "ZOMBIE TOWN", Color(0.8f, 0.1f, 0.1f), 72);
+    Label("Title", canvas, {340, 60, 600, 100}, Words{"game.title"}, Color(0.8f, 0.1f, 0.1f), 72);
 
     auto* menu = Object("MainMenu")->AddComponent<MainMenu>();
     menu->NextScene = Scenes::LevelSelection;
@@ -87,15 +81,15 @@ void BuildMainMenuScene() {
     menu->MoreGamesLink = "https://play.google.com/store/apps/developer?id=Zombietown+Games";
     menu->PrivacyLink = "https://zombietown.github.io/privacy-policy.html";
 
-    PushButton("PlayButton", canvas, MenuSlot(0), "MainMenu.PlayBtn", {}, "PLAY");
-    engine::Button* helpButton = PushButton("HelpButton", canvas, MenuSlot(1), "", {}, "HELP");
-    PushButton("ResetButton", canvas, MenuSlot(2), "MainMenu.ResetSaveData", {}, "RESET PROGRESS");
-    engine::Button* exitButton = PushButton("ExitButton", canvas, MenuSlot(3), "", {}, "EXIT");
+    PushButton("PlayButton", canvas, MenuSlot(0), "MainMenu.PlayBtn", {}, Words{"common.play"});
+    engine::Button* helpButton = PushButton("HelpButton", canvas, MenuSlot(1), "", {}, Words{"common.help"});
+    PushButton("ResetButton", canvas, MenuSlot(2), "MainMenu.ResetSaveData", {}, Words{"menu.reset"});
+    engine::Button* exitButton = PushButton("ExitButton", canvas, MenuSlot(3), "", {}, Words{"menu.exit"});
 
-    PushButton("RateButton", canvas, LinkSlot(0), "MainMenu.ShowRateUs", {}, "RATE US");
-    PushButton("MoreGamesButton", canvas, LinkSlot(1), "MainMenu.MoreFunBtn", {}, "MORE GAMES");
-    PushButton("PrivacyButton", canvas, LinkSlot(2), "MainMenu.Privacy", {}, "PRIVACY");
-    PushButton("RevokeConsentButton", canvas, LinkSlot(3), "MainMenu.RevokeGDPRConsent", {}, "AD CONSENT");
+    PushButton("RateButton", canvas, LinkSlot(0), "MainMenu.ShowRateUs", {}, Words{"menu.rate"});
+    PushButton("MoreGamesButton", canvas, LinkSlot(1), "MainMenu.MoreFunBtn", {}, Words{"menu.moreGames"});
+    PushButton("PrivacyButton", canvas, LinkSlot(2), "MainMenu.Privacy", {}, Words{"menu.privacy"});
+    PushButton("RevokeConsentButton", canvas, LinkSlot(3), "MainMenu.RevokeGDPRConsent", {}, Words{"menu.adConsent"});
 
     engine::Button* mute = PushButton("MuteButton", canvas, {1160, 30, 80, 80}, "soudddss.PasueMusic", {}, "");
     mute->sceneObject()->AddComponent<engine::Image>()->rect = mute->rect;
@@ -111,7 +105,7 @@ void BuildMainMenuScene() {
     SceneObject* exit = BuildExitDialogue();
     exitButton->setsActive = {{exit, true}};
     menu->ExitDialogue = exit;
-    engine::Button* settingsButton = PushButton("SettingsButton", canvas, {960, 30, 180, 80}, "", {}, "SETTINGS");
+    engine::Button* settingsButton = PushButton("SettingsButton", canvas, {960, 30, 180, 80}, "", {}, Words{"common.settings"});
     settingsButton->setsActive = {{BuildSettingsScreen(nullptr), true}};
 }
 

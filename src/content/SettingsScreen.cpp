@@ -22,27 +22,28 @@ constexpr float kFirstRow = 160;
 
 struct ValueLine {
     Settings::Id id;
-    const char* caption;
+    const char* caption;  // text key
 };
 struct ValuePage {
     const char* name;  // of the page's object and its tab: "SettingsPage" + name, "SettingsTab" + name
-    const char* tab;
+    const char* tab;  // text key of its tab's caption
     std::vector<ValueLine> lines;
 };
 const ValuePage kValuePages[] = {
-    {"General", "GENERAL",
-     {{Settings::MouseSensitivity, "MOUSE LOOK SPEED"}, {Settings::InvertLook, "INVERT MOUSE"},
-      {Settings::FieldOfView, "FIELD OF VIEW"}, {Settings::MasterVolume, "VOLUME"},
-      {Settings::MusicVolume, "MUSIC"}, {Settings::EffectsVolume, "EFFECTS"}, {Settings::Fullscreen, "FULLSCREEN"}}},
-    {"Aim", "AIM",
-     {{Settings::PadLookSpeed, "PAD LOOK SPEED"}, {Settings::PadInvertLook, "INVERT PAD"},
-      {Settings::AimLookSpeed, "LOOK WHILE AIMING"}, {Settings::AimToggle, "AIMING"},
-      {Settings::PadAimAssist, "PAD AIM ASSIST"}, {Settings::MouseAimAssist, "MOUSE AIM ASSIST"},
-      {Settings::CrosshairShape, "CROSSHAIR"}, {Settings::CrosshairSize, "CROSSHAIR SIZE"},
-      {Settings::CrosshairColour, "CROSSHAIR COLOUR"}}},
-    {"Screen", "SCREEN",
-     {{Settings::Vsync, "VSYNC"}, {Settings::FrameRateCap, "FRAME-RATE CAP"}, {Settings::Captions, "CAPTIONS"},
-      {Settings::TextSize, "TEXT SIZE"}, {Settings::ReducedMotion, "REDUCED MOTION"}}},
+    {"General", "settings.tab.general",
+     {{Settings::MouseSensitivity, "settings.mouseSensitivity"}, {Settings::InvertLook, "settings.invertLook"},
+      {Settings::FieldOfView, "settings.fieldOfView"}, {Settings::MasterVolume, "settings.masterVolume"},
+      {Settings::MusicVolume, "settings.musicVolume"}, {Settings::EffectsVolume, "settings.effectsVolume"},
+      {Settings::Fullscreen, "settings.fullscreen"}, {Settings::Language, "settings.language"}}},
+    {"Aim", "settings.tab.aim",
+     {{Settings::PadLookSpeed, "settings.padLookSpeed"}, {Settings::PadInvertLook, "settings.padInvertLook"},
+      {Settings::AimLookSpeed, "settings.aimLookSpeed"}, {Settings::AimToggle, "settings.aimToggle"},
+      {Settings::PadAimAssist, "settings.padAimAssist"}, {Settings::MouseAimAssist, "settings.mouseAimAssist"},
+      {Settings::CrosshairShape, "settings.crosshairShape"}, {Settings::CrosshairSize, "settings.crosshairSize"},
+      {Settings::CrosshairColour, "settings.crosshairColour"}}},
+    {"Screen", "settings.tab.screen",
+     {{Settings::Vsync, "settings.vsync"}, {Settings::FrameRateCap, "settings.frameRateCap"},
+      {Settings::Captions, "settings.captions"}, {Settings::TextSize, "settings.textSize"}, {Settings::ReducedMotion, "settings.reducedMotion"}}},
 };
 constexpr float kRowsSpan = 470;  // from the first row's top to the last row's
 
@@ -53,25 +54,25 @@ float RowY(int row, size_t rows) {
 }
 
 // The controls page: every action with its key (or mouse button) and its pad button, in two columns.
-constexpr const char* kActionCaptions[] = {
-    "FORWARD",  "BACK",     "LEFT",     "RIGHT",    "RELOAD",   "AUTO FIRE",   "FIRE",
-    "AIM",      "NEXT GUN", "PREV GUN", "PAUSE",    "WALK",     "WEAPON 1",    "WEAPON 2",
-    "WEAPON 3", "WEAPON 4", "WEAPON 5", "WEAPON 6", "WEAPON 7", "WEAPON 8",    "WEAPON 9",
-};
-static_assert(std::size(kActionCaptions) == static_cast<size_t>(KeyAction::Count));
+// Each action's caption is the text key "settings.action." + its name with a small first letter.
+std::string ActionCaptionKey(KeyAction action) {
+    std::string name(Settings::ActionName(action));
+    name[0] = static_cast<char>(name[0] - 'A' + 'a');
+    return "settings.action." + name;
+}
 constexpr int kControlRows = 11;
 constexpr float kControlRowHeight = 39;
 constexpr float kControlFirstRow = 168;
 
 void ControlsPage(SceneObject* page, SettingsPanel* shown) {
-    Label("ControlsKeysHeading", page, {250, 136, 170, 30}, "KEYS", Color(0.7f, 0.7f, 0.7f), 20);
-    Label("ControlsPadHeading", page, {430, 136, 100, 30}, "PAD", Color(0.7f, 0.7f, 0.7f), 20);
+    Label("ControlsKeysHeading", page, {250, 136, 170, 30}, Words{"settings.keys"}, Color(0.7f, 0.7f, 0.7f), 20);
+    Label("ControlsPadHeading", page, {430, 136, 100, 30}, Words{"settings.pad"}, Color(0.7f, 0.7f, 0.7f), 20);
     for (int a = 0; a < static_cast<int>(KeyAction::Count); ++a) {
         const auto action = static_cast<KeyAction>(a);
         const float x = a < kControlRows ? 0 : 640;
         const float y = kControlFirstRow + kControlRowHeight * static_cast<float>(a % kControlRows);
         const std::string name(Settings::ActionName(action));
-        Label("KeyCaption" + name, page, {x + 40, y, 200, 34}, kActionCaptions[a], Color::White(), 24);
+        Label("KeyCaption" + name, page, {x + 40, y, 200, 34}, Words{ActionCaptionKey(action)}, Color::White(), 24);
         engine::Button* key =
             PushButton("KeyButton" + name, page, {x + 250, y, 170, 34}, "Settings.Rebind", {static_cast<long long>(a)}, "");
         shown->keys.push_back({action, key->sceneObject()->AddComponent<engine::Text>()});
@@ -89,7 +90,7 @@ void ControlsPage(SceneObject* page, SettingsPanel* shown) {
 
 SceneObject* BuildSettingsScreen(SceneObject* returnTo) {
     SceneObject* panel = Panel("SettingsScreen", nullptr, kBackdrop);
-    Label("SettingsTitle", panel, {340, 20, 600, 70}, "SETTINGS", Color::White(), 48);
+    Label("SettingsTitle", panel, {340, 20, 600, 70}, Words{"common.settings"}, Color::White(), 48);
     auto* shown = panel->AddComponent<SettingsPanel>();
 
     // Pages, one shown at a time, chosen by the tabs under the title.
@@ -104,7 +105,7 @@ SceneObject* BuildSettingsScreen(SceneObject* returnTo) {
         for (const ValueLine& line : page.lines) {
             const float y = RowY(row++, page.lines.size());
             const std::string id = std::to_string(static_cast<int>(line.id));
-            Label(std::string("SettingCaption") + id, holder, {150, y, 400, height}, line.caption, Color::White(), 30);
+            Label(std::string("SettingCaption") + id, holder, {150, y, 400, height}, Words{line.caption}, Color::White(), 30);
             PushButton("SettingLess" + id, holder, {560, y, 60, height}, "Settings.Change",
                        {static_cast<long long>(line.id), -1LL}, "-");
             engine::Text* value =
@@ -117,15 +118,15 @@ SceneObject* BuildSettingsScreen(SceneObject* returnTo) {
     }
     SceneObject* controls = Object("SettingsPageControls", panel);
     pages.push_back(controls);
-    tabs.emplace_back("Controls", "CONTROLS");
+    tabs.emplace_back("Controls", "settings.tab.controls");
     for (size_t i = 0; i < pages.size(); ++i) {
         engine::Button* tab = PushButton("SettingsTab" + tabs[i].first, panel,
-                                         {130 + 260 * static_cast<float>(i), 92, 240, 42}, "", {}, tabs[i].second);
+                                         {130 + 260 * static_cast<float>(i), 92, 240, 42}, "", {}, Words{tabs[i].second});
         for (size_t j = 0; j < pages.size(); ++j) tab->setsActive.push_back({pages[j], i == j});
     }
     ControlsPage(controls, shown);
     controls->SetActive(false);
-    engine::Button* back = PushButton("SettingsBackButton", panel, {550, 632, 180, 60}, "", {}, "BACK");
+    engine::Button* back = PushButton("SettingsBackButton", panel, {550, 632, 180, 60}, "", {}, Words{"common.back"});
     back->setsActive = {{panel, false}};
     if (returnTo) back->setsActive.push_back({returnTo, true});
     Layer(panel, engine::ModalLayer::Kind::Dialog, back, back);

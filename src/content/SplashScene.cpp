@@ -16,7 +16,7 @@ void RegisterSplashScene() {
         SceneObject* canvas = Object("Canvas");
         Picture("Background", canvas, kFullCanvas, "splash_background", Color(0.05f, 0.07f, 0.05f));
         Picture("Logo", canvas, {440, 160, 400, 300}, "zombietown_logo", Color(0.55f, 0.8f, 0.35f));
-        Label("Title", canvas, {340, 480, 600, 80}, "ZOMBIE TOWN", Color(0.8f, 0.1f, 0.1f), 64);
+        Label("Title", canvas, {340, 480, 600, 80}, Words{"game.title"}, Color(0.8f, 0.1f, 0.1f), 64);
         auto* splash = Object("SplashScreen")->AddComponent<SplashScreen>();
         splash->WaitTime = kSplashSeconds;
         splash->NextScene = Scenes::MainMenu;

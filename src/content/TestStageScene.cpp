@@ -88,12 +88,12 @@ void BuildTestStage() {
     for (const StartPlace& place : kPlaces) stage->spwanpostion.push_back(Object(place.name, places, place.at));
     stage->fpsUI = hud;
 
-    SceneObject* panel = Panel("PSELECPANEL", nullptr, Color(0, 0, 0, 0.7f), "CHOOSE A START");
-    const char* captions[] = {"GATE", "CENTRE", "FAR WALL", "CORNER"};
+    SceneObject* panel = Panel("PSELECPANEL", nullptr, Color(0, 0, 0, 0.7f), Words{"stage.title"});
+    const char* captions[] = {"stage.gate", "stage.centre", "stage.farWall", "stage.corner"};
     for (int b = 0; b < TESTENV::kStartPlaces; ++b) {
         const std::string n = std::to_string(b + 1);
         PushButton("StartButton" + n, panel, {190.0f + 240.0f * static_cast<float>(b), 400, 180, 64},
-                   "TESTENV.level" + n, {}, captions[b]);
+                   "TESTENV.level" + n, {}, Words{captions[b]});
     }
     stage->PSELECPANEL = panel;
 }

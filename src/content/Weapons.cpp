@@ -1,9 +1,12 @@
 #include "content/Weapons.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/Builders.h"
 #include "content/GameData.h"
+#include "platform/engine/ModelLook.h"
 #include "platform/kit/CameraRig.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/WeaponRack.h"
@@ -18,6 +21,14 @@ std::vector<const WeaponRow*> ShopGuns() {
     for (const WeaponRow& row : WeaponRows())
         if (!row.shop.title.empty()) guns.push_back(&row);
     return guns;
+}
+
+int AccuracyBar(float spreadDegrees) {
+    return static_cast<int>(std::lround(std::clamp(1 - spreadDegrees / kWidestSpread, 0.0f, 1.0f) * 100.0f));
+}
+
+float SpreadForAccuracy(int accuracy) {
+    return kWidestSpread * static_cast<float>(100 - std::clamp(accuracy, 0, 100)) / 100.0f;
 }
 
 SceneObject* BuildModel(const std::string& name, const std::vector<ModelPart>& parts, SceneObject* parent) {
@@ -37,11 +48,17 @@ SceneObject* ArmPlayer(SceneObject* body) {
         SceneObject* gun = BuildModel(row.name, row.model, rig);
         auto* w = gun->AddComponent<kit::Weapon>();
         w->weaponName = row.name;
+        if (!row.look.model.empty()) {
+            auto* look = gun->AddComponent<engine::ModelLook>();
+            look->file = row.look.model;
+            look->scale = row.look.scale;
+        }
         w->damage = row.damage;
         w->fireRate = row.fireRate;
         w->range = row.range;
         w->bulletsPerClip = w->bulletsLeft = row.clip;
         w->reloadTime = row.reloadTime;
+        w->handling = row.handling;
         w->fireSound = row.fireSound;
         w->reloadSound = "reload";
         w->emptySound = "click_empty";

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/DataCheck.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Widgets.h"
+#include "platform/kit/Weapon.h"
 
 namespace content {
 
@@ -24,7 +26,7 @@ struct ShopListing {
     std::string title;    // the gun's name on the shop screen
     std::string info;     // its description
     std::string picture;  // sprite of its picture
-    int accuracy = 0;          // 0 to 100, the accuracy bar
+    int accuracy = 0;          // 0 to 100, the accuracy bar: from the gun's spread (AccuracyBar)
     int price = 0;             // coins; rises with the gun's power
     int levelRequired = 1;     // the played mode's level counter must have reached it
     ModelPart stand;           // the gun on the shop's stand
@@ -40,8 +42,16 @@ struct WeaponRow {
     bool carried;  // before the shop's guns are handed out
     std::string fireSound;
     std::vector<ModelPart> model;  // the first part is the gun's own shape, the others its children
+    kit::Handling handling{};      // its spread, recoil and fall-off where the game turns them on
+    platform::data::ModelLookField look;  // a model file drawn in hand instead, when a mod gives one
     ShopListing shop{};
 };
+
+// The shop's accuracy bar for a hip-fire spread: 100 for none, 0 from kWidestSpread degrees on. A row
+// of an older data set gives the bar instead of the spread; SpreadForAccuracy goes back from it.
+constexpr float kWidestSpread = 5.0f;
+int AccuracyBar(float spreadDegrees);
+float SpreadForAccuracy(int accuracy);
 
 const std::vector<WeaponRow>& WeaponRows();
 

@@ -196,27 +196,28 @@ void AddZombieMode(GameController& gc, SceneObject* hud) {
 
     mode->RemainingCoins = Label("RemainingCoins", hud, {990, 20, 200, 48}, "0$", Color(1, 0.85f, 0.2f), 36);
     engine::Image* crosshair = Picture("Crosshair", hud, {628, 348, 24, 24}, "crosshair", Color::White());
-    SceneObject* intro = Panel("IntroPanel", hud, Color(0, 0, 0, 0.7f), "KILL EVERY ZOMBIE");
+    SceneObject* intro = Panel("IntroPanel", hud, Color(0, 0, 0, 0.7f), Words{"hud.introTitle"});
     Layer(intro, engine::ModalLayer::Kind::Guide,
-          PushButton("IntroCloseButton", intro, {550, 480, 180, 64}, "GamePlayManager.intro_panel", {false}, "FIGHT"));
+          PushButton("IntroCloseButton", intro, {550, 480, 180, 64}, "GamePlayManager.intro_panel", {false}, Words{"hud.fight"}));
     intro->SetActive(false);
     mode->IntroPanel = intro;
     engine::Image* fade = Picture("RestartFade", hud, kFullCanvas, "", Color(0, 0, 0, 0));
     fade->sceneObject()->SetActive(false);
 
     struct ScoreLine {
-        const char* caption;
+        const char* name;     // of the captions' objects: "<name>Caption", "<name>CaptionFaild"
+        const char* caption;  // text key
         engine::Ref<engine::Text>& complete;
         engine::Ref<engine::Text>& failed;
         const char* completeName;
         const char* failedName;
     };
     const ScoreLine lines[] = {
-        {.caption = "HEAD-SHOTS", .complete = mode->Headshoottext, .failed = mode->HeadshoottextFaild,
+        {.name = "HEAD-SHOTS", .caption = "result.headShots", .complete = mode->Headshoottext, .failed = mode->HeadshoottextFaild,
          .completeName = "Headshoottext", .failedName = "HeadshoottextFaild"},
-        {.caption = "KILLS", .complete = mode->TotalKillsText, .failed = mode->TotalKillsTextfaild,
+        {.name = "KILLS", .caption = "result.kills", .complete = mode->TotalKillsText, .failed = mode->TotalKillsTextfaild,
          .completeName = "TotalKillsText", .failedName = "TotalKillsTextfaild"},
-        {.caption = "REWARD", .complete = mode->RewardText, .failed = mode->RewardTextfaild,
+        {.name = "REWARD", .caption = "result.reward", .complete = mode->RewardText, .failed = mode->RewardTextfaild,
          .completeName = "RewardText", .failedName = "RewardTextfaild"},
     };
     SceneObject* complete = gc.Game_Elements.LevelComplete.Get();
@@ -225,8 +226,8 @@ void AddZombieMode(GameController& gc, SceneObject* hud) {
     for (const ScoreLine& line : lines) {
         for (SceneObject* dialog : {complete, failed}) {
             if (!dialog) continue;
-            Label(std::string(line.caption) + (dialog == complete ? "Caption" : "CaptionFaild"), dialog,
-                  {400, y, 300, 44}, line.caption, Color::White(), 30);
+            Label(std::string(line.name) + (dialog == complete ? "Caption" : "CaptionFaild"), dialog,
+                  {400, y, 300, 44}, Words{line.caption}, Color::White(), 30);
         }
         if (complete) line.complete = Label(line.completeName, complete, {720, y, 160, 44}, "0", Color::White(), 30);
         if (failed) line.failed = Label(line.failedName, failed, {720, y, 160, 44}, "0", Color::White(), 30);

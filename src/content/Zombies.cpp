@@ -7,6 +7,7 @@
 #include "content/GameData.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ModelLook.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/PhysicsBody.h"
@@ -73,6 +74,11 @@ SceneObject* BuildZombie(const ZombieKind& kind, float pace, float bite) {
     health->removeBodyAfter = kCorpseStays;
     health->dieSound = "zombie_die";
     root->AddComponent<kit::MinimapMarker>();
+    if (!kind.look.model.empty()) {
+        auto* look = root->AddComponent<engine::ModelLook>();
+        look->file = kind.look.model;
+        look->scale = kind.look.scale;
+    }
 
     // Child 0 holds the body; child 1 is what the kill step brings out.
     SceneObject* body = Object("Body", root);

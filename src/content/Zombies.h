@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/DataCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Math.h"
@@ -26,6 +27,7 @@ struct ZombieKind {
     float sloMoChance;  // that a head-shot kill slows the game
     float bulk;         // width of the body, 1 for a grown man
     engine::Color skin;
+    platform::data::ModelLookField look;  // a model file drawn as its body instead, when a mod gives one
 };
 
 // "Walker", "Runner", "Brute".

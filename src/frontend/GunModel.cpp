@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "frontend/ModelLooks.h"
 #include "platform/engine/Curve.h"
 
 namespace frontend {
@@ -18,7 +19,7 @@ using present::Vec3;
 constexpr Color kSteel{0.16f, 0.17f, 0.19f}, kDark{0.09f, 0.09f, 0.1f}, kWood{0.38f, 0.23f, 0.12f},
     kPolymer{0.2f, 0.21f, 0.18f}, kBrass{0.8f, 0.6f, 0.25f}, kGlass{0.15f, 0.25f, 0.3f};
 constexpr float kScale = 0.55f;     // the parts are given at life size; held nearer, drawn smaller
-constexpr float kDrawSeconds = 0.35f;
+constexpr float kUsualKick = 1.2f;  // degrees of a pistol shot's climb: a kick of this size moves the gun as ever
 constexpr float kCaseSeconds = 0.4f;
 
 class ModelBuilder {
@@ -187,11 +188,16 @@ GunPose PoseGun(const present::HeldGun& gun) {
     GunPose p;
     // Held low and to the right, or up at the eye with the sights on the view's centre line.
     p.offset = gun.aiming ? Vec3{0, -model.sightHeight * kScale, 0.3f} : Vec3{0.17f, -0.15f, 0.36f};
-    float pitch = 0, roll = 0;
-    if (gun.sinceDrawn >= 0 && gun.sinceDrawn < kDrawSeconds) {
-        const float left = 1 - gun.sinceDrawn / kDrawSeconds;
+    float pitch = 0, roll = 0, yaw = 0;
+    if (gun.sinceDrawn >= 0 && gun.sinceDrawn < gun.drawSeconds) {
+        const float left = 1 - gun.sinceDrawn / gun.drawSeconds;
         p.offset.y -= 0.25f * left * left;
         pitch += 45 * left * left;
+    }
+    // Put away the way it came: down out of the view, the muzzle dropping.
+    if (gun.putAway > 0) {
+        p.offset.y -= 0.25f * gun.putAway * gun.putAway;
+        pitch += 45 * gun.putAway * gun.putAway;
     }
     if (gun.reload > 0) {
         // Brought in toward the middle and turned up, the magazine well toward the eye.
@@ -204,12 +210,16 @@ GunPose PoseGun(const present::HeldGun& gun) {
         p.magazineIn = gun.reload < 0.32f || gun.reload > 0.55f;
         p.breakOpen = model.breaks ? reload.breakOpen.Evaluate(gun.reload) : 0;
     }
-    // A shot kicks the muzzle up and the gun back into the hand; a pump is racked after it.
-    pitch -= (gun.aiming ? 3.0f : 7.0f) * gun.recoil;
-    p.offset.z -= 0.05f * gun.recoil;
+    // A shot kicks the muzzle up and the gun back into the hand, as hard as it kicked the view (a burst's later
+    // shots harder) and aside the way the view went; a pump is racked after it.
+    const float hard = gun.kickUp > 0 ? std::clamp(gun.kickUp / kUsualKick, 0.5f, 2.5f) : 1.0f;
+    pitch -= (gun.aiming ? 3.0f : 7.0f) * gun.recoil * hard;
+    yaw += 4.0f * gun.recoil * gun.kickRight;
+    p.offset.z -= 0.05f * gun.recoil * hard;
     if (gun.sinceShot >= 0.12f && gun.sinceShot < 0.5f)
         p.pump = 0.09f * std::sin((gun.sinceShot - 0.12f) / 0.38f * 3.14159265f);
-    p.rotation = Quat::AngleAxis(pitch, Vec3::Right()) * Quat::AngleAxis(-roll, Vec3::Forward());
+    p.rotation = Quat::AngleAxis(yaw, Vec3::Up()) * Quat::AngleAxis(pitch, Vec3::Right()) *
+                 Quat::AngleAxis(-roll, Vec3::Forward());
     return p;
 }
 
@@ -230,7 +240,8 @@ void GunShapes(const present::HeldGun& gun, Vec3 eye, Quat camera, std::vector<p
         s.castsShadow = false;
         out.push_back(s);
     };
-    for (const GunPart& part : model.parts) {
+    const std::vector<GunPart> none;  // a mod's model stands in for the parts (ModelLooks); the spent case still flies
+    for (const GunPart& part : DrawnFromModel(gun) ? none : model.parts) {
         Vec3 at = part.at;
         Quat turn = part.alongBarrel ? alongZ : Quat{};
         if (part.role == GunPart::Magazine) {

@@ -4,8 +4,9 @@
 // barrel where the gun has one), and how it moves: raised when drawn, tipped
 // and its magazine swapped over the gun's whole reload, kicked by each shot
 // (a shotgun's pump racked), brought up to the eye when aiming with its
-// sights on the crosshair, with a case thrown from the port after a shot.
-// Only drawn: where a shot goes is the game's, straight down the view.
+// sights on the crosshair, with a case thrown from the port after a shot,
+// put away before the next gun comes. A shot's kick follows the kick the game
+// gave the view, where it gives one. Only drawn: where a shot goes is the game's.
 #include <string_view>
 #include <vector>
 

@@ -93,7 +93,11 @@ void Impacts::Frame(const present::DrawView& view) {
     if (hasLast_) sinceLast_ = since;
     if (!shot || !view.camera.present) return;
     Hit hit;
-    if (!Trace(view, view.camera.position, view.camera.rotation.Rotate(Vec3::Forward()), kReach, hit)) return;
+    // Along the shot's own line where the game scattered it, else down the view.
+    const bool ownLine = view.gun.shotDirection.Length() > 0.5f;
+    const Vec3 from = ownLine ? view.gun.shotFrom : view.camera.position;
+    const Vec3 dir = ownLine ? view.gun.shotDirection : view.camera.rotation.Rotate(Vec3::Forward());
+    if (!Trace(view, from, dir, kReach, hit)) return;
     hasLast_ = true;
     last_ = hit;
     sinceLast_ = since;

@@ -1,6 +1,7 @@
 #pragma once
 // Where the player's shots strike the world, as the view shows it: each new
-// shot's line down the view is followed to the first drawn surface it meets
+// shot's own line (down the view, or scattered where the gun's spread is on)
+// is followed to the first drawn surface it meets
 // (a zombie's hit box in the way takes it: the zombie bleeds instead). There
 // it throws up what the surface is made of (dust off the ground and walls,
 // chips off wood, sparks off metal) and leaves a mark that stays; the marks

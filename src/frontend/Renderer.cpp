@@ -9,6 +9,7 @@
 #include "frontend/Feedback.h"
 #include "frontend/GunModel.h"
 #include "frontend/Impacts.h"
+#include "frontend/ModelLooks.h"
 #include "frontend/Shaders.h"
 #include "frontend/TextCache.h"
 #include "frontend/Textures.h"
@@ -121,6 +122,7 @@ Renderer::Renderer() {
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
     texts_ = std::make_unique<TextCache>();
     zombies_ = std::make_unique<ZombieDrawer>();
+    looks_ = std::make_unique<ModelLooks>();
     surfaces_ = std::make_unique<SurfaceTextures>();
     impacts_ = std::make_unique<Impacts>();
 }
@@ -128,6 +130,7 @@ Renderer::Renderer() {
 Renderer::~Renderer() {
     texts_.reset();
     zombies_.reset();
+    looks_.reset();
     surfaces_.reset();
     Release(box_);
     Release(sphere_);
@@ -196,6 +199,8 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     DrawShapes(solid_, viewProjection.m, 0, true);
     zombies_->Draw(view.zombies, viewProjection.m,
                    {sun, light.sunColor, ambient, cam.position, light.horizon, light.fogStart, light.fogEnd});
+    looks_->DrawZombies(view.zombies, viewProjection.m,
+                        {sun, light.sunColor, ambient, cam.position, light.horizon, light.fogStart, light.fogEnd});
     blood_.clear();
     AddBlood(view.zombies, blood_);
     if (!blood_.empty()) DrawShapes(blood_, viewProjection.m, 0);
@@ -380,6 +385,7 @@ void Renderer::DrawGun(const present::DrawView& view, const float* viewProjectio
     gunShapes_.clear();
     GunShapes(gun, view.camera.position, view.camera.rotation, gunShapes_);
     DrawShapes(gunShapes_, viewProjection, 0);
+    looks_->DrawGun(gun, view.camera.position, view.camera.rotation, viewProjection);
     if (gun.flash > 0) {
         // A short bright tongue at the muzzle, with a white-hot core.
         const GunModel& model = GunModelFor(gun.name);

@@ -20,6 +20,7 @@ namespace frontend {
 class TextCache;
 struct PicturePainter;
 class ZombieDrawer;
+class ModelLooks;
 class SurfaceTextures;
 class Impacts;
 
@@ -92,6 +93,7 @@ private:
     std::vector<present::DrawShape> gunShapes_, solid_, seeThrough_, blood_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<ZombieDrawer> zombies_;
+    std::unique_ptr<ModelLooks> looks_;  // mods' models in place of generated zombies and guns
     std::unique_ptr<SurfaceTextures> surfaces_;
     std::unique_ptr<Impacts> impacts_;
     std::vector<present::DrawShape> impactShapes_, sparks_;

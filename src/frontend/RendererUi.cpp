@@ -73,8 +73,12 @@ void Renderer::DrawText(const DrawWidget& w, const CanvasViewport& viewport) {
     FlushUi(0);
     const float width = static_cast<float>(t->width) / viewport.scale;
     const float height = static_cast<float>(t->height) / viewport.scale;
-    const float x = w.rect.x + (w.rect.width - width) / 2;
-    const float y = w.rect.y + (w.rect.height - height) / 2;
+    // Centred, then put on whole framebuffer pixels: the texture's pixels land on the screen's, not between them.
+    auto onPixel = [&viewport](float canvas, float areaStart) {
+        return std::round((canvas - areaStart) * viewport.scale) / viewport.scale + areaStart;
+    };
+    const float x = onPixel(w.rect.x + (w.rect.width - width) / 2, uiArea_.x);
+    const float y = onPixel(w.rect.y + (w.rect.height - height) / 2, uiArea_.y);
     Color c = WithAlpha(w.color, w.alpha);
     if (!w.interactable) c = Mix(c, {0.55f, 0.55f, 0.55f, c.a}, 0.7f);
     Quad(x, y, width, height, c, kGlyphs);

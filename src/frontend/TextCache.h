@@ -1,10 +1,8 @@
 #pragma once
 // Texts drawn as textures: each distinct (text, pixel size, box) is set into
 // its box (TextMeasure::Fit: shrunk or broken between words until it fits),
-// rendered once with SDL_ttf in white (the colour is applied when drawn), and
-// kept while it is still being drawn. Without the font texts are not drawn
-// and one error line says why (the window and --screenshot refuse to start
-// without one).
+// drawn once in the game's own face (Typeface.h) in white (the colour is
+// applied when drawn), and kept while it is still being drawn.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -30,7 +28,7 @@ public:
 
     bool ready() const { return measure_.ready(); }
     // The text set into a box of boxWidth x boxHeight pixels at pixelSize or
-    // smaller. Null texture for an empty text or without a font.
+    // smaller. Null texture for an empty text.
     const TextTexture& Get(std::string_view text, int pixelSize, int boxWidth, int boxHeight);
     // Drops the textures not asked for since the last call but one.
     void EndFrame();

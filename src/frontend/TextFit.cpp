@@ -1,58 +1,14 @@
 #include "frontend/TextFit.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
-#include <cmath>
 
-#include "frontend/FontFile.h"
-#include "platform/engine/Debug.h"
+#include "frontend/Typeface.h"
 
 namespace frontend {
 
-TextMeasure::TextMeasure() {
-    ready_ = TTF_Init() == 0;  // counted: every successful call is paired with the TTF_Quit below
-    if (!ready_) engine::Debug::LogError(std::string("texts will not be drawn: ") + TTF_GetError());
-}
+int TextMeasure::Width(std::string_view line, int pixelSize) { return Typeface::LineWidth(line, pixelSize); }
 
-TextMeasure::~TextMeasure() {
-    for (auto& [size, font] : fonts_)
-        if (font) TTF_CloseFont(font);
-    if (ready_) TTF_Quit();
-}
-
-TTF_Font* TextMeasure::Font(int pixelSize) {
-    if (!ready_) return nullptr;
-    pixelSize = std::clamp(pixelSize, 4, 256);
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) return it->second;
-    const std::string& file = GameFont();
-    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
-    if (!font && !warned_) {
-        warned_ = true;
-        engine::Debug::LogError(file.empty() ? std::string("texts will not be drawn: no font found")
-                                             : "texts will not be drawn: cannot open the font " + file + ": " +
-                                                   TTF_GetError());
-    }
-    if (font) TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-    fonts_[pixelSize] = font;
-    return font;
-}
-
-int TextMeasure::Width(std::string_view line, int pixelSize) {
-    TTF_Font* font = Font(pixelSize);
-    if (!font || line.empty()) return 0;
-    const std::string copy(line);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, copy.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
-
-int TextMeasure::BlockHeight(int lines, int pixelSize) {
-    TTF_Font* font = Font(pixelSize);
-    if (!font || lines <= 0) return 0;
-    return TTF_FontHeight(font) + (lines - 1) * TTF_FontLineSkip(font);
-}
+int TextMeasure::BlockHeight(int lines, int pixelSize) { return Typeface::BlockHeight(lines, pixelSize); }
 
 bool TextMeasure::Break(std::string_view text, int pixelSize, float width, TextFit& out) {
     out.lines.clear();
@@ -97,7 +53,7 @@ bool TextMeasure::Break(std::string_view text, int pixelSize, float width, TextF
 
 TextFit TextMeasure::Fit(std::string_view text, int pixelSize, float boxWidth, float boxHeight) {
     TextFit fit;
-    if (text.empty() || !Font(pixelSize)) return fit;
+    if (text.empty()) return fit;
     const int largest = std::clamp(pixelSize, kSmallestPixels, 256);
     for (int size = largest; size >= kSmallestPixels; --size) {
         const float width = boxWidth - 2 * kSideMargin * static_cast<float>(size);

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "frontend/FontFile.h"
+#include <string>
+#include <vector>
+
+#include "frontend/OwnFile.h"
 #include "platform/engine/Debug.h"
+#include "platform/text/Texts.h"
 
 namespace frontend {
 namespace {
@@ -30,6 +34,17 @@ void SetIcon(SDL_Window* window) {
     }
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
+}
+
+// The desktop's preferred languages, most preferred first, for the words on screen to follow; without
+// a list from SDL the game reads the environment's.
+void TellPreferredLanguages() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return;
+    std::vector<std::string> languages;
+    for (const SDL_Locale* l = locales; l->language; ++l) languages.emplace_back(l->language);
+    SDL_free(locales);
+    if (!languages.empty()) platform::Texts::SetSystemLanguages(std::move(languages));
 }
 
 }  // namespace
@@ -68,6 +83,7 @@ bool Window::Open(const std::string& title, int width, int height, bool fullscre
     }
     fullscreen_ = fullscreen;
     SetIcon(window_);
+    TellPreferredLanguages();
     // Vsync paces the frames; without it the loop still keeps game time right.
     if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     return true;

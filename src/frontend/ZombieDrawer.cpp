@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "frontend/Animation.h"
+#include "frontend/ModelLooks.h"
 #include "frontend/Shaders.h"
 
 namespace frontend {
@@ -146,6 +147,7 @@ void ZombieDrawer::Draw(const std::vector<present::DrawZombie>& zombies, const f
     glUniform2f(glGetUniformLocation(program_, "uFog"), light.fogStart, light.fogEnd);
     const Uploaded* bound = nullptr;
     for (const present::DrawZombie& z : zombies) {
+        if (DrawnFromModel(z)) continue;  // a mod's model stands in for the body (ModelLooks)
         const PosedZombie posed = PoseZombie(z);
         const Looks& looks = posed.looks;
         const KindMeshes& meshes = MeshesFor(std::string(z.kind), looks.build);

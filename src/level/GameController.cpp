@@ -15,6 +15,7 @@
 #include "platform/engine/Time.h"
 #include "platform/kit/Weapon.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/text/Texts.h"
 #include "state/GameInitializer.h"
 #include "state/GameManager.h"
 
@@ -259,7 +260,11 @@ void GameController::ShowInstruction() {
                         " in the inspector !");
         return;
     }
-    if (engine::Text* label = Game_Elements.InstructionText.Get())
-        label->text = L->Objectives[static_cast<size_t>(FinishCount)].Instruction.value_or(std::string());
+    if (engine::Text* label = Game_Elements.InstructionText.Get()) {
+        const Objectives_Info& objective = L->Objectives[static_cast<size_t>(FinishCount)];
+        std::string words = objective.Instruction.value_or(std::string());
+        if (objective.InstructionKey.empty() || words.empty()) label->text = std::move(words);
+        else platform::Texts::SetWithEnglish(*label, objective.InstructionKey, words);
+    }
     ++FinishCount;
 }

@@ -13,6 +13,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/text/Texts.h"
 #include "platform/prefs/Preferences.h"
 #include "state/GameManager.h"
 #include "state/PrefKeys.h"
@@ -110,7 +111,10 @@ void GameController::SetGameOverReason(int reasonIndex) {
     const GameOver& state = States[static_cast<size_t>(reasonIndex)];
     SetActive(Game_Elements.ReasonObject, true);
     if (engine::Image* logo = Game_Elements.GameOverLogo.Get()) logo->sprite = state.Icon;
-    if (engine::Text* text = Game_Elements.GameOverText.Get()) text->text = state.Reason;
+    if (engine::Text* text = Game_Elements.GameOverText.Get()) {
+        if (state.ReasonKey.empty()) text->text = state.Reason;
+        else platform::Texts::SetWithEnglish(*text, state.ReasonKey, state.Reason);
+    }
 }
 
 void GameController::DisableAudio() {

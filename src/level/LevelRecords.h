@@ -33,6 +33,7 @@ struct Objectives_Info {
     engine::Ref<engine::SceneObject> FinishPoint;  // may be null: skipped
     // An empty text is a designer's omission and gets a warning; a missing one does not.
     std::optional<std::string> Instruction;
+    std::string InstructionKey = {};  // where other languages hold it (platform/text/Texts.h); none: shown as it is
 };
 
 struct Reward_Info {
@@ -72,6 +73,7 @@ struct SFX_Objects {
 struct GameOver {
     std::string Icon;  // sprite name
     std::string Reason;
+    std::string ReasonKey = {};  // where other languages hold it; none: shown as it is
 };
 
 struct Game_Dialogues {

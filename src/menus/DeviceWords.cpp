@@ -4,6 +4,7 @@
 #include "platform/engine/Widgets.h"
 #include "platform/input/Input.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/Texts.h"
 
 using platform::KeyAction;
 using platform::Settings;
@@ -16,39 +17,29 @@ InputDevice CurrentInputDevice() {
     return InputDevice::KeysAndMouse;
 }
 
-std::string DeviceWords::WithKeys(std::string_view words) {
-    std::string out;
-    out.reserve(words.size());
-    size_t at = 0;
-    while (at < words.size()) {
-        const size_t open = words.find('{', at);
-        const size_t close = open == std::string_view::npos ? open : words.find('}', open);
-        if (close == std::string_view::npos) {
-            out += words.substr(at);
-            break;
-        }
-        out += words.substr(at, open - at);
-        const std::string_view name = words.substr(open + 1, close - open - 1);
-        bool known = false;
-        for (int a = 0; a < static_cast<int>(KeyAction::Count) && !known; ++a) {
-            const auto action = static_cast<KeyAction>(a);
-            if (Settings::ActionName(action) != name) continue;
-            out += Settings::KeyName(Settings::Key(action));
-            known = true;
-        }
-        if (!known) out += words.substr(open, close - open + 1);  // not an action: kept as written
-        at = close + 1;
+engine::TextValues DeviceWords::KeyNames() {
+    engine::TextValues names;
+    names.reserve(static_cast<size_t>(KeyAction::Count));
+    for (int a = 0; a < static_cast<int>(KeyAction::Count); ++a) {
+        const auto action = static_cast<KeyAction>(a);
+        names.emplace_back(Settings::ActionName(action), Settings::KeyName(Settings::Key(action)));
     }
+    return names;
+}
+
+std::string DeviceWords::WithKeys(std::string_view words) { return platform::Texts::Fill(words, KeyNames()); }
+
+std::vector<std::string> DeviceWords::KeysFor(InputDevice device, bool clockShown) const {
+    std::vector<std::string> out = device == InputDevice::Pad ? pad : device == InputDevice::Touch ? touch : keys;
+    if (out.empty()) out = keys;
+    const std::string& after = clockShown ? tailWhileShown : tail;
+    if (!after.empty()) out.push_back(after);
     return out;
 }
 
 std::string DeviceWords::Compose(InputDevice device) const {
-    const std::string& own = device == InputDevice::Pad ? pad : device == InputDevice::Touch ? touch : keys;
     const engine::SceneObject* clock = shownWith.Get();
-    const std::string& after = clock && clock->ownActive() ? tailWhileShown : tail;
-    std::string words = WithKeys(own);
-    if (!after.empty()) words += (words.empty() ? "" : " ") + WithKeys(after);
-    return words;
+    return platform::Texts::Words("en", KeysFor(device, clock && clock->ownActive()), KeyNames());
 }
 
 DeviceWords::Reading DeviceWords::Read() const {
@@ -64,7 +55,8 @@ DeviceWords::Reading DeviceWords::Read() const {
 void DeviceWords::Write() {
     written_ = Read();
     fresh_ = true;
-    if (auto* text = sceneObject()->GetComponent<engine::Text>()) text->text = Compose(written_.device);
+    if (auto* text = sceneObject()->GetComponent<engine::Text>())
+        platform::Texts::Set(*text, KeysFor(written_.device, written_.shown), KeyNames());
 }
 
 void DeviceWords::OnEnable() { Write(); }

@@ -10,6 +10,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/text/Texts.h"
 #include "state/GameInitializer.h"
 #include "state/GameManager.h"
 #include "state/PrefKeys.h"
@@ -108,7 +109,10 @@ void PlayerSelection::Update() {
 
     if (current >= 0 && current < static_cast<int>(Players.size())) {
         const PlayerAttributes& entry = Players[static_cast<size_t>(current)];
-        if (engine::Text* info = Selection_UI.InfoText.Get()) info->text = entry.Info;
+        if (engine::Text* info = Selection_UI.InfoText.Get()) {
+            if (entry.InfoKey.empty()) info->text = entry.Info;
+            else platform::Texts::SetWithEnglish(*info, entry.InfoKey, entry.Info);
+        }
         engine::Image* picture = Selection_UI.InfoImage.Get();
         if (const engine::Image* source = entry.imgInfo.Get(); picture && source) picture->sprite = source->sprite;
     }

@@ -26,6 +26,7 @@ struct Selection_Elements {
 struct PlayerAttributes {
     std::string Name;  // not read
     std::string Info;  // the description
+    std::string InfoKey = {};  // where other languages hold it (platform/text/Texts.h); none: shown as it is
     engine::Ref<engine::Image> imgInfo;  // its picture is shown
     engine::Ref<engine::SceneObject> PlayerObject;  // shown while the entry is current
     int Range = 0;  // 0 to 100, shown as bar fills

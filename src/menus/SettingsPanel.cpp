@@ -5,43 +5,66 @@
 #include <string>
 
 #include "platform/engine/Operations.h"
+#include "platform/text/Texts.h"
 
 using platform::KeyAction;
 using platform::SettingRange;
 using platform::Settings;
 
-std::string SettingsPanel::Shown(Settings::Id id, int value) {
-    static constexpr const char* kShapes[] = {"CROSS", "DOT", "T"};
-    static constexpr const char* kColours[] = {"WHITE", "YELLOW", "CYAN", "GREEN", "MAGENTA"};
+SettingsPanel::Value SettingsPanel::Words(Settings::Id id, int value) {
+    static constexpr const char* kShapes[] = {"settings.cross", "settings.dot", "settings.t"};
+    static constexpr const char* kColours[] = {"settings.white", "settings.yellow", "settings.cyan", "settings.green",
+                                               "settings.magenta"};
     static constexpr const char* kTextSizes[] = {"100%", "125%", "150%"};
+    static constexpr const char* kLanguages[] = {"settings.system", "settings.english", "settings.deutsch"};
     const SettingRange& r = Settings::Range(id);
     const int at = std::clamp(value, r.minimum, r.maximum);
     switch (id) {
-        case Settings::FieldOfView: return std::to_string(at) + "\u00b0";
-        case Settings::AimToggle: return at ? "TOGGLE" : "HOLD";
-        case Settings::CrosshairShape: return kShapes[at];
-        case Settings::CrosshairColour: return kColours[at];
-        case Settings::TextSize: return kTextSizes[at];
-        case Settings::FrameRateCap: return at ? std::to_string(at) + " FPS" : "DISPLAY";
+        case Settings::FieldOfView: return {{}, std::to_string(at) + "\u00b0"};
+        case Settings::AimToggle: return {at ? "settings.toggle" : "settings.hold", {}};
+        case Settings::CrosshairShape: return {kShapes[at], {}};
+        case Settings::CrosshairColour: return {kColours[at], {}};
+        case Settings::TextSize: return {{}, kTextSizes[at]};
+        case Settings::FrameRateCap: return at ? Value{"settings.fps", std::to_string(at)} : Value{"settings.display", {}};
+        case Settings::Language: return {kLanguages[at], {}};
         default:
-            if (r.minimum == 0 && r.maximum == 1) return at ? "ON" : "OFF";
-            return std::to_string(at) + "%";
+            if (r.minimum == 0 && r.maximum == 1) return {at ? "settings.on" : "settings.off", {}};
+            return {{}, std::to_string(at) + "%"};
     }
 }
 
+std::string SettingsPanel::Shown(Settings::Id id, int value) {
+    const Value v = Words(id, value);
+    return v.key.empty() ? v.number : platform::Texts::Fill(platform::Texts::English(v.key), {{"n", v.number}});
+}
+
+namespace {
+
+void Show(engine::Text& t, const SettingsPanel::Value& v) {
+    if (v.key.empty()) {
+        t.keys.clear();
+        t.text = v.number;
+    } else {
+        platform::Texts::Set(t, v.key, v.number.empty() ? engine::TextValues{} : engine::TextValues{{"n", v.number}});
+    }
+}
+
+}  // namespace
+
 void SettingsPanel::Update() {
     for (const ValueRow& row : values)
-        if (engine::Text* t = row.value.Get()) t->text = Shown(row.id, Settings::Get(row.id));
+        if (engine::Text* t = row.value.Get()) Show(*t, Words(row.id, Settings::Get(row.id)));
     const std::optional<KeyAction> awaited = Settings::Rebinding();
     for (const KeyRow& row : keys)
         if (engine::Text* t = row.key.Get())
-            t->text = awaited == row.action && !Settings::RebindingPad() ? "PRESS KEY"
-                                                                          : std::string(Settings::KeyName(Settings::Key(row.action)));
+            Show(*t, awaited == row.action && !Settings::RebindingPad()
+                         ? Value{"settings.pressKey", {}}
+                         : Value{{}, std::string(Settings::KeyName(Settings::Key(row.action)))});
     for (const KeyRow& row : pads)
         if (engine::Text* t = row.key.Get())
-            t->text = awaited == row.action && Settings::RebindingPad()
-                          ? "PRESS"
-                          : std::string(Settings::PadButtonName(Settings::PadButton(row.action)));
+            Show(*t, awaited == row.action && Settings::RebindingPad()
+                         ? Value{"settings.press", {}}
+                         : Value{{}, std::string(Settings::PadButtonName(Settings::PadButton(row.action)))});
 }
 
 void RegisterSettingsOperations() {

@@ -4,6 +4,7 @@
 // word the panel shows while a key or a pad button is awaited. The buttons
 // beside them change the settings through the operations "Settings.Change"
 // (setting, steps), "Settings.Rebind" (action) and "Settings.RebindPad" (action).
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -26,7 +27,14 @@ public:
     std::vector<KeyRow> pads;  // each action's pad button
 
     void Update() override;
-    // What a setting's value reads as: "ON"/"OFF", degrees, percent, frames a second or the choice's name.
+    // What a setting's value reads as: a text key (its words filled with the number as {n}), or a
+    // number alone (degrees, percent) that reads the same in every language.
+    struct Value {
+        std::string key;
+        std::string number;
+    };
+    static Value Words(platform::Settings::Id id, int value);
+    // The same in English: "ON"/"OFF", degrees, percent, frames a second or the choice's name.
     static std::string Shown(platform::Settings::Id id, int value);
 };
 

@@ -18,10 +18,12 @@ public:
     float letterPause = 1.0f;
     engine::AudioClip sound;  // letter sound slot; no letter sound is played
     std::string message;
+    std::string messageKey;  // the text key `message` is the English of; empty: none
     engine::Ref<engine::Text> textComp;  // the text widget on this object, found when it starts
 
     // The briefing of level 1 to 19; empty for any other level.
     static std::string_view LevelMessage(int level);
+    static std::string LevelMessageKey(int level);  // "briefing.01" ...; empty for any other level
 
     void Start() override;
     engine::Routine TypeText();

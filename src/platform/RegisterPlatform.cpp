@@ -11,6 +11,7 @@
 #include "platform/present/UiPointer.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/text/Texts.h"
 
 namespace platform {
 
@@ -23,6 +24,7 @@ void RegisterPlatform() {
     ProcessState::OnReset("Notifications", &Notifications::ResetForNewProcess);
     ProcessState::OnReset("AdSdk", &AdSdk::ResetForNewProcess);
     ProcessState::OnReset("Settings", &Settings::ResetForNewProcess);
+    ProcessState::OnReset("Texts", &Texts::ResetForNewProcess);
     ProcessState::OnReset("UiPointer", &present::UiPointer::ResetForNewProcess);
     ProcessState::OnReset("ScreenLayout", &present::ScreenLayout::ResetForNewProcess);
     ProcessState::OnReset("Focus", &present::Focus::ResetForNewProcess);

@@ -164,6 +164,31 @@ std::optional<engine::CanvasRect> DrawnText(const std::string& text) {
 
 engine::CanvasRect Middle(const engine::CanvasRect& r) { return {r.x + r.width / 2, r.y + r.height / 2, 0, 0}; }
 
+// How many drawn images cover exactly `rect`.
+int DrawnImagesAt(const engine::CanvasRect& rect) {
+    present::ViewCollector collector;
+    present::DrawView view;
+    collector.Collect(view, {});
+    int n = 0;
+    for (const present::DrawWidget& w : view.widgets) n += w.kind == present::WidgetKind::Image && w.rect == rect;
+    return n;
+}
+
+// The drawn images wider than `inner` that hold it whole: the frames round it.
+std::vector<engine::CanvasRect> FramesRound(const engine::CanvasRect& inner) {
+    present::ViewCollector collector;
+    present::DrawView view;
+    collector.Collect(view, {});
+    std::vector<engine::CanvasRect> frames;
+    for (const present::DrawWidget& w : view.widgets) {
+        const engine::CanvasRect& r = w.rect;
+        if (w.kind == present::WidgetKind::Image && r.width > inner.width * 2 && r.x <= inner.x &&
+            r.y <= inner.y && r.x + r.width >= inner.x + inner.width && r.y + r.height >= inner.y + inner.height)
+            frames.push_back(r);
+    }
+    return frames;
+}
+
 }  // namespace
 
 // One dialog at a time: the tutorial's panel under the pause is not drawn (its
@@ -178,6 +203,23 @@ TEST_F(ModalLayers, OnlyTheTopLayerIsDrawn) {
     EXPECT_TRUE(DrawnText("RESUME"));
     game.Do({"key enter", "frames 1"});
     EXPECT_TRUE(DrawnText("GOT IT"));
+}
+
+// A loss that comes while a tutorial panel is up hides the whole panel, its
+// frame too: no empty dark box is left over the failed dialog.
+TEST_F(ModalLayers, ALossOverTheTutorialLeavesNoneOfItsPanelDrawn) {
+    Transcript game(dir.Path().string(), "GamePlay");
+    game.Do({"frames 2", "wait 2"});  // the panel at rest
+    const std::optional<engine::CanvasRect> ok = DrawnText("GOT IT");
+    ASSERT_TRUE(ok.has_value());
+    const std::vector<engine::CanvasRect> frames = FramesRound(*ok);
+    ASSERT_FALSE(frames.empty()) << "no frame round the panel's words";
+    game.Do({"set PlayerController.hitPoints 0", "wait 3"});
+    ASSERT_EQ(game.Answer("active LevelFailed"), "true");
+    ASSERT_EQ(game.Answer("active MsgPanel"), "true") << "the tutorial still shows its panel under the loss";
+    EXPECT_FALSE(DrawnText("GOT IT"));
+    for (const engine::CanvasRect& frame : frames)
+        EXPECT_EQ(DrawnImagesAt(frame), 0) << "the tutorial's frame is drawn over the failed dialog";
 }
 
 // A dialog that slides in is drawn, and hit by the pointer, where the slide has

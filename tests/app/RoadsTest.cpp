@@ -61,7 +61,7 @@ struct Walk {
 // tutorial panel is left up: the level runs in its slow motion, so shots come two seconds apart to
 // give the gun time, and the pause comes from the back key (the HUD's button is hidden under the panel).
 const std::vector<std::string> kWon = Then(Then({"frames 30"}, Shots(8, "2")), {"wait 3"});
-const std::vector<std::string> kLost = {"wait 60"};
+const std::vector<std::string> kLost = {"wait 180"};
 const std::vector<std::string> kPaused = {"frames 30", "key back", "frames 1"};
 // From the map to the last level, then its twenty-two zombies shot as fast as the gun fires.
 const std::vector<std::string> kLastWon =

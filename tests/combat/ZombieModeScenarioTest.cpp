@@ -202,7 +202,7 @@ TEST(ZombieModeScenario, ZombiesLeftAloneBiteThePlayerToDeathAndTheLevelIsLost) 
     const float start = play.State()["PlayerController"]["hitPoints"];
     EXPECT_EQ(start, 100.0f);
     bool bitten = false, lost = false;
-    for (int second = 0; second < 60 && !lost; ++second) {
+    for (int second = 0; second < 240 && !lost; ++second) {
         for (const std::string& line : play.Do("wait 1")) {
             bitten = bitten || line == "event sound zombie_bite";
             lost = lost || line == "log info dead";

@@ -10,6 +10,7 @@
 #include "app/Console.h"
 #include "app/GameSetup.h"
 #include "content/GameData.h"
+#include "platform/text/Texts.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -100,6 +101,24 @@ TEST(GameData, APlantedFaultIsOneLineWithFileLineAndField) {
          "levels/05.json:@: arena.light.fogTo must be more than fogFrom"},
         {"a zombie kind with no health", "zombies.json", "\"health\": 100", "\"health\": 0",
          "zombies.json:@: health must be a number from 1 to 100000"},
+        {"sights that scatter more than the hip", "guns.json", "\"aimed\": 0.5}", "\"aimed\": 2}",
+         "guns.json:@: spread.aimed must be no more than spread.hip"},
+        {"an accuracy bar beside the spread it comes from", "guns.json", "\"price\": 0,",
+         "\"accuracy\": 70, \"price\": 0,", "guns.json:@: shop.accuracy must not be given with spread: the bar comes "
+         "from the spread"},
+        {"full damage beyond the range", "guns.json", "\"from\": 30,", "\"from\": 300,",
+         "guns.json:@: falloff.from must be no more than range"},
+        {"a recoil without its settling", "guns.json", ", \"settle\": 10}", "}",
+         "guns.json:@: recoil.settle is missing"},
+        {"an English caption left empty", "text/en.json", "\"common.play\": \"PLAY\"", "\"common.play\": \"\"",
+         "text/en.json:@: common.play must be a non-empty text of at most 600 bytes"},
+        {"an English key the game never asks for", "text/en.json", "\"common.play\": \"PLAY\"",
+         "\"common.play\": \"PLAY\", \"common.plya\": \"PLAY\"",
+         "text/en.json:@: unknown field common.plya"},
+        {"a German key of a level objective that is not there", "text/de.json", "\"levels.07.objectives.2\"",
+         "\"levels.07.objectives.3\"", "text/de.json:@: unknown field levels.07.objectives.3"},
+        {"a German value the game never fills", "text/de.json", "\"{n} FPS\"", "\"{m} FPS\"",
+         "text/de.json:@: settings.fps names {m}, which the English words do not"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +137,8 @@ TEST(GameData, APlantedFaultIsOneLineWithFileLineAndField) {
 TEST(GameData, MissingFilesAndAWrongShopAreNamed) {
     DataCopy copy;
     std::filesystem::remove(copy.Path() / "levels" / "07.json");
+    std::filesystem::remove(copy.Path() / "text" / "de.json");
+    copy.Replace("text/en.json", "\"common.play\": \"PLAY\",", "");
     const int gun = copy.Replace("guns.json", "\"name\": \"Gun3\"", "\"name\": \"Gun9\"");
     content::GameData data;
     platform::data::Problems problems;
@@ -126,7 +147,8 @@ TEST(GameData, MissingFilesAndAWrongShopAreNamed) {
               (std::vector<std::string>{"guns.json:" + std::to_string(gun - 1) +
                                             ": gun 6 must be named \"Gun3\" and have a shop listing: the guns after "
                                             "the first two are the shop's Gun0 to Gun7",
-                                        "levels/07.json: is missing"}));
+                                        "levels/07.json: is missing", "text/en.json:1: common.play is missing",
+                                        "text/de.json: is missing"}));
 }
 
 TEST(GameData, CheckDataAnswersZeroOrOneWithItsLines) {
@@ -209,6 +231,33 @@ TEST(GameDataMods, ModsOverlayFileByFileInNameOrderAndABrokenOneIsSkippedWithIts
     EXPECT_EQ(err.str(), Lines(mods.skipped[0].problems)[0] + "\nmods/broken: skipped; the game runs without it\n");
 }
 
+// A guns.json from before the guns had spreads (the example mod's) gives the shop's accuracy bar instead: the
+// spread comes from the bar, so its guns scatter as the shipped ones do, with the shipped bars; they neither kick
+// nor lose damage with distance, and the kit's own guns, which have no bar, take the plain spread.
+TEST(GameDataMods, AnOlderGunsFileGivesTheBarAndTheSpreadComesFromIt) {
+    DataCopy copy;
+    std::filesystem::copy_file(std::filesystem::path(ZT_EXAMPLE_MODS_DIR) / "cheap" / "guns.json",
+                               copy.Path() / "guns.json", std::filesystem::copy_options::overwrite_existing);
+    content::GameData older, shipped;
+    platform::data::Problems problems;
+    ASSERT_TRUE(content::ReadGameData(copy.Path(), older, problems)) << Lines(problems)[0];
+    ASSERT_TRUE(content::ReadGameData(content::DefaultGameDataFolder(), shipped, problems));
+    for (size_t i = 0; i < older.weapons.size(); ++i) {
+        const kit::Handling& h = older.weapons[i].handling;
+        SCOPED_TRACE(older.weapons[i].name);
+        if (i >= 2) {
+            EXPECT_FLOAT_EQ(h.spread, shipped.weapons[i].handling.spread);
+            EXPECT_EQ(older.weapons[i].shop.accuracy, shipped.weapons[i].shop.accuracy);
+        } else {
+            EXPECT_FLOAT_EQ(h.spread, 2.0f);
+        }
+        EXPECT_FLOAT_EQ(h.aimedSpread, h.spread / 3);
+        EXPECT_EQ(h.climb, 0);
+        EXPECT_EQ(h.damageFloor, 1);
+    }
+    EXPECT_EQ(shipped.weapons[7].shop.accuracy, 95) << "the marksman rifle's quarter of a degree";
+}
+
 TEST(GameDataMods, TheShopShowsTheModsPrice) {
     ModdedData data;
     std::filesystem::remove_all(data.Path() / "mods" / "broken");
@@ -232,4 +281,24 @@ TEST(GameDataMods, TheShopShowsTheModsPrice) {
     // The rest of this process plays the shipped data again.
     ASSERT_TRUE(content::LoadGameData(content::DefaultGameDataFolder(), problems));
     EXPECT_EQ(content::WeaponRows()[5].shop.price, 1500);
+}
+
+// A mod may replace a text: its text/de.json stands for the base's whole, and what it leaves out is
+// shown in English.
+TEST(GameDataMods, AModsTextFileReplacesTheWordsOfItsLanguage) {
+    DataCopy data;
+    std::filesystem::create_directories(data.Path() / "mods" / "words" / "text");
+    testsupport::WriteText((data.Path() / "mods" / "words" / "text" / "de.json").string(),
+                           "{\n  \"common.play\": \"LOS!\"\n}\n");
+    platform::data::Problems problems;
+    content::ModReport mods;
+    ASSERT_TRUE(content::LoadGameData(data.Path(), problems, &mods));
+    EXPECT_EQ(mods.loaded, std::vector<std::string>{"words"});
+    ASSERT_NE(platform::Texts::Find("de", "common.play"), nullptr);
+    EXPECT_EQ(*platform::Texts::Find("de", "common.play"), "LOS!");
+    EXPECT_EQ(platform::Texts::Find("de", "common.back"), nullptr) << "left out: shown in English";
+    EXPECT_EQ(platform::Texts::English("common.play"), "PLAY");
+    // The rest of this process plays the shipped data again.
+    ASSERT_TRUE(content::LoadGameData(content::DefaultGameDataFolder(), problems));
+    EXPECT_EQ(*platform::Texts::Find("de", "common.play"), "SPIELEN");
 }

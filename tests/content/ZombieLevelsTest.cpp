@@ -218,7 +218,9 @@ TEST_P(EachZombieLevel, EveryPickupSpotIsWalkedToFromTheStart) {
 // player is pressed to, fails the run and is named.
 TEST_P(EachZombieLevel, NoZombieIsLeftHeldUpWhereverThePlayerGoes) {
     const int n = GetParam();
-    constexpr float kReachWithin = 40.0f;  // game seconds from a zombie's first step to the player's side
+    // From a zombie's first step to the player's side it may walk this far: 40 s for a walker at the
+    // full pace of 1.6 m/s, longer for the slower packs of the first levels.
+    constexpr float kReachWalk = 64.0f;
     constexpr float kLevelWithin = 600.0f;
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -282,7 +284,7 @@ TEST_P(EachZombieLevel, NoZombieIsLeftHeldUpWhereverThePlayerGoes) {
                     since.erase(mind);
                     continue;
                 }
-                ASSERT_LT(Time::time() - since[mind], kReachWithin)
+                ASSERT_LT(Time::time() - since[mind], kReachWalk / mind->walkSpeed)
                     << mind->sceneObject()->name << " held up at " << z.x - origin.x << ", " << z.z - origin.z
                     << " with the player at " << p.x - origin.x << ", " << p.z - origin.z << (mind->heldUp() ? " (held up)" : "")
                     << ", taken back " << mind->timesTakenBack() << " times";

@@ -2,11 +2,11 @@
 # The installed game, from a build tree: cmake --install lays out the program,
 # its own files, the desktop entry, the icons, the metainfo and the manual
 # page; the two validators accept the desktop entry and the metainfo; the
-# manual page lists exactly the options of --help; and the installed program,
-# run from another folder with the system's DejaVu fonts hidden, draws the same
-# picture as the built one, while a copy with no font anywhere refuses to draw
-# (exit 1, one line). Each step is named on standard error before it runs, so
-# a failure or a time-out says where it was.
+# manual page lists exactly the options of --help; the program links no font
+# library; and the installed program, run from another folder with a
+# fontconfig that knows no font, draws the same picture as the built one (its
+# texts are in its own face). Each step is named on standard error before it
+# runs, so a failure or a time-out says where it was.
 #   install-test.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 
@@ -22,8 +22,7 @@ step "cmake --install $build --prefix $prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
 step "the layout"
-for file in bin/zombietown share/zombietown/data/fonts/DejaVuSans-Bold.ttf share/zombietown/data/fonts/LICENSE \
-            share/zombietown/data/icons/zombietown.svg share/applications/zombietown.desktop \
+for file in bin/zombietown share/zombietown/data/icons/zombietown.svg share/applications/zombietown.desktop \
             share/metainfo/zombietown.metainfo.xml share/man/man6/zombietown.6 \
             share/icons/hicolor/scalable/apps/zombietown.svg share/doc/zombietown/LICENSE; do
     [[ -f "$prefix/$file" ]] || fail "$file is not installed"
@@ -44,6 +43,11 @@ command -v appstreamcli >/dev/null || fail "appstreamcli is missing (scripts/dep
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/zombietown.metainfo.xml"
 
 game="$prefix/bin/zombietown"
+step "no font library among the program's own"
+command -v readelf >/dev/null || fail "readelf is missing (binutils)"
+if readelf -d "$game" | grep -E 'NEEDED.*(SDL2_ttf|fontconfig|freetype)' >&2; then
+    fail "the program links a font library"
+fi
 step "the version"
 version="$("$game" --version)"
 [[ "$version" =~ ^zombietown\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version says '$version'"
@@ -66,35 +70,11 @@ shot=(--screenshot picture.png --scene MainMenu --seed 1 --size 640x360)
 step "the built game's picture of the main menu"
 mkdir -p built && (cd built && "$build/src/zombietown" "${shot[@]}" --data-dir data >/dev/null)
 
-step "the installed game's picture, with /usr/share/fonts/truetype/dejavu hidden"
-mkdir -p installed
-hide='mount -t tmpfs zt-no-fonts /usr/share/fonts/truetype/dejavu && exec "$@"'
-hidden=0
-for how in "unshare -m" "unshare -rm"; do
-    if $how sh -c "$hide" sh true 2>/dev/null; then
-        (cd installed && $how sh -c "$hide" sh "$game" "${shot[@]}" --data-dir data >/dev/null)
-        hidden=1
-        break
-    fi
-done
-if ((hidden == 0)); then
-    step "(no mount namespace here: the system fonts stay visible to this run)"
-    (cd installed && "$game" "${shot[@]}" --data-dir data >/dev/null)
-fi
-cmp -s built/picture.png installed/picture.png || fail "the installed game drew another picture than the built one"
-
-step "a copy with no font anywhere: one line on standard error, exit 1"
-cp -a "$prefix" "$work/nofont"
-rm -r "$work/nofont/share/zombietown/data/fonts"
-mkdir -p "$work/fc-cache"
+step "the installed game's picture, with a fontconfig that knows no font"
+mkdir -p installed "$work/fc-cache"
 printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n' \
     "$work/fc-cache" >"$work/no-fonts.conf"
-status=0
-FONTCONFIG_FILE="$work/no-fonts.conf" "$work/nofont/bin/zombietown" "${shot[@]}" --data-dir nofont-data \
-    >/dev/null 2>"$work/nofont.err" || status=$?
-((status == 1)) || fail "exit status $status without a font, not 1"
-[[ "$(wc -l <"$work/nofont.err")" == 1 ]] || { cat "$work/nofont.err" >&2; fail "not one line on standard error"; }
-grep -q "no font" "$work/nofont.err" || fail "the line does not say the font is missing: $(cat "$work/nofont.err")"
-[[ ! -e picture.png ]] || fail "a picture was written without a font"
+(cd installed && FONTCONFIG_FILE="$work/no-fonts.conf" "$game" "${shot[@]}" --data-dir data >/dev/null)
+cmp -s built/picture.png installed/picture.png || fail "the installed game drew another picture than the built one"
 
 step "passed"

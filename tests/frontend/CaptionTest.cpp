@@ -1,29 +1,28 @@
-// Every caption of every scene set into its rectangle with the font and the
+// Every caption of every scene set into its rectangle with the face and the
 // fit the window draws with (frontend::TextMeasure), and every picture a scene
 // names checked against the renderer's drawings. Two sweeps: every object of
 // every scene, shown or not, with each wording a text can take (the device
 // words, the reasons a level is lost, the briefings typed in); then the
 // screens a player meets, as drawn, where no two texts may cover each other.
-// And the measure against what SDL_ttf draws.
+// And the measure against what the face draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include "app/Console.h"
 #include "app/WindowGame.h"
 #include "frontend/Renderer.h"
-#include "frontend/FontFile.h"
 #include "frontend/TextFit.h"
+#include "frontend/Typeface.h"
 #include "level/GameController.h"
 #include "menus/DeviceWords.h"
+#include "menus/PlayerSelection.h"
 #include "menus/TypeWriter.h"
 #include "menus/soudddss.h"
 #include "platform/engine/Engine.h"
@@ -31,6 +30,8 @@
 #include "platform/engine/Widgets.h"
 #include "platform/input/Input.h"
 #include "platform/present/DrawView.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/Texts.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -42,11 +43,10 @@ constexpr float kSmallestShare = 0.6f;
 
 class CaptionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!measure_.ready() || !measure_.Font(28)) GTEST_SKIP() << "no font: " << frontend::GameFont();
-    }
     void Open(const std::string& scene) {
         console_.reset();
+        // Every screen as a player who has not answered the ad consent yet sees it.
+        std::filesystem::remove(folder_.Path() / "ad-consent.txt");
         app::ConsoleOptions options;
         options.dataDir = folder_.Path().string();
         options.scene = scene;
@@ -75,7 +75,13 @@ struct Sweep {
     std::vector<std::string> lines;  // to reach what is placed once play starts (the level's mode and variant)
 };
 
-TEST_F(CaptionTest, EveryTextOfEverySceneFitsItsRectangleInEveryWordingAndEveryPictureHasADrawing) {
+// A text's wording in a language, as a drawing in it shows the text.
+std::string InLanguage(const engine::Text& text, const std::string& language) {
+    std::string storage;
+    return std::string(platform::Texts::Shown(text, language, storage));
+}
+
+TEST_F(CaptionTest, EveryTextOfEverySceneFitsItsRectangleInEveryWordingAndLanguageAndEveryPictureHasADrawing) {
     const Sweep sweeps[] = {
         {"SplashScreen", {"frames 2"}},
         {"MainMenu", {"frames 2"}},
@@ -88,44 +94,75 @@ TEST_F(CaptionTest, EveryTextOfEverySceneFitsItsRectangleInEveryWordingAndEveryP
     };
     std::set<std::string> pictures;
     int texts = 0;
-    for (const Sweep& sweep : sweeps) {
-        SCOPED_TRACE(sweep.scene);
-        Open(sweep.scene);
-        for (const std::string& line : sweep.lines) Do(line);
-        for (engine::SceneObject* o : engine::Engine::Objects()) {
-            const std::string where = std::string(sweep.scene) + " " + o->name;
-            if (auto* text = o->GetComponent<engine::Text>()) {
-                std::vector<std::string> wordings{text->text};
-                if (auto* typer = o->GetComponent<TypeWriter>()) {  // typed letter by letter: the whole briefing
-                    wordings.push_back(typer->message);
-                    for (int level = 1; level <= 20; ++level) wordings.emplace_back(TypeWriter::LevelMessage(level));
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        // The words of keys whose English may also come from elsewhere in the data (a level, a gun).
+        auto words = [&](const std::string& key, const std::string& english) {
+            return platform::Texts::Words(language, {key}, {{"", english}});
+        };
+        for (const Sweep& sweep : sweeps) {
+            SCOPED_TRACE(sweep.scene);
+            Open(sweep.scene);
+            for (const std::string& line : sweep.lines) Do(line);
+            for (engine::SceneObject* o : engine::Engine::Objects()) {
+                const std::string where = std::string(sweep.scene) + " " + o->name;
+                if (auto* text = o->GetComponent<engine::Text>()) {
+                    // Every key a text asks for has English words (else the key itself would show), but for
+                    // words whose English is another data file's (carried as the one nameless value).
+                    const bool ownEnglish = text->values.size() == 1 && text->values[0].first.empty();
+                    for (const std::string& key : text->keys)
+                        EXPECT_TRUE(ownEnglish || platform::Texts::Find("en", key)) << where << ": " << key;
+                    std::vector<std::string> wordings{InLanguage(*text, language)};
+                    if (auto* typer = o->GetComponent<TypeWriter>()) {  // typed letter by letter: the whole briefing
+                        wordings.push_back(words(typer->messageKey, typer->message));
+                        for (int level = 1; level <= 20; ++level) {
+                            const std::string key = TypeWriter::LevelMessageKey(level);
+                            if (!key.empty()) wordings.push_back(platform::Texts::Words(language, {key}));
+                        }
+                    }
+                    if (auto* device = o->GetComponent<DeviceWords>()) {
+                        // Every device, and both endings: the one with the clock and the one without.
+                        for (InputDevice d : {InputDevice::KeysAndMouse, InputDevice::Pad, InputDevice::Touch})
+                            for (bool clock : {false, true})
+                                wordings.push_back(
+                                    platform::Texts::Words(language, device->KeysFor(d, clock), DeviceWords::KeyNames()));
+                    }
+                    for (const std::string& wording : wordings) {
+                        if (wording.empty()) continue;
+                        ExpectFits(where, wording, text->fontSize, text->rect);
+                        ++texts;
+                    }
                 }
-                if (auto* words = o->GetComponent<DeviceWords>()) {
-                    for (InputDevice d : {InputDevice::KeysAndMouse, InputDevice::Pad, InputDevice::Touch})
-                        wordings.push_back(words->Compose(d));
-                    // Both endings: the one with the clock and the one without.
-                    if (!words->tailWhileShown.empty()) wordings.push_back(words->keys + " " + words->tailWhileShown);
+                for (const auto& c : o->components())
+                    if (auto* image = dynamic_cast<engine::Image*>(c.get())) pictures.insert(image->sprite);
+                if (auto* toggle = o->GetComponent<soudddss>()) pictures.insert({toggle->musicOnSprite, toggle->musicOffSprite});
+                if (auto* gc = o->GetComponent<GameController>()) {
+                    engine::Text* reasonText = gc->Game_Elements.GameOverText.Get();
+                    engine::Text* objectiveText = gc->Game_Elements.InstructionText.Get();
+                    ASSERT_NE(reasonText, nullptr);
+                    ASSERT_NE(objectiveText, nullptr);
+                    for (const GameOver& reason : gc->States) {
+                        pictures.insert(reason.Icon);
+                        ExpectFits(where + " reason", words(reason.ReasonKey, reason.Reason), reasonText->fontSize,
+                                   reasonText->rect);
+                    }
+                    // Every level's objectives, shown one at a time on the same line.
+                    for (const Level_Data& level : gc->Levels)
+                        for (const Objectives_Info& objective : level.Objectives)
+                            ExpectFits(where + " " + objective.InstructionKey,
+                                       words(objective.InstructionKey, objective.Instruction.value_or("")),
+                                       objectiveText->fontSize, objectiveText->rect);
                 }
-                for (const std::string& wording : wordings) {
-                    if (wording.empty()) continue;
-                    ExpectFits(where, wording, text->fontSize, text->rect);
-                    ++texts;
-                }
-            }
-            for (const auto& c : o->components())
-                if (auto* image = dynamic_cast<engine::Image*>(c.get())) pictures.insert(image->sprite);
-            if (auto* toggle = o->GetComponent<soudddss>()) pictures.insert({toggle->musicOnSprite, toggle->musicOffSprite});
-            if (auto* gc = o->GetComponent<GameController>()) {
-                engine::Text* reasonText = gc->Game_Elements.GameOverText.Get();
-                ASSERT_NE(reasonText, nullptr);
-                for (const GameOver& reason : gc->States) {
-                    pictures.insert(reason.Icon);
-                    ExpectFits(where + " reason", reason.Reason, reasonText->fontSize, reasonText->rect);
+                if (auto* shop = o->GetComponent<PlayerSelection>()) {
+                    engine::Text* info = shop->Selection_UI.InfoText.Get();
+                    ASSERT_NE(info, nullptr);
+                    for (const PlayerAttributes& gun : shop->Players)
+                        ExpectFits(where + " " + gun.InfoKey, words(gun.InfoKey, gun.Info), info->fontSize, info->rect);
                 }
             }
         }
     }
-    EXPECT_GT(texts, 150) << "the sweep reached the scenes' texts";
+    EXPECT_GT(texts, 300) << "the sweep reached the scenes' texts in both languages";
     // The pictures set while playing are among them: the reasons a level is lost, the shop's guns, the mute button.
     for (const char* expected : {"icon_zombie_hand", "icon_stopwatch", "gun0_picture", "gun7_picture", "sound_off"})
         EXPECT_TRUE(pictures.contains(expected)) << expected;
@@ -152,7 +189,7 @@ struct Block {
     float x0, y0, x1, y1;
 };
 
-TEST_F(CaptionTest, OnEveryScreenAPlayerMeetsTheTextsFitAndNoTwoCoverEachOther) {
+TEST_F(CaptionTest, OnEveryScreenAPlayerMeetsTheTextsFitAndNoTwoCoverEachOtherInEveryLanguage) {
     const std::vector<std::string> level2 = {"set GameManager.CurrentLevel 2", "load GamePlay", "wait 1"};
     auto in2 = [&](std::vector<std::string> more) {
         std::vector<std::string> all = level2;
@@ -195,9 +232,11 @@ TEST_F(CaptionTest, OnEveryScreenAPlayerMeetsTheTextsFitAndNoTwoCoverEachOther) 
           "call GameManager.TaskComplete", "wait 4"},
          "FinalComplete"},
     };
-    for (const ScreenCase& c : cases) {
-        SCOPED_TRACE(c.screen);
+    // English, then Deutsch, as chosen on the settings screen.
+    for (int language : {1, 2}) for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + (language == 2 ? ", Deutsch" : ""));
         Open(c.scene);
+        platform::Settings::Set(platform::Settings::Language, language);
         for (const std::string& line : c.lines) Do(line);
         engine::SceneObject* shown = engine::Engine::Find(c.shown);
         ASSERT_TRUE(shown && shown->activeInTree()) << c.shown << " is not on the screen";
@@ -278,21 +317,16 @@ TEST_F(CaptionTest, ACaptionShrinksOrBreaksBetweenWordsButNeverInsideOne) {
     EXPECT_EQ(none.pixelSize, frontend::TextMeasure::kSmallestPixels);
 }
 
-// What the fit measures is what SDL_ttf draws: the block of one, two and three lines has the size Fit says.
+// What the fit measures is what the face draws: the block of one, two and three lines has the size Fit says.
 TEST_F(CaptionTest, TheMeasuredBlockIsTheDrawnOne) {
     for (const char* text : {"GOT IT", "Every zombie you kill is one task; finish them all to win the level.",
                              "Walk: W A S D\nReload: R\nPause: Escape"}) {
         SCOPED_TRACE(text);
         const frontend::TextFit fit = measure_.Fit(text, 28, 420, 200);
         ASSERT_TRUE(fit.fits);
-        const SDL_Color white{255, 255, 255, 255};
-        TTF_Font* font = measure_.Font(fit.pixelSize);
-        SDL_Surface* drawn = fit.lineCount > 1 ? TTF_RenderUTF8_Blended_Wrapped(font, fit.lines.c_str(), white, 0)
-                                               : TTF_RenderUTF8_Blended(font, fit.lines.c_str(), white);
-        ASSERT_NE(drawn, nullptr);
-        EXPECT_EQ(drawn->w, fit.width);
-        EXPECT_EQ(drawn->h, fit.height);
-        SDL_FreeSurface(drawn);
+        const frontend::Typeface::Coverage drawn = frontend::Typeface::Draw(fit.lines, fit.pixelSize);
+        EXPECT_EQ(drawn.width, fit.width);
+        EXPECT_EQ(drawn.height, fit.height);
     }
 }
 

@@ -87,4 +87,19 @@ TEST(Impacts, MarksStayUpToThePoolsSize) {
     EXPECT_GE(solid.size(), frontend::Impacts::kMarks);
 }
 
+// A shot the gun's spread sent off the view's line leaves its mark where its own line meets the wall.
+TEST(Impacts, AScatteredShotMarksWhereItsOwnLineStrikes) {
+    present::DrawView view = Yard();
+    view.gun.shotFrom = view.camera.position;
+    view.gun.shotDirection = Vec3{0.1f, 0.05f, 1}.Normalized();
+    view.gun.sinceShot = 0;
+    frontend::Impacts impacts;
+    impacts.Frame(view);
+    std::vector<present::DrawShape> solid, glowing;
+    impacts.AddShapes(solid, glowing);
+    ASSERT_FALSE(solid.empty());
+    EXPECT_NEAR(solid[0].position.x, 0.97f, 0.01f);
+    EXPECT_NEAR(solid[0].position.y, 1.6f + 0.485f, 0.01f);
+}
+
 }  // namespace

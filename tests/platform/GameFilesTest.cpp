@@ -23,7 +23,7 @@ struct Tree {
     }
     static void Put(const fs::path& file) {
         fs::create_directories(file.parent_path());
-        testsupport::WriteText(file.string(), "font");
+        testsupport::WriteText(file.string(), "<svg/>");
     }
 };
 
@@ -37,41 +37,41 @@ TEST(GameFiles, TheInstalledDataIsOneRelativeStepFromThePrograms) {
 TEST(GameFiles, BesideTheProgramComesFirstThenTheInstalledLayout) {
     testsupport::TempFolder dir;
     Tree tree(dir.Path());
-    const auto candidates = platform::GameFileCandidates(tree.bin, "fonts/F.ttf");
+    const auto candidates = platform::GameFileCandidates(tree.bin, "icons/F.svg");
     ASSERT_EQ(candidates.size(), 2u);
-    EXPECT_EQ(candidates[0], tree.beside / "fonts/F.ttf");
-    EXPECT_EQ(candidates[1], tree.installed / "fonts/F.ttf");
+    EXPECT_EQ(candidates[0], tree.beside / "icons/F.svg");
+    EXPECT_EQ(candidates[1], tree.installed / "icons/F.svg");
 
-    EXPECT_EQ(platform::FindGameFile(tree.bin, "fonts/F.ttf"), std::nullopt);
-    Tree::Put(tree.installed / "fonts/F.ttf");
-    EXPECT_EQ(platform::FindGameFile(tree.bin, "fonts/F.ttf"), tree.installed / "fonts/F.ttf");
-    Tree::Put(tree.beside / "fonts/F.ttf");
-    EXPECT_EQ(platform::FindGameFile(tree.bin, "fonts/F.ttf"), tree.beside / "fonts/F.ttf");
+    EXPECT_EQ(platform::FindGameFile(tree.bin, "icons/F.svg"), std::nullopt);
+    Tree::Put(tree.installed / "icons/F.svg");
+    EXPECT_EQ(platform::FindGameFile(tree.bin, "icons/F.svg"), tree.installed / "icons/F.svg");
+    Tree::Put(tree.beside / "icons/F.svg");
+    EXPECT_EQ(platform::FindGameFile(tree.bin, "icons/F.svg"), tree.beside / "icons/F.svg");
 }
 
 TEST(GameFiles, OnlyARegularFileCounts) {
     testsupport::TempFolder dir;
     Tree tree(dir.Path());
-    fs::create_directories(tree.beside / "fonts/F.ttf");  // a folder in the file's place
-    Tree::Put(tree.installed / "fonts/real.ttf");
-    fs::create_directories(tree.installed / "fonts");
-    fs::create_symlink(tree.installed / "fonts/real.ttf", tree.installed / "fonts/F.ttf");
-    EXPECT_EQ(platform::FindGameFile(tree.bin, "fonts/F.ttf"), tree.installed / "fonts/F.ttf");
-    fs::create_symlink(tree.installed / "fonts/gone.ttf", tree.installed / "fonts/G.ttf");  // dangling
-    EXPECT_EQ(platform::FindGameFile(tree.bin, "fonts/G.ttf"), std::nullopt);
+    fs::create_directories(tree.beside / "icons/F.svg");  // a folder in the file's place
+    Tree::Put(tree.installed / "icons/real.svg");
+    fs::create_directories(tree.installed / "icons");
+    fs::create_symlink(tree.installed / "icons/real.svg", tree.installed / "icons/F.svg");
+    EXPECT_EQ(platform::FindGameFile(tree.bin, "icons/F.svg"), tree.installed / "icons/F.svg");
+    fs::create_symlink(tree.installed / "icons/gone.svg", tree.installed / "icons/G.svg");  // dangling
+    EXPECT_EQ(platform::FindGameFile(tree.bin, "icons/G.svg"), std::nullopt);
 }
 
 TEST(GameFiles, NoProgramFolderMeansNoCandidates) {
-    EXPECT_TRUE(platform::GameFileCandidates({}, "fonts/F.ttf").empty());
-    EXPECT_EQ(platform::FindGameFile({}, "fonts/F.ttf"), std::nullopt);
+    EXPECT_TRUE(platform::GameFileCandidates({}, "icons/F.svg").empty());
+    EXPECT_EQ(platform::FindGameFile({}, "icons/F.svg"), std::nullopt);
 }
 
-TEST(GameFiles, TheTestProgramFindsTheGamesFontInItsBuildTree) {
-    // The build copies data/ where an install puts it, so the built game finds its font as the installed one does.
-    const auto font = platform::FindGameFile(platform::ProgramDir(), "fonts/DejaVuSans-Bold.ttf");
-    ASSERT_TRUE(font.has_value());
-    EXPECT_EQ(font->parent_path().parent_path().filename(), "data") << *font;
-    EXPECT_EQ(font->parent_path().parent_path().parent_path().filename(), "zombietown") << *font;
+TEST(GameFiles, TheTestProgramFindsTheGamesIconInItsBuildTree) {
+    // The build copies data/ where an install puts it, so the built game finds its files as the installed one does.
+    const auto icon = platform::FindGameFile(platform::ProgramDir(), "icons/zombietown.svg");
+    ASSERT_TRUE(icon.has_value());
+    EXPECT_EQ(icon->parent_path().parent_path().filename(), "data") << *icon;
+    EXPECT_EQ(icon->parent_path().parent_path().parent_path().filename(), "zombietown") << *icon;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // A display the game cannot run on is the player's to see, never a quiet
 // headless run: without an OpenGL 3.3 core context the window draws with
-// OpenGL ES 3.0; with neither, or with no font anywhere, the game says why in
-// one line on standard error and in a message box, and exits with status 1
-// once the box is dismissed. The game runs as a child process on this
-// program's X server; Mesa's version overrides take the contexts away.
+// OpenGL ES 3.0; with neither the game says why in one line on standard
+// error and in a message box, and exits with status 1 once the box is
+// dismissed. The game runs as a child process on this program's X server;
+// Mesa's version overrides take the contexts away.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -182,27 +182,6 @@ TEST_F(CannotStart, WithNeitherContextOneLineNamesWhatWasAskedAndABoxShowsIt) {
     EXPECT_NE(lines[0].find("OpenGL 3.3 core"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("OpenGL ES 3.0"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("said"), std::string::npos) << lines[0];
-    EXPECT_FALSE(fs::exists(dir_ / "data" / "SavedGame.json")) << "the game ran after all";
-}
-
-TEST_F(CannotStart, WithNoFontAnywhereOneLineAndABoxSayItAndNothingRuns) {
-    // The program alone, away from its data, and a fontconfig that knows no font.
-    fs::create_directories(dir_ / "bin");
-    fs::copy_file(kGame, dir_ / "bin" / "zombietown");
-    fs::permissions(dir_ / "bin" / "zombietown", fs::perms::owner_all);
-    fs::create_directories(dir_ / "fc-cache");
-    std::ofstream(dir_ / "fonts.conf") << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                       << "<fontconfig><cachedir>" << (dir_ / "fc-cache").string()
-                                       << "</cachedir></fontconfig>\n";
-    const Ended ended = RunProgram(dir_ / "bin" / "zombietown", {"--frames", "20", "--data-dir", "data"},
-                            {{"FONTCONFIG_FILE", (dir_ / "fonts.conf").string()}}, dir_);
-    EXPECT_TRUE(ended.boxSeen);
-    EXPECT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 1) << ended.status << "\n" << ended.err;
-    const auto lines = LinesOf(ended.err);
-    ASSERT_EQ(lines.size(), 1u) << ended.err;
-    EXPECT_NE(lines[0].find("no font found"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find((dir_ / "bin" / "data" / "fonts" / "DejaVuSans-Bold.ttf").string()), std::string::npos)
-        << lines[0];
     EXPECT_FALSE(fs::exists(dir_ / "data" / "SavedGame.json")) << "the game ran after all";
 }
 

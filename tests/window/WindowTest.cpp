@@ -374,8 +374,13 @@ TEST_F(WindowTest, FiveQuickClicksBetweenTwoStepsFireFiveShots) {
     SDL_Delay(50);  // every event at SDL's door before the next frame's step
     Frames(1);
     EXPECT_EQ(gun->bulletsLeft, rounds - 1) << "the first click fires at the first step";
+    // A player's gun kicks the view in the window: up above where the player aims, and back once the shots stop.
+    const auto climb = [&] { return std::asin(Player()->CameraForward().y) * 57.29578f + Player()->pitch(); };
+    Frames(1);
+    EXPECT_GT(climb(), 0.5f) << "the shot did not kick the view";
     Frames(120);  // two seconds: the gun fires every quarter of one
     EXPECT_EQ(gun->bulletsLeft, rounds - 5);
+    EXPECT_NEAR(climb(), 0, 0.01f) << "the view did not settle";
 }
 
 // Fire moved to F on the settings panel, as a player does it: F fires, the left button no longer

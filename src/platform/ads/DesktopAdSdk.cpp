@@ -5,7 +5,11 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Events.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Operations.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/FileStore.h"
+#include "platform/text/Texts.h"
 
 namespace platform {
 namespace {
@@ -45,14 +49,22 @@ engine::Text* Caption(const std::string& name, SceneObject* parent, CanvasRect r
     return label;
 }
 
+// Words by their text key (platform/text/Texts.h).
+engine::Text* Words(const std::string& name, SceneObject* parent, CanvasRect rect, std::string key, int fontSize) {
+    engine::Text* label = Caption(name, parent, rect, {}, fontSize);
+    platform::Texts::Set(*label, std::move(key));
+    return label;
+}
+
 engine::Button* PanelButton(const std::string& name, SceneObject* parent, CanvasRect rect, const std::string& operation,
-                            const std::string& caption) {
+                            const std::string& caption, bool words = true) {
     SceneObject* o = Widget(name, parent);
     auto* button = o->AddComponent<engine::Button>();
     button->rect = rect;
     button->operation = operation;
     button->color = Color(0.9f, 0.9f, 0.9f, 1.0f);
-    Caption(name + "Text", o, rect, caption, 26);
+    if (words) Words(name + "Text", o, rect, caption, 26);
+    else Caption(name + "Text", o, rect, caption, 26);
     return button;
 }
 
@@ -148,7 +160,7 @@ void DesktopAdSdk::RefreshBanner(const std::string& adUnitId, Banner& b) {
         panel = Widget("AdBanner", Root());
         panel->SetActive(false);
         Backdrop(panel, {}, Color(0.95f, 0.8f, 0.2f, 1.0f));
-        Caption("AdBannerText", panel, {}, "AD  " + adUnitId.substr(0, 8), 24);
+        platform::Texts::Set(*Caption("AdBannerText", panel, {}, {}, 24), "ad.banner", {{"unit", adUnitId.substr(0, 8)}});
         b.panel = panel;
     }
     if (!panel) return;
@@ -175,8 +187,8 @@ void DesktopAdSdk::ShowInterstitial(const std::string& adUnitId) {
     p.loaded = false;
     SceneObject* panel = Widget("AdInterstitial", Root());
     Backdrop(panel, kFull, Color(0.1f, 0.1f, 0.3f, 0.97f));
-    Caption("AdInterstitialText", panel, {340, 300, 600, 80}, "ADVERTISEMENT", 48);
-    AdLayer(panel, PanelButton("AdCloseButton", panel, kCloseRect, "AdSdk.Close", "X"));
+    Words("AdInterstitialText", panel, {340, 300, 600, 80}, "ad.interstitial", 48);
+    AdLayer(panel, PanelButton("AdCloseButton", panel, kCloseRect, "AdSdk.Close", "X", false));
     interstitialPanel_ = panel;
     interstitialUnit_ = adUnitId;
     Emit("shown Interstitial " + adUnitId);
@@ -195,7 +207,7 @@ void DesktopAdSdk::ShowRewardedVideo(const std::string& adUnitId, const std::opt
     SceneObject* panel = Widget("AdRewardedVideo", Root());
     Backdrop(panel, kFull, Color(0.1f, 0.3f, 0.1f, 0.97f));
     rewardedCountdown_ = Caption("AdCountdown", panel, {340, 300, 600, 80}, "", 48);
-    PanelButton("AdCloseButton", panel, kCloseRect, "AdSdk.Close", "X");
+    PanelButton("AdCloseButton", panel, kCloseRect, "AdSdk.Close", "X", false);
     AdLayer(panel, nullptr);  // no reward is let go by a stray Enter
     rewardedPanel_ = panel;
     rewardedUnit_ = adUnitId;
@@ -222,10 +234,9 @@ void DesktopAdSdk::ShowConsentDialog() {
     SceneObject* panel = Widget("AdConsentDialog", Root());
     Backdrop(panel, kFull, Color(0.0f, 0.0f, 0.0f, 0.6f));
     Backdrop(Widget("AdConsentBox", panel), {290, 160, 700, 400}, Color(0.15f, 0.15f, 0.15f, 1.0f));
-    Caption("AdConsentText", panel, {320, 200, 640, 160},
-            "We and our partners use your data to show ads that suit you. Do you agree?", 28);
-    AdLayer(panel, PanelButton("AdConsentAccept", panel, {360, 440, 240, 64}, "AdSdk.Accept", "ACCEPT"));
-    PanelButton("AdConsentDecline", panel, {680, 440, 240, 64}, "AdSdk.Decline", "DECLINE");
+    Words("AdConsentText", panel, {320, 200, 640, 160}, "ad.consent", 28);
+    AdLayer(panel, PanelButton("AdConsentAccept", panel, {360, 440, 240, 64}, "AdSdk.Accept", "ad.accept"));
+    PanelButton("AdConsentDecline", panel, {680, 440, 240, 64}, "AdSdk.Decline", "ad.decline");
     consentPanel_ = panel;
     Emit("shown ConsentDialog");
 }
@@ -237,12 +248,46 @@ void DesktopAdSdk::ForceGdprApplicable() {
 
 void DesktopAdSdk::GrantConsent() {
     Emit("GrantConsent");
-    consent_ = ConsentStatus::Granted;
+    SetConsent(ConsentStatus::Granted);
 }
 
 void DesktopAdSdk::RevokeConsent() {
     Emit("RevokeConsent");
-    consent_ = ConsentStatus::Denied;
+    SetConsent(ConsentStatus::Denied);
+}
+
+ConsentStatus DesktopAdSdk::CurrentConsentStatus() {
+    ReadStoredConsent();
+    return consent_;
+}
+
+namespace {
+constexpr const char* kConsentFile = "ad-consent.txt";
+constexpr const char* kGranted = "granted\n";
+constexpr const char* kDenied = "denied\n";
+}  // namespace
+
+void DesktopAdSdk::ReadStoredConsent() {
+    if (consentRead_) return;
+    consentRead_ = true;
+    if (!DataFolder::Usable()) return;
+    const std::string path = DataFolder::Join(kConsentFile);
+    const ReadResult read = ReadWholeFile(path, 64);
+    if (read.status == ReadStatus::Missing) return;
+    if (read.status == ReadStatus::Ok && read.text == kGranted) consent_ = ConsentStatus::Granted;
+    else if (read.status == ReadStatus::Ok && read.text == kDenied) consent_ = ConsentStatus::Denied;
+    else
+        engine::Debug::LogWarning(std::string(kConsentFile) + " not understood, the consent is asked again: " +
+                                  (read.status == ReadStatus::Ok ? std::string("unknown answer") : read.reason));
+}
+
+void DesktopAdSdk::SetConsent(ConsentStatus status) {
+    ReadStoredConsent();  // a stored answer read later must not undo this one
+    consent_ = status;
+    if (!DataFolder::Usable()) return;
+    const FileResult written =
+        WriteFileAtomic(DataFolder::Join(kConsentFile), status == ConsentStatus::Granted ? kGranted : kDenied);
+    if (!written) engine::Debug::LogWarning(std::string(kConsentFile) + " not written: " + written.reason);
 }
 
 bool DesktopAdSdk::ActAsUser(AdUserAction action) {
@@ -265,7 +310,7 @@ bool DesktopAdSdk::ActAsUser(AdUserAction action) {
     if (!panel) return false;
     Engine::Destroy(panel);
     consentPanel_ = nullptr;
-    consent_ = action == AdUserAction::Accept ? ConsentStatus::Granted : ConsentStatus::Denied;
+    SetConsent(action == AdUserAction::Accept ? ConsentStatus::Granted : ConsentStatus::Denied);
     Emit(action == AdUserAction::Accept ? "consent granted" : "consent denied");
     return true;
 }
@@ -300,7 +345,8 @@ void DesktopAdSdk::Tick() {
         const int64_t left = rewardAt_ - now;
         if (left > 0) {
             const auto seconds = (left + Engine::TicksPerSecond - 1) / Engine::TicksPerSecond;
-            if (engine::Text* t = rewardedCountdown_.Get()) t->text = "Reward in " + std::to_string(seconds);
+            if (engine::Text* t = rewardedCountdown_.Get())
+                platform::Texts::Set(*t, "ad.rewardIn", {{"seconds", std::to_string(seconds)}});
         } else {
             Engine::Destroy(panel);
             rewardedPanel_ = nullptr;

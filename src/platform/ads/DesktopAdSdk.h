@@ -9,7 +9,9 @@
 // is also told as the platform event "ad CALL LINE".
 //
 // Waits follow real time, so an interstitial shown in a paused game still
-// loads and counts. Whether the GDPR applies is a setting, unknown until the
+// loads and counts. The user's consent answer is kept in the data folder's
+// "ad-consent.txt", as a phone's SDK keeps it on the device: a player who
+// accepted is not asked again at the next start. Whether the GDPR applies is a setting, unknown until the
 // initialisation has finished.
 #include <map>
 #include <optional>
@@ -44,7 +46,7 @@ public:
     void RequestRewardedVideo(const RewardedVideoRequest& request) override;
     void ShowRewardedVideo(const std::string& adUnitId, const std::optional<std::string>& customData) override;
     GdprApplies IsGdprApplicable() override;
-    ConsentStatus CurrentConsentStatus() override { return consent_; }
+    ConsentStatus CurrentConsentStatus() override;
     void LoadConsentDialog() override;
     void ShowConsentDialog() override;
     void ForceGdprApplicable() override;
@@ -79,12 +81,17 @@ private:
     static bool Due(Pending& p, int64_t now);  // true once, when the load finishes
     engine::SceneObject* Root();
     void RefreshBanner(const std::string& adUnitId, Banner& banner);
+    // The stored answer, read once: a missing file is no answer; a damaged one
+    // is no answer either, with one warning line.
+    void ReadStoredConsent();
+    void SetConsent(ConsentStatus status);  // and keep it for the next start
 
     DesktopAdSettings settings_;
     std::optional<int64_t> initDoneAt_;
     bool initialized_ = false;
     bool forced_ = false;
     ConsentStatus consent_ = ConsentStatus::Unknown;
+    bool consentRead_ = false;
     std::map<std::string, Banner> banners_;
     std::map<std::string, Pending> interstitials_;
     std::map<std::string, Pending> rewarded_;

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/data/ModelFile.h"
+
 namespace platform::data {
 
 namespace {
@@ -178,6 +180,31 @@ void Fields::NoOthers() {
     for (const auto& [key, v] : value_.fields)
         if (std::find(asked_.begin(), asked_.end(), key) == asked_.end())
             FailAt(v.line, "unknown field " + Name(key));
+}
+
+ModelLookField ReadModelLook(const JsonValue& value, const std::string& file, const std::filesystem::path& folder,
+                             Problems& problems) {
+    Fields f(value, file, problems, "look", "look.");
+    ModelLookField look;
+    const std::string model = f.Text("model", 200);
+    look.scale = f.Float("scale", 0.01f, 100, 1.0f);
+    f.NoOthers();
+    if (model.empty()) return look;
+    const std::string named = "look.model \"" + model + "\" ";
+    if (!IsConfinedPath(model)) {
+        f.Fail("model", named + "must be a relative path inside the mod's folder (parts between '/', no '..')");
+        return look;
+    }
+    const std::filesystem::path path = folder / model;
+    ModelMesh mesh;
+    std::string why;
+    if (!LoadModelFile(path, folder, mesh, why)) {
+        f.Fail("model", named + why);
+        return look;
+    }
+    std::error_code ec;
+    look.model = std::filesystem::absolute(path, ec).lexically_normal().string();
+    return look;
 }
 
 std::optional<std::string> TextItem(const JsonValue& item, const std::string& file, std::string_view listName,

@@ -80,6 +80,19 @@ private:
     bool object_ = false;
 };
 
+// A row's look drawn from a model file instead of the generated one:
+// {"model": "models/rifle.glb", "scale": 1}. The model is named by a path
+// inside `folder` (the folder the row's file came from: the mod's own, or
+// the base data's) and must load (platform/data/ModelFile), else a problem
+// at the model field's line names it: 'look.model "models/rifle.glb" is
+// missing'. `scale` (optional, 1) is from 0.01 to 100.
+struct ModelLookField {
+    std::string model;  // the file, absolute; empty without a usable look
+    float scale = 1;
+};
+ModelLookField ReadModelLook(const JsonValue& value, const std::string& file, const std::filesystem::path& folder,
+                             Problems& problems);
+
 // Checks a list item with the same file and problems: "an item of kinds must be a text".
 std::optional<std::string> TextItem(const JsonValue& item, const std::string& file, std::string_view listName,
                                     size_t maxLength, Problems& problems);

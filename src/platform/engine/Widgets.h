@@ -34,11 +34,21 @@ public:
     CanvasRect ScreenRect() const;
 };
 
+// A text by its keys in the game's text tables ({name} places filled from
+// `values`): `text` always holds it in English, which the game, the console
+// and the bot read; a drawing in another language shows the keys' words
+// there (platform/text/Texts.h). A text written since without its keys
+// (`text` no longer what the keys gave) is shown as written.
+using TextValues = std::vector<std::pair<std::string, std::string>>;
+
 class Text : public Widget {
 public:
     std::string text;
     Color color = Color::White();
     int fontSize = 28;
+    std::vector<std::string> keys;  // their words joined by a space
+    TextValues values;
+    std::string keyedText;  // what the keys gave in English
 };
 
 class Image : public Widget {

@@ -108,7 +108,16 @@ void PlayerController::Look(float yawDegrees, float pitchDegrees) {
         self->SetRotation(engine::Quat::AngleAxis(yawDegrees, Vec3::Up()) * self->GetRotation());
     }
     if (std::isfinite(pitchDegrees)) pitch_ = std::clamp(pitch_ + pitchDegrees, -maxPitch, maxPitch);
-    if (engine::SceneObject* cam = Camera()) cam->rotation = engine::Quat::Euler(pitch_, 0, 0);
+    TurnCamera();
+}
+
+void PlayerController::TurnCamera() {
+    engine::SceneObject* cam = Camera();
+    if (!cam) return;
+    // The player's pitch, lifted and turned by what a gun's kick shows of itself (nothing without one).
+    float up = 0, right = 0;
+    if (const CameraRig* rig = cam->GetComponent<CameraRig>()) rig->ShownKick(up, right);
+    cam->rotation = engine::Quat::Euler(pitch_ - up, right, 0);
 }
 
 void PlayerController::Walk(float dt) {
@@ -143,7 +152,7 @@ void PlayerController::LookAt(Vec3 point) {
         const Vec3 d = to.Normalized();
         self->SetRotation(engine::Quat::Euler(0, std::atan2(d.x, d.z) * kRadToDeg, 0));
         pitch_ = std::clamp(-std::asin(std::clamp(d.y, -1.0f, 1.0f)) * kRadToDeg, -maxPitch, maxPitch);
-        if (engine::SceneObject* cam = Camera()) cam->rotation = engine::Quat::Euler(pitch_, 0, 0);
+        TurnCamera();
     }
 }
 

@@ -85,6 +85,7 @@ private:
     engine::Routine FadeOut(float seconds);
     void Walk(float dt);
     void Look(float yawDegrees, float pitchDegrees);
+    void TurnCamera();
     void ColourCrosshair();
     bool dead_ = false;
     bool sloMoRunning_ = false;

@@ -113,6 +113,7 @@ void RegisterKit() {
     RegisterSections();
     using engine::ProcessState;
     ProcessState::OnReset("kit::AI", &AI::ResetForNewProcess);
+    ProcessState::OnReset("kit::CameraRig", &CameraRig::ResetForNewProcess);
     ProcessState::OnReset("kit::NpcHealth", &NpcHealth::ResetForNewProcess);
     ProcessState::OnReset("kit::PointSound", &PointSound::ResetForNewProcess);
     ProcessState::OnReset("kit::Weapon", &Weapon::ResetForNewProcess);

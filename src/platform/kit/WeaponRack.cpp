@@ -1,7 +1,10 @@
 #include "platform/kit/WeaponRack.h"
 
+#include <algorithm>
+
 #include "platform/engine/Debug.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/kit/Weapon.h"
 
@@ -36,19 +39,45 @@ void WeaponRack::Start() {
 
 bool WeaponRack::SelectWeapon(int index) {
     if (!IsCarried(index)) return false;
+    Weapon* held = CurrentWeapon();
+    if (Weapon::handlingOn && held && held->isActiveAndEnabled()) {
+        // Put away first; a second choice meanwhile changes only where it goes, the gun in hand again stays.
+        if (index == currentWeapon) {
+            switchTo_ = -1;
+            held->PutAway(false);
+            return true;
+        }
+        if (switchTo_ < 0) {
+            putAwayFrom_ = engine::Time::time();
+            held->PutAway(true);
+        }
+        switchTo_ = index;
+        return true;
+    }
     if (index == currentWeapon) return true;
+    Take(index);
+    return true;
+}
+
+void WeaponRack::Take(int index) {
     if (currentWeapon >= 0 && currentWeapon < static_cast<int>(weaponList.size()))
         if (engine::SceneObject* old = weaponList[static_cast<size_t>(currentWeapon)].weapon.Get())
             old->SetActive(false);
     currentWeapon = index;
     weaponList[static_cast<size_t>(index)].weapon->SetActive(true);
-    return true;
+}
+
+float WeaponRack::PutAwayShare() const {
+    const Weapon* held = CurrentWeapon();
+    if (switchTo_ < 0 || !held) return 0;
+    const float time = held->HolsterTime();
+    return time > 0 ? std::clamp((engine::Time::time() - putAwayFrom_) / time, 0.0f, 1.0f) : 1.0f;
 }
 
 void WeaponRack::Step(int direction) {
     const int n = static_cast<int>(weaponList.size());
     if (n == 0) return;
-    int i = currentWeapon < 0 ? 0 : currentWeapon;
+    int i = switchTo_ >= 0 ? switchTo_ : currentWeapon < 0 ? 0 : currentWeapon;
     for (int tried = 0; tried < n; ++tried) {
         i = ((i + direction) % n + n) % n;
         if (SelectWeapon(i)) return;
@@ -56,6 +85,15 @@ void WeaponRack::Step(int direction) {
 }
 
 void WeaponRack::Update() {
+    if (switchTo_ >= 0) {
+        Weapon* held = CurrentWeapon();
+        if (!held || PutAwayShare() >= 1) {
+            const int to = switchTo_;
+            switchTo_ = -1;
+            if (held) held->PutAway(false);
+            if (IsCarried(to)) Take(to);
+        }
+    }
     const int step = platform::Input::Current().weaponStep;
     if (step > 0) NextWeapon();
     if (step < 0) PrevWeapon();

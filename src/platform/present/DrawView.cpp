@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ModelLook.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/present/Focus.h"
@@ -18,6 +19,7 @@
 #include "platform/kit/Weapon.h"
 #include "platform/present/ModalStack.h"
 #include "platform/present/UiPointer.h"
+#include "platform/text/Texts.h"
 
 namespace present {
 namespace {
@@ -166,6 +168,10 @@ void ViewCollector::CollectZombie(DrawView& out, engine::SceneObject& o, Tracked
     if (const engine::SceneObject* head = body->FindChild("Head"))
         if (const engine::SceneObject* hundred = head->FindChild("Hundred"))
             z.headShot = dead && (hundred->ownActive() || t.hitPart == ZombieBodyPart::Head);
+    if (const auto* look = o.GetComponent<engine::ModelLook>()) {
+        z.model = look->file;
+        z.modelScale = look->scale;
+    }
     out.zombies.push_back(z);
     if (auto* marker = o.GetComponent<kit::MinimapMarker>(); marker && marker->shown())
         out.minimap.push_back({at.x, at.z, marker->color, marker->size});
@@ -176,6 +182,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
     out.shapes.clear();
     out.zombies.clear();
     out.widgets.clear();
+    out.wordsUsed = 0;
     out.minimap.clear();
     out.blasts.clear();
     out.camera = {};
@@ -246,6 +253,18 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
             out.gun.sinceDrawn = now - heldSince_;
             out.gun.sinceShot = now - shots.cueAt;
             out.gun.aiming = platform::Input::Current().aim;
+            if (kit::Weapon::handlingOn) {
+                out.gun.putAway = weapons->PutAwayShare();
+                out.gun.drawSeconds = weapon->HolsterTime();
+                out.gun.kickUp = weapon->lastKickUp();
+                out.gun.kickRight = weapon->lastKickRight();
+            }
+            out.gun.shotFrom = weapon->lastShotFrom();
+            out.gun.shotDirection = weapon->lastShotDirection();
+            if (const auto* look = weapon->sceneObject()->GetComponent<engine::ModelLook>()) {
+                out.gun.model = look->file;
+                out.gun.modelScale = look->scale;
+            }
         }
         out.playerInControl = !player->dead() && engine::Time::timeScale() > 0;
         if (options.reducedMotion) {
@@ -374,7 +393,9 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
             if (auto* text = dynamic_cast<engine::Text*>(c.get())) {
                 if (text->text.empty()) continue;
                 DrawWidget& d = add(WidgetKind::Text, *text, text->color);
-                d.text = text->text;
+                if (out.wordsUsed == out.words.size()) out.words.emplace_back();
+                d.text = platform::Texts::Shown(*text, options.language, out.words[out.wordsUsed]);
+                if (d.text.data() == out.words[out.wordsUsed].data()) ++out.wordsUsed;
                 d.fontSize = text->fontSize;
                 if (auto* button = o->GetComponent<engine::Button>(); button && !button->interactable)
                     d.interactable = false;

@@ -8,6 +8,8 @@
 // next engine step. Collecting only reads the scene: it never changes a
 // result of the game.
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -91,6 +93,12 @@ struct HeldGun {
     float sinceDrawn = 1e9f;  // seconds since this gun came to hand
     float sinceShot = 1e9f;   // seconds since its last shot
     bool aiming = false;      // down the sights
+    float putAway = 0;        // 0..1 while it is being put away before the next gun comes
+    float drawSeconds = 0.35f;  // how long it takes to come to hand
+    float kickUp = 0, kickRight = 0;  // degrees its last shot kicked the view (0 where the game gives no kick)
+    Vec3 shotFrom, shotDirection;     // its last shot's line (no direction before one)
+    std::string_view model;   // a model file drawn instead of the gun's generated look (engine::ModelLook); empty: none
+    float modelScale = 1;
 };
 
 struct Blast {
@@ -127,6 +135,8 @@ struct DrawZombie {
     bool dead = false;
     float sinceDeath = 0;
     bool headShot = false;    // killed by a shot to the head
+    std::string_view model;   // a model file drawn instead of the generated body (engine::ModelLook); empty: none
+    float modelScale = 1;
 };
 
 struct DrawView {
@@ -144,6 +154,10 @@ struct DrawView {
     ScreenLayout layout;  // how the widgets' rectangles above were placed on the screen
     // A live player walks and looks, no modal layer shows and the game runs: the pointer is captured.
     bool playerInControl = false;
+    // The words of texts shown in another language than the game's English, where the tables hold
+    // them only in parts: kept from frame to frame so a steady frame reuses them.
+    std::deque<std::string> words;
+    size_t wordsUsed = 0;
 };
 
 // Reads the loaded scenes into a view, remembering enough between frames to
@@ -154,6 +168,7 @@ public:
         float fieldOfView = 70;
         bool showTouchControls = false;  // the player's on-screen controls
         bool reducedMotion = false;      // the bite's red edge, the muzzle flash and the recoil's kick toned down
+        std::string language = "en";     // of the texts drawn (platform/text/Texts.h)
     };
     static constexpr float kReducedMotion = 0.3f;  // of each flash and kick, with reduced motion
     void Collect(DrawView& out, const Options& options);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "platform/text/Texts.h"
+
 namespace present {
 namespace {
 
@@ -46,11 +48,18 @@ void SoundCaptions::Heard(std::string_view clip, engine::Vec3 position, engine::
                           float now) {
     const auto it = Descriptions().find(clip);
     if (it == Descriptions().end()) return;
-    std::string text = it->second.words;
+    // In the chosen language as it is heard; words that are no text key are shown as they are.
+    const std::string language = platform::Texts::Chosen();
+    auto say = [&](const std::string& key, std::string_view otherwise) {
+        const std::string* own = platform::Texts::Find(language, key);
+        if (!own) own = platform::Texts::Find("en", key);
+        return own ? *own : std::string(otherwise);
+    };
+    std::string text = say(it->second.words, it->second.words);
     if (it->second.placed) {
         if (std::fabs(Bearing(position, listener, forward)) <= kSightDegrees) return;  // the player sees it
-        text += " - ";
-        text += Side(position, listener, forward);
+        const std::string_view side = Side(position, listener, forward);
+        text += " - " + say("caption.side." + std::string(side), side);
     }
     // The same words again renew their line instead of stacking a copy.
     std::erase_if(shown_, [&](const Shown& s) { return s.text == text; });

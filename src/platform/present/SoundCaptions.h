@@ -19,7 +19,8 @@ public:
     static constexpr size_t kMostLines = 3;       // the newest; older ones give way
     static constexpr float kSightDegrees = 40.0f;  // either side of the facing: in sight, no side named
 
-    // The words for a clip; `placed` ones name their side and are left out while in sight.
+    // The words for a clip (a text key, or words shown as they are); `placed` ones name their side
+    // (its words the text key "caption.side." + the side) and are left out while in sight.
     static void Describe(std::string clip, std::string words, bool placed);
     static void ForgetDescriptions();
 

@@ -33,6 +33,7 @@ constexpr std::array<SettingRange, Settings::IdCount> kRanges{{
     {"SettingsCaptions", 0, 1, 0, 1},
     {"SettingsTextSize", 0, 2, 0, 1},  // 100 %, 125 %, 150 %
     {"SettingsReducedMotion", 0, 1, 0, 1},
+    {"SettingsLanguage", 0, 2, 0, 1},  // 0: the system's; 1: English; 2: Deutsch (platform/text/Texts.h)
 }};
 
 struct Binding {

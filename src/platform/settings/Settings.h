@@ -3,7 +3,7 @@
 // of its own: look sensitivity and inversion (mouse and pad apart), field of
 // view, the three volumes, fullscreen, the window's options (aiming, aim
 // assist, the crosshair, vsync and frame-rate cap, captions, text size,
-// reduced motion), and what is bound to each action, on the keyboard and
+// reduced motion, the language), and what is bound to each action, on the keyboard and
 // mouse and on a game controller. A value missing or out of range (a damaged
 // or hand-edited store) reads as its default, clamped into range, so a bad
 // store never makes the game unplayable.
@@ -46,7 +46,7 @@ public:
         MouseSensitivity, InvertLook, FieldOfView, MasterVolume, MusicVolume, EffectsVolume, Fullscreen,
         PadLookSpeed, PadInvertLook, AimLookSpeed, AimToggle, PadAimAssist, MouseAimAssist,
         CrosshairShape, CrosshairSize, CrosshairColour, Vsync, FrameRateCap,
-        Captions, TextSize, ReducedMotion,
+        Captions, TextSize, ReducedMotion, Language,
         IdCount
     };
 

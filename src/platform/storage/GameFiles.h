@@ -1,5 +1,5 @@
 #pragma once
-// The game's own read-only files (the font, and any data file shipped with
+// The game's own read-only files (the icon, and any data file shipped with
 // it), found relative to the program, never at a fixed system path:
 //   1. PROGRAM_DIR/data/NAME        a folder unpacked anywhere, the game beside its data
 //   2. PROGRAM_DIR/REL/NAME         the installed layout: REL leads from the

@@ -3,16 +3,21 @@
 // dialog, and every call told as a platform event.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/DesktopAdSdk.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Events.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Widgets.h"
+#include "platform/storage/DataFolder.h"
+#include "support/TempFolder.h"
 
 using engine::Engine;
 using platform::AdNotification;
@@ -37,7 +42,9 @@ protected:
     DesktopAdSdk* sdk = nullptr;
     std::vector<std::string> events;
     int listener = -1;
+    testsupport::TempFolder dir;
     void SetUp() override {
+        platform::DataFolder::SetOverride(dir.Path());
         platform::RegisterAdSdkOperations();
         Use({});
         listener = engine::Events::AddListener([this](std::string_view kind, std::string_view detail) {
@@ -167,4 +174,43 @@ TEST_F(DesktopAds, TheConsentDialogTakesAcceptOrDeclineAndTheStatusFollows) {
     EXPECT_EQ(sdk->CurrentConsentStatus(), ConsentStatus::Granted);
     sdk->RevokeConsent();
     EXPECT_EQ(sdk->CurrentConsentStatus(), ConsentStatus::Denied);
+}
+
+TEST_F(DesktopAds, TheConsentAnswerIsKeptForTheNextStartAndADamagedRecordAsksAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(DesktopAdSdk&)> answer;  // nothing: the record is planted instead
+        std::string planted;
+        ConsentStatus next;
+        bool warned;
+    };
+    const auto accept = [this](DesktopAdSdk& s) {
+        s.LoadConsentDialog();
+        Seconds(0.55);
+        s.ShowConsentDialog();
+        ASSERT_TRUE(Panel("AdConsentAccept")->GetComponent<engine::Button>()->Press().ok);
+        Engine::RunFrames(1);
+    };
+    const std::vector<Case> cases = {
+        {"accepted on the dialog", accept, "", ConsentStatus::Granted, false},
+        {"granted by the game", [](DesktopAdSdk& s) { s.GrantConsent(); }, "", ConsentStatus::Granted, false},
+        {"revoked from the menu", [](DesktopAdSdk& s) { s.RevokeConsent(); }, "", ConsentStatus::Denied, false},
+        {"no record", nullptr, "", ConsentStatus::Unknown, false},
+        {"a record of another kind", nullptr, "maybe\n", ConsentStatus::Unknown, true},
+        {"a torn record", nullptr, "gran", ConsentStatus::Unknown, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir.File("ad-consent.txt"));
+        Use({});
+        if (c.answer) c.answer(*sdk);
+        else if (!c.planted.empty()) testsupport::WriteText(dir.File("ad-consent.txt"), c.planted);
+        engine::LogCapture log;
+        Use({});  // the next start
+        EXPECT_EQ(sdk->CurrentConsentStatus(), c.next);
+        EXPECT_EQ(sdk->CurrentConsentStatus(), c.next) << "read once";
+        int warnings = 0;
+        for (const engine::LogLine& line : log.Lines()) warnings += line.level == engine::LogLevel::Warning;
+        EXPECT_EQ(warnings, c.warned ? 1 : 0);
+    }
 }
