@@ -200,6 +200,12 @@ public:
         Grow(lo, hi);
     }
     bool Empty() const { return boxes_.empty(); }
+    // Shrinks the box round every box back to them (it only grows as they move).
+    void Tighten() {
+        allLo_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        allHi_ = -allLo_;
+        for (const Box& b : boxes_) Grow(b.lo, b.hi);
+    }
 
     // Calls f(slot) once for every box that meets [lo, hi].
     template <class F>
@@ -432,6 +438,8 @@ struct PhysicsWorld::Impl {
         int loose = -1;         // its place among the loose boxes, while queryOnly and inWorld
         int uid = 0;            // its broadphase id, kept for its next time in Bullet
         int bulletPlace = -1;   // in looseInBullet, while a loose box is in Bullet
+        btVector3 ballCentre;   // the shape's bounding ball in its own frame
+        float ballRadius = 0.0f;
         std::uint32_t stamp = 0;
         ColliderShape shape;
         bool isTrigger = false;
@@ -828,6 +836,7 @@ struct PhysicsWorld::Impl {
         ++stamp;
         wanted.clear();
         if (dynamicInWorld > 0 && !loose.Empty()) {
+            loose.Tighten();  // most corpses lie far from the living: one look at the box round them all
             const float t = static_cast<float>(seconds) + settings.fixedStep;
             const float fall = 0.5f * settings.gravity.Length() * t * t;
             btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
@@ -835,12 +844,9 @@ struct PhysicsWorld::Impl {
                 const btRigidBody* body = moving[i];
                 if (body->isStaticOrKinematicObject()) continue;
                 const Slot& d = slots[static_cast<std::size_t>(body->getUserIndex())];
-                btVector3 center;
-                btScalar radius;
-                body->getCollisionShape()->getBoundingSphere(center, radius);
-                center = body->getWorldTransform() * center;
-                const float reach =
-                    radius + body->getLinearVelocity().length() * t + fall + kLooseSlack + 2 * gContactBreakingThreshold;
+                const btVector3 center = body->getWorldTransform() * d.ballCentre;
+                const float reach = d.ballRadius + body->getLinearVelocity().length() * t + fall + kLooseSlack +
+                                    2 * gContactBreakingThreshold;
                 const btVector3 r(reach, reach, reach);
                 loose.Meeting(center - r, center + r, [&](int index) {
                     Slot& b = slots[static_cast<std::size_t>(index)];
@@ -1023,6 +1029,9 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
         position = {};
         rotation = Quat::Identity();
     }
+    btScalar ballRadius = 0;
+    s.btShape->getBoundingSphere(s.ballCentre, ballRadius);
+    s.ballRadius = ballRadius;
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.btShape.get());
     info.m_startWorldTransform = btTransform(ToBt(Normalized(rotation)), ToBt(position));
     s.body = std::make_unique<btRigidBody>(info);
