@@ -3,9 +3,12 @@
 #include <string>
 
 #include "content/Builders.h"
+#include "content/GameData.h"
+#include "content/TextFiles.h"
 #include "menus/LevelSelection.h"
 #include "menus/ListButton.h"
 #include "platform/engine/Engine.h"
+#include "platform/text/Texts.h"
 
 namespace content {
 
@@ -30,6 +33,14 @@ void BuildLevelButton(LevelSelection& map, SceneObject* page, int level) {
     list->Number = level;
     list->butonNO = button->sceneObject()->GetComponent<engine::Text>();
     map.LevelButtons.push_back(button);
+
+    // The place the level is fought in, small along the tile's top.
+    const std::vector<LevelRow>& rows = LoadedGameData().levels;
+    if (static_cast<size_t>(level) <= rows.size() && !rows[static_cast<size_t>(level) - 1].title.empty()) {
+        engine::Text* place = Label("Place" + number, button->sceneObject(), {slot.x + 6, slot.y + 10, slot.width - 12, 28},
+                                    std::string(), Color(0.78f, 0.84f, 0.78f), 20);
+        platform::Texts::SetWithEnglish(*place, LevelTitleKey(level), rows[static_cast<size_t>(level) - 1].title);
+    }
 
     SceneObject* lock = Picture("Lock" + number, button->sceneObject(), {slot.x + 90, slot.y + 90, 48, 48}, "lock",
                                Color(0.9f, 0.8f, 0.2f))->sceneObject();

@@ -71,7 +71,7 @@ void BuildPlayerSelectionScene() {
     shop->GunPriceTxt = Label("GunPriceTxt", canvas, {460, 520, 360, 56}, "", Color(1, 0.85f, 0.2f), 40);
     ui.InfoText = Label("InfoText", canvas, {760, 360, 480, 140}, "", Color::White(), 24);
     // The gun on show, large, where the player looks first: the left half under its name.
-    ui.InfoImage = Picture("InfoImage", canvas, {90, 200, 500, 250}, "");
+    ui.InfoImage = Picture("InfoImage", canvas, {160, 200, 430, 250}, "");  // between the < and > buttons
     ui.Speed_Bar = StatBar("Speed_Bar", "RangeText", Words{"shop.range"}, canvas, 230, ui.RangeText);
     ui.Handling_Bar = StatBar("Handling_Bar", "AccuracyText", Words{"shop.accuracy"}, canvas, 272, ui.AccuracyText);
     ui.Acceleration_Bar = StatBar("Acceleration_Bar", "DamageText", Words{"shop.damage"}, canvas, 314, ui.DamageText);

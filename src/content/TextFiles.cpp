@@ -87,6 +87,12 @@ std::string ObjectiveKey(int level, int objective) {
     return key;
 }
 
+std::string LevelTitleKey(int level) {
+    char key[32];
+    std::snprintf(key, sizeof key, "levels.%02d.title", level);
+    return key;
+}
+
 std::string GunTextKey(size_t shopGun, const char* field) {
     return "guns.Gun" + std::to_string(shopGun) + "." + field;
 }
@@ -107,6 +113,7 @@ platform::TextTable ReadTextFile(const platform::data::JsonValue& root, const st
         // A file with problems has no words to judge against: every key it could have is taken unjudged.
         constexpr int kMostObjectives = 10, kShopGuns = 8;
         for (size_t level = 0; level < data.levels.size(); ++level) {
+            known.emplace_back(LevelTitleKey(static_cast<int>(level + 1)), data.levels[level].title);
             const std::vector<std::string>& said = data.levels[level].instructions;
             for (size_t k = 0; k < (said.empty() ? kMostObjectives : said.size()); ++k)
                 known.emplace_back(ObjectiveKey(static_cast<int>(level + 1), static_cast<int>(k + 1)),

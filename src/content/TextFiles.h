@@ -23,6 +23,8 @@ const std::vector<std::string>& TextKeys();
 
 // "levels.07.objectives.2": objective `objective` (from 1) of level `level`.
 std::string ObjectiveKey(int level, int objective);
+// "levels.01.title": the name of a level's place (from 1), shown on the level map.
+std::string LevelTitleKey(int level);
 // "guns.Gun3.title", "guns.Gun3.info": a shop gun's (from 0) title or description.
 std::string GunTextKey(size_t shopGun, const char* field);
 

@@ -223,6 +223,31 @@ GunPose PoseGun(const present::HeldGun& gun) {
     return p;
 }
 
+void ShowcaseShapes(std::string_view name, Quat turn, std::vector<present::DrawShape>& out, float& radius) {
+    const GunModel& model = GunModelFor(name);
+    const Quat alongZ = Quat::AngleAxis(90, Vec3::Right());
+    // A part's reach from its centre, taken as the same along every axis: enough to find the gun's middle.
+    Vec3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
+    for (const GunPart& part : model.parts) {
+        const float half = std::max({part.size.x, part.size.y, part.size.z}) / 2;
+        low = {std::min(low.x, part.at.x - half), std::min(low.y, part.at.y - half), std::min(low.z, part.at.z - half)};
+        high = {std::max(high.x, part.at.x + half), std::max(high.y, part.at.y + half),
+                std::max(high.z, part.at.z + half)};
+    }
+    const Vec3 middle = model.parts.empty() ? Vec3{} : (low + high) * 0.5f;
+    radius = model.parts.empty() ? 0.1f : (high - low).Length() / 2;
+    for (const GunPart& part : model.parts) {
+        present::DrawShape s;
+        s.kind = part.kind;
+        s.position = turn.Rotate(part.at - middle);
+        s.rotation = part.alongBarrel ? turn * alongZ : turn;
+        s.size = part.size;
+        s.color = part.color;
+        s.castsShadow = false;
+        out.push_back(s);
+    }
+}
+
 void GunShapes(const present::HeldGun& gun, Vec3 eye, Quat camera, std::vector<present::DrawShape>& out) {
     const GunModel& model = GunModelFor(gun.name);
     const GunPose pose = PoseGun(gun);

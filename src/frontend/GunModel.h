@@ -46,6 +46,10 @@ struct GunPose {
 };
 GunPose PoseGun(const present::HeldGun& gun);
 
+// The gun on show in the shop: its parts at life size with the middle of the gun at the origin, turned by
+// `turn`; `radius` is how far from the middle its farthest part reaches, to frame it by.
+void ShowcaseShapes(std::string_view name, present::Quat turn, std::vector<present::DrawShape>& out, float& radius);
+
 // The gun's shapes for this frame in the world, from the camera's place and turn.
 void GunShapes(const present::HeldGun& gun, present::Vec3 eye, present::Quat camera, std::vector<present::DrawShape>& out);
 

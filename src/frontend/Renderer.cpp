@@ -1,8 +1,10 @@
 #include "frontend/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "frontend/Effects.h"
@@ -411,6 +413,76 @@ void Renderer::DrawGun(const present::DrawView& view, const float* viewProjectio
         gunShapes_.push_back(core);
         DrawShapes(gunShapes_, viewProjection, 1);
     }
+}
+
+// A shop gun's picture ("gun3_picture" is Gun3) is the gun itself: its model lit as on a counter, turning
+// slowly to and fro in front of a plain backdrop, drawn in the picture's rectangle among the widgets.
+bool Renderer::DrawGunPreview(const present::DrawWidget& w) {
+    const std::string_view sprite = w.sprite;
+    constexpr std::string_view kPrefix = "gun", kSuffix = "_picture";
+    if (sprite.size() != kPrefix.size() + 1 + kSuffix.size() || !sprite.starts_with(kPrefix) ||
+        !sprite.ends_with(kSuffix) || sprite[kPrefix.size()] < '0' || sprite[kPrefix.size()] > '9')
+        return false;
+    const std::string name = "Gun" + std::string(1, sprite[kPrefix.size()]);
+    const present::CanvasRect& r = w.rect;
+    if (r.width < 8 || r.height < 8) return true;
+    constexpr float kFlatQuad = 0;  // the widgets' plain colour
+    Quad(r.x, r.y, r.width, r.height, {0.58f, 0.6f, 0.6f, w.alpha}, kFlatQuad);
+    Quad(r.x, r.y + r.height * 0.66f, r.width, r.height * 0.34f, {0.4f, 0.34f, 0.28f, w.alpha}, kFlatQuad);
+    FlushUi(0);
+    if (w.alpha < 0.5f) return true;  // sliding in: the backdrop alone
+
+    // The rectangle in framebuffer pixels, from the bottom left as GL counts them.
+    const float framebufferHeight = uiArea_.height * textScale_;
+    const auto px = static_cast<GLint>(std::lround((r.x - uiArea_.x) * textScale_));
+    const auto width = static_cast<GLsizei>(std::lround(r.width * textScale_));
+    const auto height = static_cast<GLsizei>(std::lround(r.height * textScale_));
+    const auto py = static_cast<GLint>(std::lround(framebufferHeight - (r.y - uiArea_.y) * textScale_)) - height;
+    if (width <= 0 || height <= 0) return true;
+
+    static const auto shown = std::chrono::steady_clock::now();
+    const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - shown).count();
+    const Quat turn = Quat::AngleAxis(-18 + 28 * std::sin(seconds * 0.7f), Vec3::Up()) *
+                      Quat::AngleAxis(-6, Vec3::Forward());
+    gunShapes_.clear();
+    float radius = 0.1f;
+    ShowcaseShapes(name, turn, gunShapes_, radius);
+
+    // Seen from its right side, the barrel to the right, from far enough that the whole gun fits.
+    constexpr float kFov = 30;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    // Most of the width for the gun's length, as long as its height still fits.
+    const float halfAcross = std::tan(kFov * kPi / 360.0f) * std::min(aspect, 1.8f);
+    const float distance = radius / (0.8f * halfAcross);
+    const Vec3 eye{distance, radius * 0.25f, 0};
+    const Quat look = Quat::LookRotation(Vec3{} - eye);
+    const Matrix viewProjection = Multiply(Perspective(kFov, aspect), ViewMatrix(eye, look));
+
+    glViewport(px, py, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(px, py, width, height);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glUseProgram(lit_);
+    Uniform(lit_, "uSunDirection", Vec3{-0.45f, -0.7f, 0.55f}.Normalized());
+    Uniform(lit_, "uSunColor", Vec3{0.95f, 0.9f, 0.82f});
+    Uniform(lit_, "uAmbient", Vec3{0.55f, 0.56f, 0.6f});
+    Uniform(lit_, "uCamera", eye);
+    Uniform(lit_, "uFogColor", Vec3{0.1f, 0.11f, 0.12f});
+    glUniform2f(glGetUniformLocation(lit_, "uFog"), 1000.0f, 2000.0f);
+    DrawShapes(gunShapes_, viewProjection.m, 0);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, static_cast<GLsizei>(std::lround(uiArea_.width * textScale_)),
+               static_cast<GLsizei>(std::lround(framebufferHeight)));
+    glActiveTexture(GL_TEXTURE0);
+    return true;
 }
 
 }  // namespace frontend

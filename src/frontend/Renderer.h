@@ -78,6 +78,7 @@ private:
     void DrawAmmo(const present::HeldGun& gun, const present::ScreenLayout& layout);
     // False (and one error line per name) for a picture without a drawing, which is left out.
     bool DrawPicture(const present::DrawWidget& w);
+    bool DrawGunPreview(const present::DrawWidget& w);  // a shop gun's picture as its model, turning
     friend struct PicturePainter;
 
     bool ready_ = false;

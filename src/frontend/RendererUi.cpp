@@ -271,13 +271,68 @@ void Stopwatch(const PicturePainter& p) {
     p.at(0.46f, 0.54f, 0.08f, 0.08f, dark, kDisc);
 }
 
+// The main menu's backdrop: the town at night under a low red glow, a pale moon, lit windows in the
+// skyline and the dead walking in from both sides, clear of the menu's column of buttons.
+void NightTown(const PicturePainter& p) {
+    constexpr int kBands = 16;
+    for (int k = kBands - 1; k >= 0; --k) {  // the sky, darkest overhead: each band over the lower ones' tops
+        const float t = static_cast<float>(k) / (kBands - 1);
+        p.at(0, 0, 1, 0.62f * (t + 1.0f / kBands), p.Tint({0.04f + 0.26f * t * t, 0.05f + 0.07f * t * t, 0.11f + 0.02f * t, 1}));
+    }
+    p.at(0.055f, 0.0f, 0.17f, 0.3f, p.Tint({0.9f, 0.85f, 0.7f, 0.08f}), kDisc);  // the moon's halo, left of the title
+    p.at(0.095f, 0.06f, 0.09f, 0.16f, p.Tint({0.92f, 0.9f, 0.78f, 1}), kDisc);
+    p.at(0.12f, 0.09f, 0.025f, 0.04f, p.Tint({0.8f, 0.78f, 0.66f, 1}), kDisc);
+    // The skyline: two rows of roofs, the far one paler in the haze; a window lit here and there.
+    static constexpr float kFar[] = {0.2f, 0.28f, 0.16f, 0.34f, 0.22f, 0.3f, 0.18f, 0.4f, 0.26f, 0.2f, 0.32f, 0.24f};
+    static constexpr float kNear[] = {0.14f, 0.2f, 0.11f, 0.24f, 0.16f, 0.12f, 0.22f, 0.15f, 0.19f, 0.13f};
+    const float farWidth = 1.0f / std::size(kFar), nearWidth = 1.0f / std::size(kNear);
+    for (size_t k = 0; k < std::size(kFar); ++k)
+        p.at(farWidth * static_cast<float>(k), 0.62f - kFar[k], farWidth + 0.002f, kFar[k] + 0.01f,
+             p.Tint({0.12f, 0.08f, 0.1f, 1}));
+    for (int k = 0; k < 4; ++k)  // haze behind the near roofs, thickest low down
+        p.at(0, 0.6f + 0.02f * static_cast<float>(k), 1, 0.1f - 0.02f * static_cast<float>(k),
+             p.Tint({0.55f, 0.3f, 0.28f, 0.035f}));
+    for (size_t k = 0; k < std::size(kNear); ++k) {
+        const float x = nearWidth * static_cast<float>(k) - 0.02f, top = 0.7f - kNear[k];
+        p.at(x, top, nearWidth * 0.86f, kNear[k] + 0.01f, p.Tint({0.06f, 0.05f, 0.06f, 1}));
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                if ((k * 7 + static_cast<size_t>(row) * 3 + static_cast<size_t>(col) * 5) % 4 == 0)
+                    p.at(x + nearWidth * (0.14f + 0.24f * static_cast<float>(col)), top + 0.03f + 0.05f * row,
+                         nearWidth * 0.1f, 0.022f, p.Tint({0.95f, 0.72f, 0.32f, 0.85f}));
+    }
+    p.at(0, 0.7f, 1, 0.3f, p.Tint({0.05f, 0.05f, 0.045f, 1}));    // the road in front
+    p.at(0, 0.79f, 1, 0.012f, p.Tint({0.3f, 0.28f, 0.2f, 1}));    // its kerb
+    // The walkers, arms out, the nearer the bigger: x and feet as shares, height as a share of the height.
+    struct Walker {
+        float x, feet, height;
+        bool facesRight;
+    };
+    static constexpr Walker kWalkers[] = {{0.05f, 0.97f, 0.36f, true},  {0.2f, 0.9f, 0.26f, true},
+                                          {0.3f, 0.84f, 0.18f, true},   {0.7f, 0.85f, 0.19f, false},
+                                          {0.82f, 0.93f, 0.3f, false},  {0.93f, 0.99f, 0.4f, false}};
+    const Color body = p.Tint({0.015f, 0.02f, 0.015f, 1});
+    const float across = p.w.rect.height / std::max(p.w.rect.width, 1.0f);  // a height share in width shares
+    for (const Walker& z : kWalkers) {
+        const float h = z.height, w = h * across;  // the figure's height, and the same length across
+        const float top = z.feet - h, reach = z.facesRight ? 1.0f : -1.0f;
+        p.at(z.x - 0.1f * w, top, 0.2f * w, 0.18f * h, body, kDisc);                            // the head
+        p.at(z.x - 0.12f * w, top + 0.16f * h, 0.24f * w, 0.42f * h, body);                     // the body
+        p.at(z.x - 0.11f * w, top + 0.56f * h, 0.09f * w, 0.44f * h, body);                     // a leg
+        p.at(z.x + 0.03f * w, top + 0.56f * h, 0.09f * w, 0.4f * h, body);                      // the other, mid-step
+        p.at(reach > 0 ? z.x : z.x - 0.42f * w, top + 0.22f * h, 0.42f * w, 0.07f * h, body);   // an arm held out
+        p.at(reach > 0 ? z.x : z.x - 0.36f * w, top + 0.3f * h, 0.36f * w, 0.06f * h, body);    // and the other
+    }
+}
+
 // Every picture a scene names, with its drawing. A name not here draws nothing.
 const std::map<std::string, Painting, std::less<>>& Paintings() {
     static const std::map<std::string, Painting, std::less<>> table = [] {
         std::map<std::string, Painting, std::less<>> t{
             {"", Plain},  // no picture: a panel's backdrop
             {"bar_fill", Plain},
-            {"main_menu", Plain},  // backdrops of the menus, in their colour
+            {"main_menu", NightTown},
+            // backdrops of the other menus, in their colour
             {"level_map", Plain},
             {"gun_shop", Plain},
             {"briefing_map", Plain},
@@ -351,6 +406,7 @@ void Renderer::DrawUi(const present::DrawView& view) {
         const auto& r = w.rect;
         switch (w.kind) {
             case WidgetKind::Image:
+                if (DrawGunPreview(w)) break;
                 if (DrawPicture(w) && w.sprite == "minimap_frame") DrawMinimap(view, w);
                 break;
             case WidgetKind::Slider:

@@ -70,11 +70,12 @@ TEST(Language, AConsoleRunWithDeutschChosenPrintsTheSameTranscriptAsWithEnglish)
                                "= The zombies overran you."})
         EXPECT_TRUE(Has(deutsch.transcript, answer)) << answer;
     // The same frames, drawn: English in the one, German in the other.
-    for (const char* words : {"PLAY", "SETTINGS", "LANGUAGE", "CHOOSE A LEVEL", "GUN SHOP", "PAUSED", "LEVEL FAILED"}) {
+    for (const char* words : {"PLAY", "SETTINGS", "LANGUAGE", "CHOOSE A LEVEL", "Outskirts", "GUN SHOP", "PAUSED",
+                              "LEVEL FAILED"}) {
         EXPECT_TRUE(Has(english.drawn, words)) << words;
         EXPECT_FALSE(Has(deutsch.drawn, words)) << words;
     }
-    for (const char* words : {"SPIELEN", "EINSTELLUNGEN", "SPRACHE", "WÄHLE EIN LEVEL", "WAFFENLADEN", "PAUSE",
+    for (const char* words : {"SPIELEN", "EINSTELLUNGEN", "SPRACHE", "WÄHLE EIN LEVEL", "Stadtrand", "WAFFENLADEN", "PAUSE",
                               "LEVEL VERLOREN", "Die Zombies haben dich überrannt.", "Halte das Diner, bis die Straße frei ist"})
         EXPECT_TRUE(Has(deutsch.drawn, words)) << words;
 }

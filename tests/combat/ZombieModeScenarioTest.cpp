@@ -296,8 +296,9 @@ TEST(ZombieModeScenario, AimAndShootAnswerWhenThereIsNothingToAimAt) {
         << "a shot, and nothing printed for it but its sound";
 }
 
-// The first level's tutorial is one of its three tasks: read through it while
-// fighting, and two kills finish the level with the tutorial counted once.
+// The first level's tutorial is one of its three tasks: its panel put away,
+// the task counts three game seconds later, and two kills finish the level
+// with the tutorial counted once.
 TEST(ZombieModeScenario, TheTutorialLevelIsWonByPlayWithTheTutorialsTaskCountedOnce) {
     testsupport::TempFolder dir;
     Play play(dir.Path().string());
@@ -306,16 +307,13 @@ TEST(ZombieModeScenario, TheTutorialLevelIsWonByPlayWithTheTutorialsTaskCountedO
     EXPECT_EQ(play.State()["GameManager"]["Objectives"], 3);
 
     EXPECT_TRUE(play.Do("tap InstructionOk1").empty());
-    play.ShootHeadsUntil(1);
-    play.Do("wait 3");
-    EXPECT_TRUE(play.Do("tap InstructionOk2").empty());
-    play.Do("wait 3");
-    EXPECT_EQ(play.State()["GameManager"]["Objectives"], 2) << "the tutorial has not reported yet";
-    EXPECT_TRUE(play.Do("tap InstructionOk3").empty());
-    auto finished = play.Do("wait 3");
+    play.Do("wait 2.8");
+    EXPECT_EQ(play.State()["GameManager"]["Objectives"], 3) << "the tutorial has not reported yet";
+    EXPECT_EQ(play.Do("active Instruction1"), std::vector<std::string>{"= false"}) << "no panel comes after it";
+    auto finished = play.Do("wait 0.4");
     nlohmann::json state = play.State();
-    EXPECT_EQ(state["GameManager"]["Objectives"], 1) << "one kill and the tutorial";
-    EXPECT_EQ(state["GameTutorial"]["x"], 4);
+    EXPECT_EQ(state["GameManager"]["Objectives"], 2) << "the tutorial";
+    EXPECT_EQ(state["GameTutorial"]["x"], 2);
     for (const std::string& line : finished) EXPECT_EQ(line.find("changes nothing"), std::string::npos) << line;
 
     play.ShootHeadsUntil(2);
@@ -329,7 +327,7 @@ TEST(ZombieModeScenario, TheTutorialLevelIsWonByPlayWithTheTutorialsTaskCountedO
     EXPECT_EQ(play.Do("active LevelComplete"), std::vector<std::string>{"= true"});
     EXPECT_EQ(play.Do("text TotalKillsText"), std::vector<std::string>{"= 2"});
     EXPECT_EQ(play.State()["SaveData"]["Level2"], 2);
-    EXPECT_EQ(play.Do("tap InstructionOk3"), std::vector<std::string>{"! no active button InstructionOk3"});
+    EXPECT_EQ(play.Do("tap InstructionOk1"), std::vector<std::string>{"! no active button InstructionOk1"});
 }
 
 // The pause dialog over the tutorial: the panel under it cannot be dismissed,
@@ -359,7 +357,7 @@ TEST(ZombieModeScenario, ThePauseDialogCoversTheTutorialPanelAndTheResumeReturns
     EXPECT_TRUE(play.Do("tap InstructionOk1").empty());
     EXPECT_EQ(play.State()["timeScale"], 1.0);
     play.Do("wait 3.1");
-    EXPECT_EQ(play.Do("active Instruction2"), std::vector<std::string>{"= true"});
+    EXPECT_EQ(play.State()["GameManager"]["Objectives"], 2) << "the tutorial's task, once it was put away";
 }
 
 // Reading the first panel for half a minute costs no hit points: the level
@@ -376,25 +374,21 @@ TEST(ZombieModeScenario, APlayerReadingTheTutorialIsNotOverrunMeanwhile) {
     EXPECT_EQ(play.State()["timeScale"], 1.0);
 }
 
-// A player who wins by three kills before the tutorial is through: the last
+// A player who wins by three kills before putting the tutorial away: the
 // panel dismissed after the win reports a task that changes nothing.
 TEST(ZombieModeScenario, TheTutorialLevelWonByKillsBeforeTheTutorialEndsIsWonOnce) {
     testsupport::TempFolder dir;
     Play play(dir.Path().string());
     play.Do("frames 2");
-    EXPECT_TRUE(play.Do("tap InstructionOk1").empty());
-    play.Do("wait 3");
-    EXPECT_TRUE(play.Do("tap InstructionOk2").empty());
-    play.Do("wait 3");
     play.ShootHeadsUntil(3);
     EXPECT_EQ(play.State()["GameManager"]["Objectives"], 0);
-    EXPECT_TRUE(play.Do("tap InstructionOk3").empty());
+    EXPECT_TRUE(play.Do("tap InstructionOk1").empty());
     bool toldLate = false;
     for (const std::string& line : play.Do("wait 3"))
         toldLate = toldLate || line == "log info Level->1 is already won: the task reported now changes nothing.";
     EXPECT_TRUE(toldLate);
     nlohmann::json state = play.State();
-    EXPECT_EQ(state["GameTutorial"]["x"], 4);
+    EXPECT_EQ(state["GameTutorial"]["x"], 2);
     EXPECT_EQ(state["GameManager"]["Objectives"], 0);
     play.Do("wait 3");
     EXPECT_EQ(play.Do("active LevelComplete"), std::vector<std::string>{"= true"});

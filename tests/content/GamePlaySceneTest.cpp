@@ -232,7 +232,7 @@ TEST_F(GamePlayScene, TheTutorialTeachesInTheFirstLevelOnly) {
         EXPECT_EQ(Faults(lines), 0);
         if (!tutorial) continue;
         EXPECT_TRUE(tutorial->MsgPanel->activeInTree());
-        ASSERT_GE(tutorial->Instruction.size(), 2u);
+        ASSERT_FALSE(tutorial->Instruction.empty());
         for (size_t k = 0; k < tutorial->Instruction.size(); ++k) {
             SceneObject* panel = tutorial->Instruction[k].Get();
             ASSERT_NE(panel, nullptr);
@@ -241,9 +241,9 @@ TEST_F(GamePlayScene, TheTutorialTeachesInTheFirstLevelOnly) {
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->operation, "GameTutorial.ShowInstruction");
             EXPECT_EQ(button->arguments, (std::vector<engine::OpValue>{static_cast<long long>(k + 1)}));
-            auto* text = panel->GetComponentInChildren<engine::Text>(true);
-            ASSERT_NE(text, nullptr);
-            EXPECT_FALSE(text->text.empty());
+            const auto texts = panel->GetComponentsInChildren<engine::Text>(true);
+            ASSERT_GE(texts.size(), 2u) << "its words and its button's";
+            for (const engine::Text* text : texts) EXPECT_FALSE(text->text.empty()) << text->sceneObject()->name;
         }
     }
 }

@@ -1,5 +1,5 @@
 // Pictures of the game drawn offscreen, read back region by region: the splash
-// logo, the main menu's play button, the level map's locks and a HUD button
+// logo, the main menu's night backdrop and play button, the shop's gun model, the level map's locks and a HUD button
 // where their rectangles say (a wide screen's HUD in its corners, no black bars), a
 // level's sky and ground, the crosshair in the colour it is given, a zombie
 // standing in front of the camera and a drum's blast.
@@ -185,6 +185,24 @@ TEST_F(PictureTest, ButtonsSitWhereTheScreenPlacesThemAndNothingIsBlackBeyondThe
     }
 }
 
+// The main menu stands in front of the town at night: a sky that lightens to a red glow at the
+// roofs, a pale moon left of the title, and the dead on the road below the buttons' sides.
+TEST_F(PictureTest, TheMainMenuStandsInFrontOfTheTownAtNight) {
+    Start("MainMenu");
+    if (IsSkipped()) return;
+    Do("wait 1");
+    Do("ad accept");
+    Do("frames 1");
+    const Picture picture = Take();
+    const Rgb overhead = picture.CanvasMean(300, 50, 60, 20), low = picture.CanvasMean(230, 300, 60, 20);
+    EXPECT_LT(overhead.r + overhead.g + overhead.b, 100) << "a night sky";
+    EXPECT_GT(low.r, overhead.r * 2) << "the glow over the roofs";
+    const Rgb moon = picture.CanvasMean(180, 110, 30, 20);
+    EXPECT_GT(moon.r + moon.g + moon.b, 600) << "the moon";
+    const Rgb walker = picture.CanvasMean(1185, 560, 20, 60), road = picture.CanvasMean(1240, 600, 20, 20);
+    EXPECT_LT(walker.r + walker.g + walker.b, road.r + road.g + road.b) << "a figure darker than the road behind";
+}
+
 // At 1280 x 720 the screen is the canvas: every widget is drawn at the rectangle the game gives it.
 TEST_F(PictureTest, AtSixteenByNineEveryWidgetIsDrawnAtItsOwnRectangle) {
     StartLevel(2);
@@ -264,6 +282,48 @@ TEST_F(PictureTest, ThePadsFocusedButtonIsFramedInWhite) {
     platform::Input::Edit().padInHand = false;  // the mouse moved: no frame
     const Rgb without = frame(Take(), play->rect);
     EXPECT_LT(Distance(without, onHelp), 20);
+}
+
+// The shop shows the gun on show as its model, lit and shaded like the one in hand (the flat
+// profile it replaced had four colours), each framed to fill the picture's width: a pistol stands
+// tall for its length, a sniper's rifle is long and low.
+TEST_F(PictureTest, TheGunShopShowsEachGunAsItsShadedModel) {
+    Start("PlayerSelection");
+    if (IsSkipped()) return;
+    Do("frames 3");
+    struct Seen {
+        int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1, shades = 0;
+        float tallness() const { return static_cast<float>(bottom - top) / static_cast<float>(right - left); }
+    };
+    auto look = [&] {
+        Do("frames 2");
+        const Picture picture = Take();
+        const engine::CanvasRect r = engine::Engine::Find("InfoImage")->GetComponent<engine::Image>()->rect;  // 1:1 at 1280 x 720
+        Seen seen;
+        std::vector<int> colours;
+        for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.y + r.height) - 2; ++y)
+            for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.x + r.width) - 2; ++x) {
+                const Rgb c = picture.At(x, y);
+                if (c.r + c.g + c.b > 250) continue;  // the backdrop and the counter are lighter than any gun
+                seen.left = std::min(seen.left, x);
+                seen.right = std::max(seen.right, x);
+                seen.top = std::min(seen.top, y);
+                seen.bottom = std::max(seen.bottom, y);
+                colours.push_back(static_cast<int>(c.r) / 4 * 4096 + static_cast<int>(c.g) / 4 * 64 +
+                                  static_cast<int>(c.b) / 4);
+            }
+        std::sort(colours.begin(), colours.end());
+        seen.shades = static_cast<int>(std::unique(colours.begin(), colours.end()) - colours.begin());
+        return seen;
+    };
+    const Seen pistol = look();
+    for (int k = 0; k < 5; ++k) Do("tap NextButton");
+    const Seen sniper = look();
+    for (const Seen* gun : {&pistol, &sniper}) {
+        EXPECT_GT(gun->right - gun->left, 60) << "a gun across the picture";
+        EXPECT_GT(gun->shades, 12) << "lit and shaded, not a flat profile";
+    }
+    EXPECT_GT(pistol.tallness(), sniper.tallness() * 1.5f) << "the pistol's grip and slide against the rifle's length";
 }
 
 TEST_F(PictureTest, TheLevelMapShowsALockOnLockedLevelsOnly) {
