@@ -307,9 +307,13 @@ private:
         bool big = false;
         mutable std::uint32_t stamp = 0;  // the query that last looked at it
     };
+    // One box in one cell; a bucket's entries are chained through `next`,
+    // and entries left free are chained from free_, so a crowd that keeps
+    // crossing cells reuses them and allocates nothing.
     struct Entry {
         int cx, cz;
         int box;
+        int next;
     };
 
     std::size_t Bucket(int cx, int cz) const {
@@ -318,8 +322,11 @@ private:
     }
     template <class F>
     void Visit(int cx, int cz, F&& f) {
-        for (const Entry& e : buckets_[Bucket(cx, cz)])
-            if (e.cx == cx && e.cz == cz) f(e.box);
+        for (int e = buckets_[Bucket(cx, cz)]; e >= 0;) {
+            const Entry& en = entries_[static_cast<std::size_t>(e)];
+            if (en.cx == cx && en.cz == cz) f(en.box);
+            e = en.next;
+        }
     }
     template <class F>
     void Offer(int box, const btVector3& lo, const btVector3& hi, F& f) {
@@ -341,7 +348,18 @@ private:
             return;
         }
         for (int cx = b.x0; cx <= b.x1; ++cx)
-            for (int cz = b.z0; cz <= b.z1; ++cz) buckets_[Bucket(cx, cz)].push_back({cx, cz, at});
+            for (int cz = b.z0; cz <= b.z1; ++cz) {
+                int& head = buckets_[Bucket(cx, cz)];
+                int e = free_;
+                if (e >= 0) {
+                    free_ = entries_[static_cast<std::size_t>(e)].next;
+                    entries_[static_cast<std::size_t>(e)] = {cx, cz, at, head};
+                } else {
+                    e = static_cast<int>(entries_.size());
+                    entries_.push_back({cx, cz, at, head});
+                }
+                head = e;
+            }
     }
     void Unfile(int at) {
         const Box& b = boxes_[static_cast<std::size_t>(at)];
@@ -351,24 +369,27 @@ private:
         }
         for (int cx = b.x0; cx <= b.x1; ++cx)
             for (int cz = b.z0; cz <= b.z1; ++cz) {
-                std::vector<Entry>& bucket = buckets_[Bucket(cx, cz)];
-                for (std::size_t i = 0; i < bucket.size(); ++i)
-                    if (bucket[i].box == at && bucket[i].cx == cx && bucket[i].cz == cz) {
-                        bucket[i] = bucket.back();
-                        bucket.pop_back();
+                for (int* link = &buckets_[Bucket(cx, cz)]; *link >= 0;) {
+                    Entry& en = entries_[static_cast<std::size_t>(*link)];
+                    if (en.box == at && en.cx == cx && en.cz == cz) {
+                        const int e = *link;
+                        *link = en.next;
+                        en.next = free_;
+                        free_ = e;
                         break;
                     }
+                    link = &en.next;
+                }
             }
     }
     // More buckets for more boxes; the reach starts again from the boxes as they are.
     void Refile() {
         std::size_t count = 64;
         while (count < boxes_.size() * 4) count *= 2;
-        buckets_.resize(count);
-        for (std::vector<Entry>& bucket : buckets_) {
-            bucket.clear();
-            bucket.reserve(8);
-        }
+        buckets_.assign(count, -1);
+        entries_.clear();
+        entries_.reserve(boxes_.size() * 8);
+        free_ = -1;
         big_.clear();
         allLo_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
         allHi_ = -allLo_;
@@ -384,7 +405,9 @@ private:
     }
 
     std::vector<Box> boxes_;
-    std::vector<std::vector<Entry>> buckets_;
+    std::vector<int> buckets_;  // each bucket's first entry, or -1
+    std::vector<Entry> entries_;
+    int free_ = -1;
     std::vector<int> big_;
     btVector3 allLo_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
     btVector3 allHi_{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
@@ -1089,8 +1112,12 @@ bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation, Bounds b
         Debug::LogWarning("Physics: refused a non-finite collider pose");
         return false;
     }
+    // Bullet refreshes every kinematic box in each substep anyway; a box
+    // refreshed here too would be done twice a frame. Nothing is woken here
+    // for such a move either, so where it was is not asked.
+    const bool atStep = bounds == Bounds::AtStep && s->kind == BodyKind::Kinematic;
     btVector3 lo, hi;
-    if (s->inWorld) s->body->getAabb(lo, hi);
+    if (s->inWorld && !atStep) s->body->getAabb(lo, hi);
     btTransform xf(ToBt(Normalized(rotation)), ToBt(position));
     s->body->setWorldTransform(xf);
     s->poseChanged = true;
@@ -1101,9 +1128,7 @@ bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation, Bounds b
         Impl::BoundsOf(*s, looseLo, looseHi);
         w.loose.Move(s->loose, looseLo, looseHi);
     }
-    if (s->inWorld && bounds == Bounds::AtStep && s->kind == BodyKind::Kinematic) {
-        // Bullet refreshes every kinematic box in each substep anyway; a box
-        // refreshed here too would be done twice a frame.
+    if (s->inWorld && atStep) {
         if (s->inBullet) w.staleBounds.push_back(id);
     } else if (s->inWorld) {
         if (s->inBullet) w.world.updateSingleAabb(s->body.get());
