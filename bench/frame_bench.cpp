@@ -143,6 +143,20 @@ void BM_FrameLevel20(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameLevel20)->Arg(0)->Arg(64)->ArgName("zombies")->Unit(benchmark::kMillisecond);
 
+// The Food Court at night a few seconds in: its eight nearest lamps lit, the torch on or off.
+void BM_FrameNight(benchmark::State& state) {
+    DrawnGame game;
+    if (!game.Open(state, "GamePlay")) return;
+    game.console->Execute("setpref SettingsTorch " + std::to_string(state.range(0)));
+    game.console->Execute("set GameManager.CurrentLevel 16");
+    game.console->Execute("load GamePlay");
+    game.console->Execute("wait 3");
+    state.counters["zombies"] = LivingZombies();
+    DrawLoop(state, game);
+    state.counters["lamps"] = static_cast<double>(game.view.lamps.size());
+}
+BENCHMARK(BM_FrameNight)->Arg(1)->Arg(0)->ArgName("torch")->Unit(benchmark::kMillisecond);
+
 // One walking zombie's pose and palette, mid-stride, hit a moment ago.
 void BM_PoseZombie(benchmark::State& state) {
     present::DrawZombie z;

@@ -2,6 +2,7 @@
 // frames: every line is answered or refused, and the game keeps running.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 namespace {
 
 bool Registered() {
+    if (!fuzzsupport::PrepareSqlite()) std::abort();  // before anything touches SQLite
     app::RegisterGameContent();
     return true;
 }

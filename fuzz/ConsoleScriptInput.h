@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/Console.h"
+#include "platform/engine/ProcessState.h"
 
 namespace fuzzsupport {
 
@@ -20,7 +21,7 @@ inline constexpr int64_t kFramesPerLine = 3;
 // The console is made afresh for every input, as a run of the game makes it:
 // its set-up resets the whole process state (objects, physics, time, seed,
 // sinks, statics) before the scene is built, so no input sees another's game.
-inline void RunConsoleScript(std::string_view script, const std::filesystem::path& folder, std::ostream& out) {
+inline void RunConsoleLines(std::string_view script, const std::filesystem::path& folder, std::ostream& out) {
     app::ConsoleOptions options;
     options.dataDir = folder.string();
     options.scene = "GamePlay";
@@ -42,6 +43,16 @@ inline void RunConsoleScript(std::string_view script, const std::filesystem::pat
         console.RunFrames(1);
     }
     console.Execute("state");
+}
+
+// The input's game is taken down again when it ends, as the end of a process
+// would: what one input made is freed by that input. libFuzzer runs an input
+// a second time whenever it made more blocks than it freed (to look for a
+// leak), and with each input's objects freed only by the next one's set-up,
+// every input that built more than the one before it ran twice.
+inline void RunConsoleScript(std::string_view script, const std::filesystem::path& folder, std::ostream& out) {
+    RunConsoleLines(script, folder, out);
+    engine::ProcessState::ResetAll();
 }
 
 }  // namespace fuzzsupport

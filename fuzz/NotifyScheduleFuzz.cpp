@@ -31,7 +31,7 @@ bool Same(const std::vector<platform::LocalNotification>& a, const std::vector<p
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path& folder = fuzzsupport::FreshFolder();
     platform::DataFolder::SetOverride(folder);
-    fuzzsupport::WriteBytes(folder / "notifications.json", std::string_view(reinterpret_cast<const char*>(data), size));
+    fuzzsupport::WriteBytes("notifications.json", std::string_view(reinterpret_cast<const char*>(data), size));
     platform::Notifications::ResetForNewProcess();
     platform::Notifications::SetClock([] { return int64_t{1'800'000'000}; });
 

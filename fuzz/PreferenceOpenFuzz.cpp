@@ -1,5 +1,6 @@
-// Bytes as "prefs.sqlite3": opening never crashes, and the store that comes of
-// it keeps what is set in it for the rest of the run.
+// Bytes as "prefs.sqlite3": opening never crashes, the store that comes of it
+// keeps what is set in it for the rest of the run, and closing it gives back
+// every block SQLite took for it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,13 +10,19 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool prepared = fuzzsupport::PrepareSqlite();
+    if (!prepared) std::abort();
     const std::filesystem::path& folder = fuzzsupport::FreshFolder();
-    fuzzsupport::WriteBytes(folder / "prefs.sqlite3", std::string_view(reinterpret_cast<const char*>(data), size));
+    fuzzsupport::WriteBytes("prefs.sqlite3", std::string_view(reinterpret_cast<const char*>(data), size));
 
-    platform::SqlitePreferenceStore store(folder);
-    (void)store.GetInt("coins", 0);
-    (void)store.HasKey("Currentlevel");
-    store.SetInt("coins", 1234);
-    if (store.GetInt("coins", 0) != 1234) std::abort();
+    const std::size_t before = fuzzsupport::LiveSqliteBlocks();
+    {
+        platform::SqlitePreferenceStore store(folder);
+        (void)store.GetInt("coins", 0);
+        (void)store.HasKey("Currentlevel");
+        store.SetInt("coins", 1234);
+        if (store.GetInt("coins", 0) != 1234) std::abort();
+    }
+    if (fuzzsupport::LiveSqliteBlocks() > before) std::abort();  // the store left SQLite's memory behind
     return 0;
 }

@@ -18,7 +18,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path& folder = fuzzsupport::FreshFolder();
     platform::DataFolder::SetOverride(folder);
-    fuzzsupport::WriteBytes(folder / "SavedGame.json",
+    fuzzsupport::WriteBytes("SavedGame.json",
                             std::string_view(reinterpret_cast<const char*>(data), size));
 
     SaveData::Instance = std::make_unique<SaveData>();

@@ -42,15 +42,26 @@ if [[ -n "$jobs" && "$jobs" -gt 1 && "${limit[0]}" == -max_total_time=* ]]; then
     fork=(-fork="$jobs")
 fi
 
+# Allocation and free stacks in a report are cut to their 8 innermost calls
+# (the sanitizer keeps 30): recording them at every allocation was a tenth of
+# a console input. The stack of the bad access itself stays whole, a crash
+# replayed by hand (build/fuzz/fuzz/TARGET FILE) shows every frame, and
+# ASAN_OPTIONS given from outside still have the last word.
+export ASAN_OPTIONS="malloc_context_size=8${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
 found="$ZT_ROOT/build/fuzz/found"
 for target in "${targets[@]}"; do
     seeds=("$ZT_ROOT/fuzz/corpus/$target")
     dict=()
+    schedule=()
     case "$target" in
         SaveLoaderFuzz)
             seeds+=("$ZT_ROOT/tests/data/json-test-suite/test_parsing")
             dict=(-dict="$ZT_ROOT/fuzz/dict/save.dict") ;;
-        ConsoleScriptFuzz) dict=(-dict="$ZT_ROOT/fuzz/dict/console.dict") ;;
+        # Every console input starts the game, so it meets some 15,000
+        # coverage features; libFuzzer's rare-feature schedule looks each one
+        # up in its table of rare ones after every input, a third of the run.
+        ConsoleScriptFuzz) dict=(-dict="$ZT_ROOT/fuzz/dict/console.dict"); schedule=(-entropic=0) ;;
         NotifyScheduleFuzz) dict=(-dict="$ZT_ROOT/fuzz/dict/schedule.dict") ;;
         PreferenceOpenFuzz) ;;
         ModelFileFuzz) dict=(-dict="$ZT_ROOT/fuzz/dict/gltf.dict") ;;
@@ -61,7 +72,7 @@ for target in "${targets[@]}"; do
     # The game's log lines go to standard output and libFuzzer's progress to
     # standard error: both are kept in a log, and the final figures shown.
     log="$found/$target.log"
-    if ! "$ZT_ROOT/build/fuzz/fuzz/$target" "${limit[@]}" "${fork[@]}" "${dict[@]}" -max_len=65536 -timeout=30 \
+    if ! "$ZT_ROOT/build/fuzz/fuzz/$target" "${limit[@]}" "${fork[@]}" "${dict[@]}" "${schedule[@]}" -max_len=65536 -timeout=30 \
         -artifact_prefix="$found/" -print_final_stats=1 "$found/$target" "${seeds[@]}" >"$log" 2>&1; then
         tail -n 60 "$log" >&2
         echo "zombietown: $target failed; the whole log is $log" >&2

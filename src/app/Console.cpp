@@ -188,8 +188,22 @@ void Console::AddCommand(ConsoleCommand command) {
     added.push_back(std::move(command));
 }
 
+const std::vector<ConsoleCommand>& Console::BuiltInRows() {
+    static const std::vector<ConsoleCommand> rows = BuiltIn();
+    return rows;
+}
+
+const ConsoleCommand* Console::Find(const std::string& verb) {
+    // The console's own rows come first, as in Commands().
+    for (const ConsoleCommand& row : BuiltInRows())
+        if (row.verb == verb) return &row;
+    for (const ConsoleCommand& row : AddedCommands())
+        if (row.verb == verb) return &row;
+    return nullptr;
+}
+
 std::vector<ConsoleCommand> Console::Commands() {
-    std::vector<ConsoleCommand> all = BuiltIn();
+    std::vector<ConsoleCommand> all = BuiltInRows();
     for (const ConsoleCommand& row : AddedCommands())
         if (std::none_of(all.begin(), all.end(), [&](const ConsoleCommand& c) { return c.verb == row.verb; }))
             all.push_back(row);
@@ -270,14 +284,16 @@ bool Console::Execute(const std::string& line) {
 }
 
 void Console::Dispatch(const std::string& verb, const std::string& rest) {
-    const std::vector<ConsoleCommand> commands = Commands();
-    auto row = std::find_if(commands.begin(), commands.end(), [&](const ConsoleCommand& c) { return c.verb == verb; });
-    if (row != commands.end() && row->args.kind == ArgShape::Kind::Ignored) return row->run(*this, {});
+    // Looked up in place (a copy of the whole table a line cost more than most
+    // commands); the call runs a copy of the row's function, which stays whole
+    // even if the command adds rows to the table.
+    const ConsoleCommand* row = Find(verb);
+    if (row && row->args.kind == ArgShape::Kind::Ignored) return std::function(row->run)(*this, {});
     auto split = SplitWords(rest);
     if (!split) return Refuse("unclosed quote");
-    if (row == commands.end()) return Refuse("unknown command " + verb);
+    if (!row) return Refuse("unknown command " + verb);
     if (!row->args.Fits(split->size())) return Refuse("usage: " + row->usage);
-    row->run(*this, *split);
+    std::function(row->run)(*this, *split);
 }
 
 // The console's own commands, in the order `help` lists them.

@@ -73,6 +73,8 @@ private:
     void StepFrame();
     void Dispatch(const std::string& verb, const std::string& rest);
     static std::vector<ConsoleCommand> BuiltIn();
+    static const std::vector<ConsoleCommand>& BuiltInRows();  // BuiltIn(), made once
+    static const ConsoleCommand* Find(const std::string& verb);  // the row Commands() gives for verb
     std::string StateJson() const;
 
     std::ostream& out_;

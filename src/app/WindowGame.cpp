@@ -53,6 +53,7 @@ present::ViewCollector::Options ViewOptions(const platform::InputFrame& in) {
     o.showTouchControls = in.touchSeen;
     o.reducedMotion = Settings::Get(Settings::ReducedMotion) != 0;
     o.language = platform::Texts::Chosen();
+    o.torch = Settings::Get(Settings::Torch) != 0;
     return o;
 }
 
@@ -217,6 +218,10 @@ void WindowGame::Frame(std::optional<int> steps) {
         p.mapper.toggleFullscreen = false;
         p.window.SetFullscreen(!p.window.fullscreen());
         Settings::Set(Settings::Fullscreen, p.window.fullscreen() ? 1 : 0);
+    }
+    if (p.mapper.toggleTorch) {
+        p.mapper.toggleTorch = false;
+        Settings::Change(Settings::Torch, 1);
     }
     if (p.window.fullscreen() != (Settings::Get(Settings::Fullscreen) != 0))
         p.window.SetFullscreen(Settings::Get(Settings::Fullscreen) != 0);

@@ -53,18 +53,22 @@ ModelPart ReadPart(const JsonValue& v, const std::string& file, Problems& proble
 }
 
 std::optional<Vec3> Vec3Item(const JsonValue& v, const std::string& file, std::string_view list, Problems& problems) {
-    if (v.IsArray() && v.items.size() == 3) {
-        float xyz[3];
-        bool ok = true;
-        for (size_t k = 0; k < 3 && ok; ++k) {
-            const std::optional<float> n = v.items[k].AsFloat();
-            ok = n && *n >= -kFar && *n <= kFar;
-            if (ok) xyz[k] = *n;
-        }
-        if (ok) return Vec3{xyz[0], xyz[1], xyz[2]};
-    }
-    problems.push_back({file, v.line, "an item of " + std::string(list) + " must be a list of 3 numbers from -1000 to 1000"});
-    return std::nullopt;
+    const std::optional<std::vector<float>> xyz = platform::data::NumbersItem(v, file, list, 3, -kFar, kFar, problems);
+    if (!xyz) return std::nullopt;
+    return ToVec3(*xyz);
+}
+
+// An optional list of spots on the ground, each [x, z] inside the level's walls.
+std::vector<Vec3> GroundSpots(Fields& a, std::string_view key, size_t least, size_t most, float half,
+                              const std::string& file, Problems& problems) {
+    std::vector<Vec3> spots;
+    const JsonValue* list = a.List(key, true, least, most);
+    if (!list) return spots;
+    const std::string name = a.Name(key);
+    for (const JsonValue& item : list->items)
+        if (const auto xz = platform::data::NumbersItem(item, file, name, 2, -half, half, problems))
+            spots.push_back({(*xz)[0], 0, (*xz)[1]});
+    return spots;
 }
 
 std::string MaterialField(Fields& f, std::string_view key) {
@@ -90,6 +94,7 @@ PlaceLight ReadLight(const JsonValue& v, const std::string& file, Problems& prob
     light.fogFrom = f.Float("fogFrom", 0, 500);
     light.fogTo = f.Float("fogTo", 1, 1000);
     if (light.fogTo <= light.fogFrom) f.Fail("fogTo", "arena.light.fogTo must be more than fogFrom");
+    light.night = f.Bool("night", false);
     f.NoOthers();
     return light;
 }
@@ -128,6 +133,7 @@ PlaceObject ReadPlaceObject(const JsonValue& v, const std::string& file, Problem
         p.doorWidth = f.Float("doorWidth", 1, 10, 2.4f);
         p.roofMaterial = MaterialField(f, "roofMaterial");
     }
+    if (p.type == PlaceObject::Type::Lamp) p.reach = f.Float("reach", 2, 40, p.reach);
     f.NoOthers();
     return p;
 }
@@ -159,7 +165,7 @@ struct Layers {
 // The kit's two sidearms come first; the eight shop guns follow as "Gun0" ... "Gun7".
 constexpr int kKitGuns = 2;
 constexpr int kShopGuns = 8;
-constexpr float kKitSpread = 2.0f;   // degrees, a gun whose row gives none
+constexpr float kKitSpread = 1.0f;   // degrees, a gun whose row gives none
 constexpr float kAimedShare = 1.0f / 3;  // of the hip's spread, down the sights, where a row gives no figure
 
 // The gun in the hand, each part optional: its cone (from the hip and down the sights), its
@@ -380,6 +386,19 @@ void ReadLevel(const Layers& layers, int number, GameData& out, Problems& proble
         if (const JsonValue* objects = a.List("objects", true, 0, 400))
             for (const JsonValue& item : objects->items)
                 arenaRow.objects.push_back(ReadPlaceObject(item, file, problems, arenaRow.half));
+        // Where the place puts its zombies, health kits, crates and drums; each list optional, the ring of
+        // the level's plan in waves.json standing in for a missing one.
+        const float half = arenaRow.half;
+        arenaRow.spawns = GroundSpots(a, "spawns", static_cast<size_t>(EnemyMarkersFor(number)), 64, half, file, problems);
+        arenaRow.pickupSpots = GroundSpots(a, "pickupSpots", 1, 32, half, file, problems);
+        const auto counted = [&](std::string_view key, int count, std::vector<Vec3>& spots) {
+            spots = GroundSpots(a, key, 0, 64, half, file, problems);
+            if (a.Has(key) && static_cast<int>(spots.size()) != count)
+                a.Fail(key, a.Name(key) + " must list " + std::to_string(count) + " spots, one for each of " +
+                                a.Name(key == "coverSpots" ? "cover" : "drums"));
+        };
+        counted("coverSpots", arenaRow.cover, arenaRow.coverSpots);
+        counted("drumSpots", arenaRow.drums, arenaRow.drumSpots);
         a.NoOthers();
     }
     l.NoOthers();

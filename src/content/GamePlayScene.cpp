@@ -148,9 +148,9 @@ void BuildDialogs(GameController& gc, engine::Button& pauseButton) {
     auto* wall = Object("OfferWall")->AddComponent<OfferWall>();
     wall->EnabeOfferWall = true;
     wall->offerWallButton =
-        PushButton("offerWallButton", pause, {900, 540, 240, 64}, "OfferWall.ShowRewardedVideo", {}, Words{"pause.watchAd"})
+        PushButton("offerWallButton", pause, {790, 540, 180, 64}, "OfferWall.ShowRewardedVideo", {}, Words{"pause.watchAd"})
             ->sceneObject();
-    wall->totalText = Label("totalText", pause, {900, 610, 240, 40}, "0", Color(1, 0.85f, 0.2f), 24);
+    wall->totalText = Label("totalText", pause, {790, 610, 180, 40}, "0", Color(1, 0.85f, 0.2f), 24);
 
     // The controls of the device in hand, and the goal: the timer is spoken of only on a level that has one.
     auto* helpWords = Label("HelpText", help, {200, 210, 880, 220}, "", Color::White(), 28)

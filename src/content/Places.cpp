@@ -117,7 +117,10 @@ void BuildLamp(const PlaceObject& p, SceneObject* root) {
     const float h = p.size.y > 0 ? p.size.y : 5.0f;
     Part("Pole", Shape::Kind::Box, {0.16f, h, 0.16f}, {0.25f, 0.26f, 0.28f}, "metal", {0, h / 2, 0}, lamp, true);
     Part("Arm", Shape::Kind::Box, {0.1f, 0.1f, 1.2f}, {0.25f, 0.26f, 0.28f}, "metal", {0, h, 0.55f}, lamp, false);
-    Part("Light", Shape::Kind::Box, {0.45f, 0.18f, 0.6f}, p.color, "", {0, h - 0.1f, 1.05f}, lamp, false);
+    SceneObject* light = Part("Light", Shape::Kind::Box, {0.45f, 0.18f, 0.6f}, p.color, "", {0, h - 0.1f, 1.05f}, lamp, false);
+    auto* glow = light->AddComponent<engine::PointLight>();
+    glow->color = p.color;
+    glow->reach = p.reach;
 }
 
 }  // namespace
@@ -177,6 +180,9 @@ void LightPlace(const PlaceLight& light, SceneObject* root) {
     sky->zenith = light.zenith;
     sky->fogStart = light.fogFrom;
     sky->fogEnd = light.fogTo;
+    sky->night = light.night;
+    if (!light.night)
+        for (engine::PointLight* lamp : root->GetComponentsInChildren<engine::PointLight>()) lamp->SetEnabled(false);
 }
 
 }  // namespace content

@@ -26,6 +26,7 @@ struct PlaceObject {
     std::string door = "south";
     float doorWidth = 2.4f;
     std::string roofMaterial;
+    float reach = 14;  // a lamp's light, in metres
 };
 
 struct PlaceLight {
@@ -36,6 +37,7 @@ struct PlaceLight {
     engine::Color fog{0.62f, 0.64f, 0.6f};  // the fog and the sky at the horizon
     engine::Color zenith{0.2f, 0.3f, 0.45f};
     float fogFrom = 25, fogTo = 110;
+    bool night = false;  // the lamps are lit, and the player's torch is on to begin with
 };
 
 // Object types and materials as the data files name them.
@@ -44,7 +46,7 @@ const std::vector<std::string>& PlaceMaterials();
 
 // Builds every object under `root`, in order.
 void BuildPlace(const std::vector<PlaceObject>& objects, engine::SceneObject* root);
-// Gives `root` the place's light.
+// Gives `root` the place's light; the lamps under it shine at night only.
 void LightPlace(const PlaceLight& light, engine::SceneObject* root);
 
 }  // namespace content

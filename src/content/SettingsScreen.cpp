@@ -43,7 +43,8 @@ const ValuePage kValuePages[] = {
       {Settings::CrosshairColour, "settings.crosshairColour"}}},
     {"Screen", "settings.tab.screen",
      {{Settings::Vsync, "settings.vsync"}, {Settings::FrameRateCap, "settings.frameRateCap"},
-      {Settings::Captions, "settings.captions"}, {Settings::TextSize, "settings.textSize"}, {Settings::ReducedMotion, "settings.reducedMotion"}}},
+      {Settings::Captions, "settings.captions"}, {Settings::TextSize, "settings.textSize"}, {Settings::ReducedMotion, "settings.reducedMotion"},
+      {Settings::Torch, "settings.torch"}}},
 };
 constexpr float kRowsSpan = 470;  // from the first row's top to the last row's
 
@@ -123,6 +124,7 @@ SceneObject* BuildSettingsScreen(SceneObject* returnTo) {
         engine::Button* tab = PushButton("SettingsTab" + tabs[i].first, panel,
                                          {130 + 260 * static_cast<float>(i), 92, 240, 42}, "", {}, Words{tabs[i].second});
         for (size_t j = 0; j < pages.size(); ++j) tab->setsActive.push_back({pages[j], i == j});
+        shown->tabs.push_back({pages[i], tab});
     }
     ControlsPage(controls, shown);
     controls->SetActive(false);

@@ -49,7 +49,7 @@ struct WeaponRow {
 
 // The shop's accuracy bar for a hip-fire spread: 100 for none, 0 from kWidestSpread degrees on. A row
 // of an older data set gives the bar instead of the spread; SpreadForAccuracy goes back from it.
-constexpr float kWidestSpread = 5.0f;
+constexpr float kWidestSpread = 2.5f;
 int AccuracyBar(float spreadDegrees);
 float SpreadForAccuracy(int accuracy);
 

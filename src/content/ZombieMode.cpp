@@ -75,8 +75,11 @@ void AddHorde(const VariantRow& row, int level, SceneObject* root, SceneObject* 
     horde->wave = {Wave{}};
     for (int k = 0; k < count; ++k) {
         const float side = -row.arc / 2 + row.arc * static_cast<float>(k) / static_cast<float>(std::max(1, count - 1));
-        horde->wave[0].deadSpawnPoints.push_back(
-            Object("HordeSpawn" + std::to_string(k), holder, OnRing(row.farRing + 2.0f, side)));
+        // The place's own markers from the last back: the farthest, which the waves take last.
+        const size_t spots = row.spawns.size();
+        const Vec3 at = spots > 0 ? row.spawns[spots - 1 - static_cast<size_t>(k) % spots]
+                                  : OnRing(row.farRing + 2.0f, side);
+        horde->wave[0].deadSpawnPoints.push_back(Object("HordeSpawn" + std::to_string(k), holder, at));
     }
     SceneObject* gate = Object("HordeTrigger", root, start->position);
     auto* trigger = gate->AddComponent<PlayerTrigger>();
@@ -120,18 +123,22 @@ SceneObject* BuildLevelVariant(const VariantRow& row, int level) {
         const float turn = ((k / LevelManager::kWaveSize) % 2 == 0 ? -0.15f : 0.15f) * row.arc;
         const float side = std::clamp(kSlotSide[slot] * row.arc + turn, -row.arc, row.arc);
         const float reach = static_cast<float>(slot) / static_cast<float>(LevelManager::kWaveSize - 1);
-        const Vec3 at = OnRing(row.nearRing + (row.farRing - row.nearRing) * reach, side);
+        const Vec3 at = !row.spawns.empty() ? row.spawns[static_cast<size_t>(k) % row.spawns.size()]
+                                            : OnRing(row.nearRing + (row.farRing - row.nearRing) * reach, side);
         SceneObject* marker = Object("EnemySpawn" + std::to_string(k), root, at);
         marker->rotation = engine::Quat::LookRotation(kPlayerMarker - at);
         waves->enemyspawnpoints.push_back(marker);
     }
-    for (size_t p = 0; p < PickupSpotOffsets().size(); ++p) {
-        const Vec3 at = kPlayerMarker + PickupSpotOffsets()[p] - Vec3{0, kPlayerMarker.y, 0};
+    const std::vector<Vec3>& pickups = row.pickupSpots.empty() ? PickupSpotOffsets() : row.pickupSpots;
+    for (size_t p = 0; p < pickups.size(); ++p) {
+        const Vec3 at = row.pickupSpots.empty() ? kPlayerMarker + pickups[p] - Vec3{0, kPlayerMarker.y, 0} : pickups[p];
         waves->pickupspawnpoints.push_back(Object("PickupSpawn" + std::to_string(p), root, at));
     }
     for (int c = 0; c < row.cover; ++c) {
         Vec3 at;
-        if (c % 3 == 2) {
+        if (static_cast<size_t>(c) < row.coverSpots.size()) {
+            at = row.coverSpots[static_cast<size_t>(c)];
+        } else if (c % 3 == 2) {
             // Beside or behind the player: somewhere to back off to. A second crate on one side
             // stands well behind the first: corner to corner the two would make a pocket that a
             // zombie walking in from the side is caught in.
@@ -147,7 +154,9 @@ SceneObject* BuildLevelVariant(const VariantRow& row, int level) {
     }
     for (int d = 0; d < row.drums; ++d) {
         const float side = d % 2 == 0 ? 1.0f : -1.0f;
-        const Vec3 at = OnRing(row.nearRing - 2.0f, side * (std::min(row.arc, kCoverArc) + 18.0f));
+        const Vec3 at = static_cast<size_t>(d) < row.drumSpots.size()
+                            ? row.drumSpots[static_cast<size_t>(d)]
+                            : OnRing(row.nearRing - 2.0f, side * (std::min(row.arc, kCoverArc) + 18.0f));
         SceneObject* drum =
             Block("FuelDrum" + std::to_string(d + 1), {0.7f, 1.0f, 0.7f}, kDrum, at + Vec3{0, 0.5f, 0}, root, "metal");
         auto* blast = drum->AddComponent<kit::ExplosiveDrum>();

@@ -41,6 +41,10 @@ struct VariantRow {
     std::string groundMaterial;
     std::vector<PlaceObject> objects;
     PlaceLight light;
+    // Spots on the ground the place chooses (x and z; empty: the ring of the plan above): the zombies'
+    // markers in the order the waves take them (a horde takes them from the last back), the health kits',
+    // the crates' and the drums'.
+    std::vector<engine::Vec3> spawns, pickupSpots, coverSpots, drumSpots;
 };
 
 // Rows for levels 1 to 20, in order: the arena of levels/NN.json with the

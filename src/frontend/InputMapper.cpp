@@ -129,6 +129,7 @@ void InputMapper::Press(KeyAction action, bool captured, platform::InputFrame& i
         case KeyAction::NextWeapon: in.weaponStep = 1; break;
         case KeyAction::PreviousWeapon: in.weaponStep = -1; break;
         case KeyAction::Pause: in.pause = true; break;
+        case KeyAction::Torch: toggleTorch = toggleTorch || captured; break;  // the window's, not the game's
         default:
             if (action >= KeyAction::Weapon1 && action <= KeyAction::Weapon9)
                 in.weaponNumber = static_cast<int>(action) - static_cast<int>(KeyAction::Weapon1) + 1;

@@ -47,6 +47,7 @@ public:
     bool quit = false;
     bool focusLost = false;         // edge, cleared by whoever acts on it
     bool toggleFullscreen = false;  // edge
+    bool toggleTorch = false;       // edge: the torch action, which switches the Torch setting
     bool onTarget = false;          // the crosshair shows a target (set by the window): aim assist slows the look
 
 private:

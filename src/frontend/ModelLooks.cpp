@@ -24,7 +24,8 @@ constexpr float kFallSeconds = 0.7f;       // from the killing shot to lying on 
 constexpr float kPi = 3.14159265358979f;
 
 // Each corner placed by the model's turn, place and scale, lit at the vertex
-// like the generated bodies; the fragment stage (grain and fog) is the shapes'.
+// like the generated bodies; the fragment stage (grain, fog and the night's lamps and torch) is the
+// shapes'.
 const char* const kModelVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -40,6 +41,7 @@ out vec3 vWorld;
 out vec3 vColor;
 out float vAlpha;
 out vec3 vNormal;
+out vec3 vBase;
 flat out vec2 vSurface;
 vec3 rotate(vec4 q, vec3 v) {
     vec3 t = 2.0 * cross(q.xyz, v);
@@ -54,6 +56,7 @@ void main() {
     float sun = max(dot(n, uSunDirection), 0.0);
     float sky = 0.6 + 0.4 * n.y;
     vec3 lit = aColor.rgb * (uAmbient * sky + uSunColor * sun);
+    vBase = aColor.rgb;
     vColor = mix(lit, vec3(1.0, 0.85, 0.8), uFlash * 0.6);
     vAlpha = 1.0;
     gl_Position = uViewProjection * vec4(world, 1.0);
@@ -117,7 +120,7 @@ ModelPlace PlaceGunModel(const present::HeldGun& gun, Vec3 eye, Quat camera) {
 }
 
 ModelLooks::ModelLooks() {
-    program_ = BuildProgram("model", kModelVertex, kLitFragment);
+    program_ = BuildProgram("model", kModelVertex, WithNightLights(kLitFragment).c_str());
     if (!program_) return;
     viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
     turn_ = glGetUniformLocation(program_, "uTurn");
@@ -162,6 +165,7 @@ void ModelLooks::Use(const float* viewProjection) {
     Uniform3(program_, "uCamera", light_.camera);
     Uniform3(program_, "uFogColor", light_.fogColor);
     glUniform2f(glGetUniformLocation(program_, "uFog"), light_.fogStart, light_.fogEnd);
+    light_.night.Apply(program_);
 }
 
 void ModelLooks::DrawOne(const Uploaded& mesh, const ModelPlace& place, float flash) {

@@ -104,7 +104,7 @@ bool ToCanvas(const CanvasViewport& viewport, float pixelX, float pixelY, float&
 }
 
 Renderer::Renderer() {
-    lit_ = BuildProgram("lit", kLitVertex, kLitFragment);
+    lit_ = BuildProgram("lit", kLitVertex, WithNightLights(kLitFragment).c_str());
     shadow_ = BuildProgram("shade", kShadowVertex, kShadowFragment);
     sky_ = BuildProgram("sky", kSkyVertex, kSkyFragment);
     ui_ = BuildProgram("ui", kUiVertex, kUiFragment);
@@ -189,6 +189,8 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     Uniform(lit_, "uCamera", cam.position);
     Uniform(lit_, "uFogColor", light.horizon);
     glUniform2f(glGetUniformLocation(lit_, "uFog"), light.fogStart, light.fogEnd);
+    const NightLights night = NightLights::For(view);
+    night.Apply(lit_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_->texture());
     glActiveTexture(GL_TEXTURE0);
@@ -200,9 +202,9 @@ void Renderer::DrawWorld(const present::DrawView& view, const CanvasViewport& vi
     glDisable(GL_BLEND);
     DrawShapes(solid_, viewProjection.m, 0, true);
     zombies_->Draw(view.zombies, viewProjection.m,
-                   {sun, light.sunColor, ambient, cam.position, light.horizon, light.fogStart, light.fogEnd});
+                   {sun, light.sunColor, ambient, cam.position, light.horizon, light.fogStart, light.fogEnd, night});
     looks_->DrawZombies(view.zombies, viewProjection.m,
-                        {sun, light.sunColor, ambient, cam.position, light.horizon, light.fogStart, light.fogEnd});
+                        {sun, light.sunColor, ambient, cam.position, light.horizon, light.fogStart, light.fogEnd, night});
     blood_.clear();
     AddBlood(view.zombies, blood_);
     if (!blood_.empty()) DrawShapes(blood_, viewProjection.m, 0);

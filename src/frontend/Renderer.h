@@ -13,6 +13,7 @@
 
 #include "frontend/Gl.h"
 #include "frontend/Meshes.h"
+#include "frontend/NightLights.h"
 #include "platform/present/DrawView.h"
 
 namespace frontend {

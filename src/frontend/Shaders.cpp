@@ -82,6 +82,7 @@ out vec3 vWorld;
 out vec3 vColor;
 out float vAlpha;
 out vec3 vNormal;
+out vec3 vBase;
 flat out vec2 vSurface;
 vec3 rotate(vec4 q, vec3 v) {
     vec3 t = 2.0 * cross(q.xyz, v);
@@ -90,6 +91,7 @@ vec3 rotate(vec4 q, vec3 v) {
 void main() {
     vec3 world = iPosition + rotate(iRotation, aPosition * iSize);
     vWorld = world;
+    vBase = iColor.rgb * (1.0 - uEmissive);
     vSurface = iSurface;
     // Lit at the corners: the shapes are flat-faced or small, so the light barely varies across a face.
     vec3 n = normalize(rotate(iRotation, aNormal / max(iSize, vec3(0.001))));
@@ -106,12 +108,14 @@ void main() {
 
 // Per pixel only what changes across a face: the surface's detail (its layer, laid on the face's plane at its
 // scale: vSurface is the layer and the repeats per metre, the layer -1 for none) or else a grain of broad
-// tiles, and the fog.
+// tiles, and the fog. After dark the lamps and the torch add to the light (`nightLight`, which
+// WithNightLights puts before this stage, on the surface's own colour vBase).
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vColor;
 in float vAlpha;
 in vec3 vNormal;
+in vec3 vBase;
 flat in vec2 vSurface;
 uniform mediump sampler2DArray uSurfaces;
 uniform vec3 uCamera;
@@ -126,15 +130,16 @@ float hash(vec2 p) {
 }
 void main() {
     vec3 lit;
+    vec3 base = vColor + vBase * nightLight(vWorld, normalize(vNormal));
     if (vSurface.x >= 0.0) {
         vec3 an = abs(vNormal);
         vec2 uv = an.y > max(an.x, an.z) ? vWorld.xz : (an.x > an.z ? vWorld.zy : vWorld.xy);
         float detail = texture(uSurfaces, vec3(uv * vSurface.y, vSurface.x)).r;
-        lit = vColor * (0.3 + 1.4 * detail);
+        lit = base * (0.3 + 1.4 * detail);
     } else {
         // Grain: broad tiles, so flat ground shows it moves past.
         vec2 cell = floor(vWorld.xz * 0.5) + floor(vWorld.y * 0.5);
-        lit = vColor * (0.92 + 0.1 * hash(cell));
+        lit = base * (0.92 + 0.1 * hash(cell));
     }
     vec3 d = vWorld - uCamera;
     float fog = clamp((sqrt(dot(d, d)) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);

@@ -36,6 +36,7 @@ out vec3 vWorld;
 out vec3 vColor;
 out float vAlpha;
 out vec3 vNormal;
+out vec3 vBase;
 flat out vec2 vSurface;
 vec3 rotate(vec4 q, vec3 v) {
     vec3 t = 2.0 * cross(q.xyz, v);
@@ -78,6 +79,7 @@ void main() {
     float sky = 0.6 + 0.4 * n.y;
     vec3 lit = c * (uAmbient * sky + uSunColor * sun);
     if (m > 5.5) lit = c;  // the eyes catch the light
+    vBase = c;
     vColor = mix(lit, vec3(1.0, 0.85, 0.8), uFlash * 0.6);
     vAlpha = 1.0;
     gl_Position = uViewProjection * vec4(world, 1.0);
@@ -89,7 +91,7 @@ void Uniform3(GLuint program, const char* name, Vec3 v) { glUniform3f(glGetUnifo
 }  // namespace
 
 ZombieDrawer::ZombieDrawer() {
-    program_ = BuildProgram("skinned", kSkinnedVertex, kLitFragment);
+    program_ = BuildProgram("skinned", kSkinnedVertex, WithNightLights(kLitFragment).c_str());
     if (!program_) return;
     bones_ = glGetUniformLocation(program_, "uBones");
     shape_ = glGetUniformLocation(program_, "uShape");
@@ -145,6 +147,7 @@ void ZombieDrawer::Draw(const std::vector<present::DrawZombie>& zombies, const f
     Uniform3(program_, "uCamera", light.camera);
     Uniform3(program_, "uFogColor", light.fogColor);
     glUniform2f(glGetUniformLocation(program_, "uFog"), light.fogStart, light.fogEnd);
+    light.night.Apply(program_);
     const Uploaded* bound = nullptr;
     for (const present::DrawZombie& z : zombies) {
         if (DrawnFromModel(z)) continue;  // a mod's model stands in for the body (ModelLooks)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/Gl.h"
+#include "frontend/NightLights.h"
 #include "frontend/ZombieBody.h"
 #include "platform/present/DrawView.h"
 
@@ -15,6 +16,7 @@ namespace frontend {
 struct WorldLight {
     Vec3 sunDirection, sunColor, ambient, camera, fogColor;
     float fogStart = 25, fogEnd = 110;
+    NightLights night;
 };
 
 class ZombieDrawer {

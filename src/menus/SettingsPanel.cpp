@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Operations.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/text/Texts.h"
 
 using platform::KeyAction;
@@ -52,6 +53,11 @@ void Show(engine::Text& t, const SettingsPanel::Value& v) {
 }  // namespace
 
 void SettingsPanel::Update() {
+    for (const Tab& tab : tabs) {
+        engine::Button* button = tab.button.Get();
+        const engine::SceneObject* page = tab.page.Get();
+        if (button && page) button->color = page->ownActive() ? engine::Color(1.0f, 0.78f, 0.2f) : engine::Color::White();
+    }
     for (const ValueRow& row : values)
         if (engine::Text* t = row.value.Get()) Show(*t, Words(row.id, Settings::Get(row.id)));
     const std::optional<KeyAction> awaited = Settings::Rebinding();

@@ -1,7 +1,8 @@
 #pragma once
 // The settings panel: each setting's value and each action's key shown on the
 // panel's texts while it is open, each action's key and pad button, and the
-// word the panel shows while a key or a pad button is awaited. The buttons
+// word the panel shows while a key or a pad button is awaited, and which
+// page's tab is lit. The buttons
 // beside them change the settings through the operations "Settings.Change"
 // (setting, steps), "Settings.Rebind" (action) and "Settings.RebindPad" (action).
 #include <string>
@@ -25,6 +26,11 @@ public:
     std::vector<ValueRow> values;
     std::vector<KeyRow> keys;
     std::vector<KeyRow> pads;  // each action's pad button
+    struct Tab {
+        engine::Ref<engine::SceneObject> page;
+        engine::Ref<engine::Button> button;
+    };
+    std::vector<Tab> tabs;  // the page each tab shows: the tab of the page on show is lit
 
     void Update() override;
     // What a setting's value reads as: a text key (its words filled with the number as {n}), or a

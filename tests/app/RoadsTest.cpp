@@ -59,8 +59,9 @@ struct Walk {
 
 // How a level ends: won by shooting every zombie, lost by standing among them, or paused. Level 1's
 // tutorial panel is left up: the level runs in its slow motion, so shots come two seconds apart to
-// give the gun time, and the pause comes from the back key (the HUD's button is hidden under the panel).
-const std::vector<std::string> kWon = Then(Then({"frames 30"}, Shots(8, "2")), {"wait 3"});
+// give the gun time (the zombies come round the farm's buildings, so shots go on until they are in
+// sight), and the pause comes from the back key (the HUD's button is hidden under the panel).
+const std::vector<std::string> kWon = Then(Then({"frames 30"}, Shots(30, "2")), {"wait 3"});
 const std::vector<std::string> kLost = {"wait 180"};
 const std::vector<std::string> kPaused = {"frames 30", "key back", "frames 1"};
 // From the map to the last level, then its twenty-two zombies shot as fast as the gun fires.

@@ -57,9 +57,10 @@ public:
     int Coins() { return platform::Preferences::GetInt("coins"); }
 
     // Shoots at the nearest living head, a frame between shots, and stops
-    // right after the shot that makes `kills` zombies dead in all.
+    // right after the shot that makes `kills` zombies dead in all. The zombies come in out of sight
+    // (on level 1 slowly, under the tutorial's slow motion), so it may take a while.
     void ShootHeadsUntil(int kills) {
-        for (int attempt = 0; attempt < 2000; ++attempt) {
+        for (int attempt = 0; attempt < 8000; ++attempt) {
             for (const std::string& line : Do("shoot Head"))
                 ASSERT_TRUE(line.rfind("! ", 0) != 0 || line.rfind("! the weapon", 0) == 0) << line;
             if (State()["GamePlayManager"]["Totalkills"] >= kills) return;
@@ -202,6 +203,7 @@ TEST(ZombieModeScenario, ZombiesLeftAloneBiteThePlayerToDeathAndTheLevelIsLost) 
     const float start = play.State()["PlayerController"]["hitPoints"];
     EXPECT_EQ(start, 100.0f);
     bool bitten = false, lost = false;
+    // They come in out of sight, round the farm's buildings, under the tutorial's slow motion.
     for (int second = 0; second < 240 && !lost; ++second) {
         for (const std::string& line : play.Do("wait 1")) {
             bitten = bitten || line == "event sound zombie_bite";

@@ -101,6 +101,16 @@ TEST(GameData, APlantedFaultIsOneLineWithFileLineAndField) {
          "levels/05.json:@: arena.light.fogTo must be more than fogFrom"},
         {"a zombie kind with no health", "zombies.json", "\"health\": 100", "\"health\": 0",
          "zombies.json:@: health must be a number from 1 to 100000"},
+        {"a spawn marker outside the walls", "levels/06.json", "[11.0, -16.0]", "[11.0, -160.0]",
+         "levels/06.json:@: an item of arena.spawns must be a list of 2 numbers from -40 to 40"},
+        {"a spawn marker with no z", "levels/06.json", "[11.0, -16.0]", "[11.0]",
+         "levels/06.json:@: an item of arena.spawns must be a list of 2 numbers from -40 to 40"},
+        {"one drum spot for two drums", "levels/06.json", "\"drumSpots\": [\n      [2.0, -2.0],", "\"drumSpots\": [",
+         "levels/06.json:@: arena.drumSpots must list 2 spots, one for each of arena.drums"},
+        {"a night that is no yes or no", "levels/06.json", "\"night\": true", "\"night\": 1",
+         "levels/06.json:@: arena.light.night must be true or false"},
+        {"a lamp that reaches too far", "levels/06.json", "\"reach\": 15", "\"reach\": 400",
+         "levels/06.json:@: arena.objects.reach must be a number from 2 to 40"},
         {"sights that scatter more than the hip", "guns.json", "\"aimed\": 0.5}", "\"aimed\": 2}",
          "guns.json:@: spread.aimed must be no more than spread.hip"},
         {"an accuracy bar beside the spread it comes from", "guns.json", "\"price\": 0,",
@@ -249,13 +259,13 @@ TEST(GameDataMods, AnOlderGunsFileGivesTheBarAndTheSpreadComesFromIt) {
             EXPECT_FLOAT_EQ(h.spread, shipped.weapons[i].handling.spread);
             EXPECT_EQ(older.weapons[i].shop.accuracy, shipped.weapons[i].shop.accuracy);
         } else {
-            EXPECT_FLOAT_EQ(h.spread, 2.0f);
+            EXPECT_FLOAT_EQ(h.spread, 1.0f);  // the kit's guns, where a row gives none
         }
         EXPECT_FLOAT_EQ(h.aimedSpread, h.spread / 3);
         EXPECT_EQ(h.climb, 0);
         EXPECT_EQ(h.damageFloor, 1);
     }
-    EXPECT_EQ(shipped.weapons[7].shop.accuracy, 95) << "the marksman rifle's quarter of a degree";
+    EXPECT_EQ(shipped.weapons[7].shop.accuracy, 95) << "the marksman rifle's eighth of a degree";
 }
 
 TEST(GameDataMods, TheShopShowsTheModsPrice) {

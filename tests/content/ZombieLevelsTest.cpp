@@ -1,8 +1,9 @@
 // The twenty level variants of the zombie mode: what each holds, that each is
 // won by shooting its zombies in the real GamePlay scene (by perfect aim, and
 // by a player turning no faster than a person with the gun they start with),
-// that the player can walk to every health pick-up spot, and that no zombie
-// is left held up somewhere, wherever the player goes.
+// that the player can walk to every health pick-up spot, that the zombies
+// come in out of the player's sight, and that no zombie is left held up
+// somewhere, wherever the player goes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,12 +57,16 @@ protected:
         Engine::RunFrames(2);
     }
 
-    // The nearest living zombie's head, by the player's eye.
+    // The nearest living zombie's head the player's eye sees: the zombies come round the buildings.
     static SceneObject* NearestHead(const kit::PlayerController& player) {
         SceneObject* best = nullptr;
         float bestDistance = 1e9f;
+        const Vec3 eye = player.CameraPosition();
         for (SceneObject* o : Engine::Objects()) {
             if (o->name != "Head" || o->tag != "Flesh" || !o->activeInTree()) continue;
+            const Vec3 way = o->GetComponent<Collider>()->WorldCenter() - eye;
+            const auto seen = Physics::Raycast(eye, way * (1.0f / way.Length()), way.Length() + 1, player.sceneObject());
+            if (!seen || seen->sceneObject->tag != "Flesh") continue;
             const float d = Vec3::Distance(o->GetPosition(), player.CameraPosition());
             if (d < bestDistance) best = o, bestDistance = d;
         }
@@ -169,7 +174,7 @@ TEST_P(EachZombieLevel, IsWonByAPersonsAimWithTheStartingGun) {
 
 // Every spot a health pick-up may stand on is open ground inside the walls
 // (straight down from above, the first thing met is the level's ground), and
-// the player walks there from the start and picks the kit up.
+// the player walks there from the start, straight ahead, and picks the kit up.
 TEST_P(EachZombieLevel, EveryPickupSpotIsWalkedToFromTheStart) {
     const int n = GetParam();
     Open(n);
@@ -194,7 +199,9 @@ TEST_P(EachZombieLevel, EveryPickupSpotIsWalkedToFromTheStart) {
         const auto taken = [&pickup] { return !pickup || pickup->used(); };
         player->sceneObject()->SetPosition(start);
         player->hitPoints = 40;
-        for (int frame = 0; frame < 60 * 10 && !taken(); ++frame) {
+        // Ten seconds of game time: under the first level's tutorial panels the game runs slowly.
+        const float until = Time::time() + 10.0f;
+        for (int frame = 0; frame < 60 * 60 && Time::time() < until && !taken(); ++frame) {
             platform::InputFrame& in = platform::Input::Edit();
             in = {};
             const Vec3 to = at - player->sceneObject()->GetPosition();
@@ -218,9 +225,10 @@ TEST_P(EachZombieLevel, EveryPickupSpotIsWalkedToFromTheStart) {
 // player is pressed to, fails the run and is named.
 TEST_P(EachZombieLevel, NoZombieIsLeftHeldUpWhereverThePlayerGoes) {
     const int n = GetParam();
-    // From a zombie's first step to the player's side it may walk this far: 40 s for a walker at the
-    // full pace of 1.6 m/s, longer for the slower packs of the first levels.
-    constexpr float kReachWalk = 64.0f;
+    // From a zombie's first step to the player's side it may walk this far: 50 s for a walker at the
+    // full pace of 1.6 m/s, longer for the slower packs of the first levels. The ways in start out of
+    // sight and come round the place's buildings, so they are longer than a straight line.
+    constexpr float kReachWalk = 80.0f;
     constexpr float kLevelWithin = 600.0f;
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -296,37 +304,48 @@ TEST_P(EachZombieLevel, NoZombieIsLeftHeldUpWhereverThePlayerGoes) {
     }
 }
 
-// From every enemy marker the way to the player's start is open: no
-// building, fence or car of the place stands on the straight line, so a
-// zombie walks in without having to find its way round the town.
-TEST_P(EachZombieLevel, EveryEnemyMarkerHasAnOpenWayToThePlayer) {
+// Every marker a zombie comes in at, the waves' and the horde's, is out of
+// the player's sight from the start: behind a building, in a doorway, round a
+// corner. A ray from the eye on the start to where a zombie's head would be
+// meets something of the place first. And every health kit's spot is in
+// sight from there, some of them in a building's doorway.
+TEST_P(EachZombieLevel, ZombiesComeInOutOfSightAndHealthKitsStandInSight) {
     const int n = GetParam();
     Open(n);
     for (kit::AI* mind : Engine::FindAll<kit::AI>()) Engine::Destroy(mind->sceneObject());
+    for (kit::HealthPickup* pickup : Engine::FindAll<kit::HealthPickup>()) Engine::Destroy(pickup->sceneObject());
     Engine::RunFrames(1);
     SceneObject* variant = Engine::Find("ZombieLevel" + std::to_string(n));
     auto* waves = variant->GetComponent<LevelManager>();
-    const Vec3 start = waves->playerspawn->GetPosition();
     kit::PlayerController* player = Engine::FindFirst<kit::PlayerController>();
-    for (const auto& marker : waves->enemyspawnpoints) {
+    const Vec3 eye = player->CameraPosition();
+    ASSERT_GT(eye.y, 1.4f);
+    const auto firstHit = [&](Vec3 to) {
+        const Vec3 way = to - eye;
+        const float length = way.Length();
+        const auto hit = Physics::Raycast(eye, way * (1.0f / length), length, player->sceneObject());
+        return hit ? hit->distance / length : 1.0f;
+    };
+    std::vector<engine::Ref<SceneObject>> markers = waves->enemyspawnpoints;
+    if (auto* horde = variant->GetComponentInChildren<EnemyWaveManager>())
+        for (const Wave& wave : horde->wave) markers.insert(markers.end(), wave.deadSpawnPoints.begin(), wave.deadSpawnPoints.end());
+    ASSERT_GE(static_cast<int>(markers.size()), n + 2 + content::HordeFor(n));
+    for (const auto& marker : markers) {
         SCOPED_TRACE(marker->name);
-        const Vec3 from = marker->GetPosition() + Vec3{0, 1.0f, 0};
-        const Vec3 to{start.x, from.y, start.z};
-        const Vec3 way = to - from;
-        const float length = std::sqrt(way.x * way.x + way.z * way.z);
-        // Crates and drums are the cover a zombie steps round; what the place's data stands there must not be.
-        const Vec3 along = way * (1.0f / length);
-        float walked = 0;
-        for (int look = 0; look < 16 && walked < length; ++look) {
-            const auto hit = Physics::Raycast(from + along * walked, along, length - walked, player->sceneObject());
-            if (!hit) break;
-            const std::string& name = hit->sceneObject->name;
-            const bool cover = name.rfind("Cover", 0) == 0 || name.rfind("FuelDrum", 0) == 0;
-            EXPECT_TRUE(cover) << "blocked by " << name;
-            if (!cover) break;
-            walked += hit->distance + 1.5f;
-        }
+        EXPECT_LT(firstHit(marker->GetPosition() + Vec3{0, 1.7f, 0}), 0.97f) << "in plain sight";
     }
+    const content::VariantRow& row = content::VariantRows()[static_cast<size_t>(n - 1)];
+    int inDoorways = 0;
+    for (const auto& spot : waves->pickupspawnpoints) {
+        SCOPED_TRACE(spot->name);
+        const Vec3 at = spot->GetPosition();
+        EXPECT_EQ(firstHit(at + Vec3{0, 0.3f, 0}), 1.0f) << "hidden from the start";
+        const Vec3 local = at - variant->GetPosition();
+        for (const content::PlaceObject& p : row.objects)
+            inDoorways += p.type == content::PlaceObject::Type::Building && p.door != "none" &&
+                          std::abs(local.x - p.at.x) < p.size.x / 2 && std::abs(local.z - p.at.z) < p.size.z / 2;
+    }
+    EXPECT_GE(inDoorways, 1) << "a kit inside a building's door";
 }
 
 // The place is its data file: every object stands by name in the level with

@@ -1,7 +1,7 @@
 // SDL events as the game's input: look with the player's sensitivity and
 // inversion, the pointer on the canvas, clicks, wheel, number keys, the pause
-// key, touch, presses let go before the step, confirm, and a key taken by a
-// rebind instead of acting.
+// key, touch, presses let go before the step, confirm, a key taken by a
+// rebind instead of acting, and the torch's key for the window.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -336,6 +336,32 @@ TEST(InputMapper, EveryEdgeActionComesFromItsBinding) {
         platform::InputFrame in;
         mapper.Handle(c.event, Windowed(1280, 720, true), in);
         EXPECT_TRUE(c.acted(in)) << c.name;
+    }
+}
+
+// The torch's key (F until rebound) is an edge for the window, in play only; the game's input never sees it.
+TEST(InputMapper, TheTorchKeyIsAnEdgeInPlayFromItsBinding) {
+    using platform::KeyAction;
+    struct Case {
+        const char* name;
+        SDL_Scancode key;
+        bool captured;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {"F in play", SDL_SCANCODE_F, true, true},
+        {"F on a menu", SDL_SCANCODE_F, false, false},
+        {"T, rebound, in play", SDL_SCANCODE_T, true, true},
+        {"F after the rebind", SDL_SCANCODE_F, true, false},
+    };
+    for (const Case& c : cases) {
+        if (c.key == SDL_SCANCODE_T) Settings::Bind(KeyAction::Torch, SDL_SCANCODE_T);
+        InputMapper mapper;
+        platform::InputFrame in;
+        mapper.Handle(Key(c.key), Windowed(1280, 720, c.captured), in);
+        mapper.Hold(in, 1.0f / 60, c.captured);
+        EXPECT_EQ(mapper.toggleTorch, c.toggles) << c.name;
+        EXPECT_FALSE(in.fire || in.reload || in.pause || in.weaponNumber || in.weaponStep) << c.name;
     }
 }
 

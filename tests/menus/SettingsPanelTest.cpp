@@ -1,7 +1,8 @@
 // The settings panel as a player uses it: opened from the main menu and from
 // the pause dialog, - and + change the stored setting within its range and the
 // panel shows the new value, a key button waits for a key and then shows it,
-// BACK closes the panel and shows again what opened it.
+// the tab of the page on show is lit, BACK closes the panel and shows again
+// what opened it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,6 +37,12 @@ protected:
         engine::SceneObject* o = engine::Engine::Find(name);
         return o && o->activeInTree();
     }
+    // Whether a tab is lit as the one whose page shows.
+    bool Lit(const char* tab) {
+        engine::SceneObject* o = engine::Engine::Find(tab);
+        engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
+        return b && !(b->color == engine::Color::White());
+    }
     std::string TextOf(const char* name) {
         engine::SceneObject* o = engine::Engine::Find(name);
         engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
@@ -66,9 +73,13 @@ TEST_F(SettingsPanelTest, ChangesStoredSettingsWithinTheirRangesAndShowsThem) {
     Do("frames 1");
     EXPECT_EQ(TextOf("SettingValue1"), "ON");
 
+    EXPECT_TRUE(Lit("SettingsTabGeneral"));
+    EXPECT_FALSE(Lit("SettingsTabControls"));
     Do("tap SettingsTabControls");  // the keys are on a page of their own
     Do("frames 1");
     EXPECT_FALSE(Shown("SettingMore1"));
+    EXPECT_TRUE(Lit("SettingsTabControls")) << "the tab of the page on show is lit, and only it";
+    EXPECT_FALSE(Lit("SettingsTabGeneral"));
     EXPECT_EQ(TextOf("KeyButtonFire"), "Mouse L");
     EXPECT_EQ(TextOf("PadButtonFire"), "RT");
     Do("tap KeyButtonReload");

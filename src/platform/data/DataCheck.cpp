@@ -154,22 +154,35 @@ const JsonValue* Fields::Object(std::string_view key, bool optional) {
     return v;
 }
 
-std::vector<float> Fields::Floats(std::string_view key, size_t count, float min, float max,
-                                  std::optional<std::vector<float>> fallback) {
-    const JsonValue* v = Get(key, !fallback);
-    std::vector<float> otherwise = fallback.value_or(std::vector<float>(count, min));
-    if (!v) return otherwise;
+namespace {
+
+// The numbers of a list of `count` numbers, each from min to max; fewer when it is not one.
+std::vector<float> NumbersOf(const JsonValue& v, size_t count, float min, float max) {
     std::vector<float> out;
-    if (v->IsArray() && v->items.size() == count) {
-        for (const JsonValue& item : v->items) {
+    if (v.IsArray() && v.items.size() == count) {
+        for (const JsonValue& item : v.items) {
             const std::optional<float> n = item.AsFloat();
             if (!n || *n < min || *n > max) break;
             out.push_back(*n);
         }
     }
+    return out;
+}
+
+std::string NumbersRule(size_t count, float min, float max) {
+    return "a list of " + std::to_string(count) + " numbers from " + Shown(min) + " to " + Shown(max);
+}
+
+}  // namespace
+
+std::vector<float> Fields::Floats(std::string_view key, size_t count, float min, float max,
+                                  std::optional<std::vector<float>> fallback) {
+    const JsonValue* v = Get(key, !fallback);
+    std::vector<float> otherwise = fallback.value_or(std::vector<float>(count, min));
+    if (!v) return otherwise;
+    std::vector<float> out = NumbersOf(*v, count, min, max);
     if (out.size() != count) {
-        FailAt(v->line, Name(key) + " must be a list of " + std::to_string(count) + " numbers from " + Shown(min) +
-                            " to " + Shown(max));
+        FailAt(v->line, Name(key) + " must be " + NumbersRule(count, min, max));
         return otherwise;
     }
     return out;
@@ -216,6 +229,15 @@ std::optional<std::string> TextItem(const JsonValue& item, const std::string& fi
         return std::nullopt;
     }
     return item.text;
+}
+
+std::optional<std::vector<float>> NumbersItem(const JsonValue& item, const std::string& file,
+                                              std::string_view listName, size_t count, float min, float max,
+                                              Problems& problems) {
+    std::vector<float> out = NumbersOf(item, count, min, max);
+    if (out.size() == count) return out;
+    problems.push_back({file, item.line, "an item of " + std::string(listName) + " must be " + NumbersRule(count, min, max)});
+    return std::nullopt;
 }
 
 }  // namespace platform::data

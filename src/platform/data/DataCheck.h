@@ -97,4 +97,10 @@ ModelLookField ReadModelLook(const JsonValue& value, const std::string& file, co
 std::optional<std::string> TextItem(const JsonValue& item, const std::string& file, std::string_view listName,
                                     size_t maxLength, Problems& problems);
 
+// Checks a list item that is `count` numbers, each from min to max: "an item of spawns must be a list of 2
+// numbers from -40 to 40".
+std::optional<std::vector<float>> NumbersItem(const JsonValue& item, const std::string& file,
+                                              std::string_view listName, size_t count, float min, float max,
+                                              Problems& problems);
+
 }  // namespace platform::data

@@ -3,6 +3,7 @@
 // Awake once when the object is first active, OnEnable each time the component
 // becomes enabled on an active object, Start once before its first Update,
 // Update every frame while enabled and active, OnDisable, OnDestroy.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -50,16 +51,19 @@ private:
     friend class SceneObject;
     friend class Engine;
     friend struct ComponentRelease;
+    // Kept small: the update pass reads every component of a type in turn,
+    // so each byte here is read a hundred thousand times a frame in a large
+    // scene. The pool is an index (ComponentPool::At), the type's update batch
+    // is its pool's, and the flags are single bits.
     SceneObject* sceneObject_ = nullptr;
-    ComponentPool* pool_ = nullptr;  // where its memory goes back to
-    UpdateBatch* batch_ = nullptr;  // null when the type has no Update of its own
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool live_ = false;        // OnEnable ran and OnDisable has not
-    bool started_ = false;
-    bool startQueued_ = false;
-    bool destroyQueued_ = false;
-    bool dead_ = false;        // removed at the end of the frame; memory about to go
+    uint16_t pool_ = 0;  // where its memory goes back to; 0: none
+    bool enabled_ : 1 = true;
+    bool awoken_ : 1 = false;
+    bool live_ : 1 = false;        // OnEnable ran and OnDisable has not
+    bool started_ : 1 = false;
+    bool startQueued_ : 1 = false;
+    bool destroyQueued_ : 1 = false;
+    bool dead_ : 1 = false;        // removed at the end of the frame; memory about to go
 };
 
 }  // namespace engine

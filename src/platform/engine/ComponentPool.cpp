@@ -1,6 +1,7 @@
 #include "platform/engine/ComponentPool.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 #include "platform/engine/Component.h"
@@ -30,13 +31,24 @@ namespace {
 // each next one doubles, up to this many slots.
 constexpr std::size_t kFirstBlockSlots = 16;
 constexpr std::size_t kMaxBlockSlots = 4096;
+
+// Every pool by its number less one; pools live for the process.
+std::vector<ComponentPool*>& Pools() {
+    static auto* pools = new std::vector<ComponentPool*>;
+    return *pools;
+}
 }  // namespace
 
 ComponentPool::ComponentPool(std::size_t size, std::size_t align)
     : align_(std::max(align, alignof(void*))) {
     // Every slot keeps its type's alignment and can hold the free list's link.
     stride_ = (std::max(size, sizeof(void*)) + align_ - 1) / align_ * align_;
+    Pools().push_back(this);
+    if (Pools().size() > UINT16_MAX) std::abort();  // more component types than a number holds
+    id_ = static_cast<uint16_t>(Pools().size());
 }
+
+ComponentPool& ComponentPool::At(uint16_t id) { return *Pools()[id - 1u]; }
 
 void* ComponentPool::Take() {
     if (free_) {
@@ -63,12 +75,12 @@ void ComponentPool::Give(void* slot) {
 }
 
 void ComponentRelease::operator()(Component* c) const {
-    ComponentPool* pool = c->pool_;
+    const uint16_t pool = c->pool_;
     // The slot starts where the whole object does, whatever base Component is.
     void* slot = dynamic_cast<void*>(c);
     c->~Component();
     if (pool)
-        pool->Give(slot);
+        ComponentPool::At(pool).Give(slot);
     else
         ::operator delete(slot);
 }

@@ -7,12 +7,14 @@
 // component lives (pointers and handles stay valid); a freed slot is the
 // next one taken. Blocks are kept for the process's life and reused.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace engine {
 
 class Component;
+struct UpdateBatch;
 
 class ComponentPool {
 public:
@@ -23,6 +25,15 @@ public:
     void* Take();            // room for one component, uninitialised
     void Give(void* slot);   // its component already destroyed
 
+    // Its number among all pools (from 1), which a component keeps instead
+    // of a pointer, and the pool of that number.
+    uint16_t id() const { return id_; }
+    static ComponentPool& At(uint16_t id);
+
+    // The update batch of the pool's type; null when the type has no Update.
+    UpdateBatch* batch() const { return batch_; }
+    void SetBatch(UpdateBatch* batch) { batch_ = batch; }
+
     // The pool of T's components; never destroyed, so components that
     // outlive everything else still have somewhere to go back to.
     template <class T>
@@ -32,6 +43,8 @@ public:
     }
 
 private:
+    uint16_t id_ = 0;
+    UpdateBatch* batch_ = nullptr;
     std::size_t stride_;
     std::size_t align_;
     std::vector<std::byte*> blocks_;

@@ -494,7 +494,10 @@ void Engine::FlushDestroyed() {
         std::vector<SceneObject*> victims;
         for (SceneObject* o : objs) CollectSubtree(o, victims);
         for (SceneObject* o : victims) {
-            if (std::find(deadObjects.begin(), deadObjects.end(), o) != deadObjects.end()) continue;
+            // Marked rather than looked up: a scene switch flushes every
+            // object at once, and a search per object made that quadratic.
+            if (o->flushing_) continue;
+            o->flushing_ = true;
             deadObjects.push_back(o);
             for (size_t i = 0; i < o->components().size(); ++i) comps.push_back(o->components()[i].get());
         }
@@ -521,12 +524,12 @@ void Engine::FlushDestroyed() {
     // Components destroyed alone leave their (living) object now.
     for (Component* c : deadComponents) {
         SceneObject* o = c->sceneObject();
-        if (o->destroyQueued_ && std::find(deadObjects.begin(), deadObjects.end(), o) != deadObjects.end()) continue;
+        if (o->flushing_) continue;
         std::erase_if(o->components_, [c](const ComponentPtr& p) { return p.get() == c; });
     }
     for (SceneObject* o : deadObjects) {
         SceneObject* p = o->parent_;
-        if (p && std::find(deadObjects.begin(), deadObjects.end(), p) == deadObjects.end())
+        if (p && !p->flushing_)
             std::erase(p->children_, o);
     }
     std::erase_if(r.objects, [](SceneObject* o) { return o->destroyQueued_; });
@@ -698,7 +701,8 @@ void Engine::Step() {
         if (c->dead_ || c->started_ || !c->live_) continue;
         c->started_ = true;
         c->Start();
-        if (c->batch_ && !c->dead_) c->batch_->items.push_back(c);
+        if (c->dead_) continue;
+        if (UpdateBatch* batch = c->pool_ ? ComponentPool::At(c->pool_).batch() : nullptr) batch->items.push_back(c);
     }
     r.startingNow.clear();
 

@@ -132,9 +132,8 @@ void SceneObject::RefreshHierarchy() {
     }
 }
 
-void SceneObject::AttachComponent(Component* c, UpdateBatch* batch) {
+void SceneObject::AttachComponent(Component* c) {
     c->sceneObject_ = this;
-    c->batch_ = batch;
     Engine::NoteRestructured();
     if (Engine::InBuild()) {
         Engine::NoteCreated(this);

@@ -109,7 +109,7 @@ private:
     template <class T>
     friend class LocalValue;
     SceneObject() = default;
-    void AttachComponent(Component* c, UpdateBatch* batch);
+    void AttachComponent(Component* c);
     void RefreshHierarchy();
     void RefreshWorld() const;
     // The object and everything below it read their world pose afresh. A stale
@@ -120,6 +120,7 @@ private:
     bool activeInTree_ = true;
     bool destroyQueued_ = false;
     bool keepAcross_ = false;
+    bool flushing_ = false;  // among the objects the end of this frame removes
     mutable bool worldStale_ = true;
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
@@ -157,10 +158,11 @@ T* SceneObject::AddComponent(Args&&... args) {
         pool.Give(slot);
         throw;
     }
-    c->pool_ = &pool;
+    c->pool_ = pool.id();
     ComponentPtr owned(c);
     components_.push_back(std::move(owned));
-    AttachComponent(c, UpdateBatches::For<T>());
+    pool.SetBatch(UpdateBatches::For<T>());
+    AttachComponent(c);
     return c;
 }
 

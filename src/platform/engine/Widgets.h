@@ -157,6 +157,16 @@ public:
     float fogStart = 25.0f;  // metres from the eye where the fog begins
     float fogEnd = 110.0f;   // and where nothing is seen through it
     float hour = 12.0f;      // time of day, 0 to 24: for whoever draws night lights
+    bool night = false;      // dark: the lamps and the player's torch light the place
+};
+
+// A lamp's light, for whoever draws: it lights what stands within `reach`
+// metres of its object, fading to nothing there. Only drawn: nothing the game
+// computes looks at it.
+class PointLight : public Component {
+public:
+    Color color{1.0f, 0.85f, 0.6f};
+    float reach = 14.0f;
 };
 
 }  // namespace engine

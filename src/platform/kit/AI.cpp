@@ -287,18 +287,39 @@ void AI::WatchHeadway(const PlayerController& player, float left, float gained, 
     if (!watched) {
         windowFrom_ = -1;
         heldUpWindows_ = 0;
+        longWindows_ = 0;
+        longHeadway_ = 0;
         return;
     }
+    const Vec3 here = sceneObject()->GetPosition();
     if (windowFrom_ < 0) {
         windowFrom_ = now;
         headway_ = 0;
+        windowStart_ = here;
     }
     headway_ += gained;
     if (now - windowFrom_ < kHeldUpWindow) return;
+    const bool walkingRound = goingRound_ && Flat(here, windowStart_) >= kRoundWalk;
+    longHeadway_ += headway_;
+    if (++longWindows_ >= kLongWindows) {
+        const bool stalled = longHeadway_ < kLongHeadway;
+        longWindows_ = 0;
+        longHeadway_ = 0;
+        if (stalled && TakeBack(player)) {
+            heldUpWindows_ = 0;
+            windowFrom_ = now;
+            windowStart_ = sceneObject()->GetPosition();
+            headway_ = 0;
+            return;
+        }
+    }
     // Held up a whole window: first round the other way (what holds it may be shorter to get
     // round from there, or the way it took leads into a corner), then back where it came in.
+    // Walking on round a wall, it keeps its side: the long windows take it back if it leads nowhere.
     if (headway_ >= kHeadway)
         heldUpWindows_ = 0;
+    else if (walkingRound)
+        heldUpWindows_ = 1;
     else if (++heldUpWindows_ >= 2 && TakeBack(player))
         heldUpWindows_ = 0;
     else {
@@ -306,6 +327,7 @@ void AI::WatchHeadway(const PlayerController& player, float left, float gained, 
         BeginRound(left);
     }
     windowFrom_ = now;
+    windowStart_ = sceneObject()->GetPosition();
     headway_ = 0;
 }
 

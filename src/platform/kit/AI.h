@@ -10,7 +10,9 @@
 // and leads on from nearer its place than where the way round began. One
 // that still makes no headway towards its place for kHeldUpWindow seconds is
 // led round the other way, and after another window without headway taken
-// back to a free spot where the pack came in, out of the player's sight.
+// back to a free spot where the pack came in, out of the player's sight (as
+// is one that gets hardly nearer over kLongWindows windows, now nearer, now
+// farther, as in a room whose door is round the other side).
 // Once in reach it bites for `attackDamage`, then pauses `attackPause`
 // seconds of game time before the next bite. Disabled when the zombie dies,
 // which takes it out of the pack. Through it a body part reaches the player
@@ -47,6 +49,13 @@ public:
     static constexpr int kRoundTurns = 6;            // of them: up to straight back
     static constexpr float kSightCos = 0.5f;         // cosine of the widest angle off the player's view it is seen at
     static constexpr float kTakenBackFrom = 3.0f;    // a spot this near where it is held up is no way out
+    // Now nearer, now farther, inside a room whose door is round the far side: no headway worth the
+    // name over this many windows takes it back too.
+    static constexpr int kLongWindows = 4;
+    static constexpr float kLongHeadway = 1.5f;
+    // Going round a wall this far in a window (to a door round the corner, say) keeps to its side and
+    // is not taken back for it: only the long windows' headway judges it.
+    static constexpr float kRoundWalk = 1.0f;
 
     PlayerController* Player() const;
     void SetTarget(PlayerController* player);
@@ -91,6 +100,9 @@ private:
     float roundSince_ = 0.0f;        // game time the way round began
     float windowFrom_ = -1.0f;       // game time the headway window began; below 0 when not watched
     float headway_ = 0.0f;           // how much nearer its place its own steps brought it in the window
+    engine::Vec3 windowStart_;       // where it stood when the window began
+    float longHeadway_ = 0.0f;       // and over the last kLongWindows windows
+    int longWindows_ = 0;
     int heldUpWindows_ = 0;          // windows in a row without headway
     int takenBack_ = 0;
     float bearing_ = 0.0f;           // round the player, as of its last Update; read by the rest of the pack

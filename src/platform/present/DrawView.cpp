@@ -177,6 +177,28 @@ void ViewCollector::CollectZombie(DrawView& out, engine::SceneObject& o, Tracked
         out.minimap.push_back({at.x, at.z, marker->color, marker->size});
 }
 
+namespace {
+
+// The lit lamps nearest the eye, nearest first.
+void CollectLamps(DrawView& out) {
+    out.lamps.clear();
+    if (!out.camera.present) return;
+    for (engine::PointLight* lamp : engine::Engine::FindAll<engine::PointLight>()) {
+        if (!lamp->enabled()) continue;
+        const Color c = lamp->color;
+        out.lamps.push_back({lamp->sceneObject()->GetPosition(), {c.r, c.g, c.b}, lamp->reach});
+    }
+    const Vec3 eye = out.camera.position;
+    const auto nearer = [eye](const DrawLamp& a, const DrawLamp& b) {
+        return Vec3::Distance(a.position, eye) < Vec3::Distance(b.position, eye);
+    };
+    const size_t kept = std::min(out.lamps.size(), kDrawnLamps);
+    std::partial_sort(out.lamps.begin(), out.lamps.begin() + static_cast<std::ptrdiff_t>(kept), out.lamps.end(), nearer);
+    out.lamps.resize(kept);
+}
+
+}  // namespace
+
 void ViewCollector::Collect(DrawView& out, const Options& options) {
     ++frame_;
     out.shapes.clear();
@@ -197,6 +219,8 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         out.light.fogStart = light->fogStart;
         out.light.fogEnd = std::max(light->fogEnd, light->fogStart + 1.0f);
         out.light.hour = light->hour;
+        out.light.night = light->night;
+        out.light.torch = light->night && options.torch;
     }
     out.gun = {};
     out.bitten = 0;
@@ -403,6 +427,7 @@ void ViewCollector::Collect(DrawView& out, const Options& options) {
         }
     }
     if (dialogUp) out.playerInControl = false;
+    CollectLamps(out);
 
     // Forget what left the scene.
     std::erase_if(tracked_, [this](const auto& entry) { return entry.second.seenFrame + 2 < frame_; });

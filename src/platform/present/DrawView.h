@@ -49,7 +49,17 @@ struct DrawLight {
     Vec3 zenith{0.2f, 0.3f, 0.45f};
     float fogStart = 25.0f, fogEnd = 110.0f;
     float hour = 12.0f;
+    bool night = false;  // dark: the lamps below and the player's torch light the place
+    bool torch = false;  // at night, the player's torch is on (the Torch setting)
 };
+
+// A lamp of the place (engine::PointLight), lit at night.
+struct DrawLamp {
+    Vec3 position;
+    Vec3 color;
+    float reach = 14;
+};
+inline constexpr size_t kDrawnLamps = 8;  // those nearest the eye; the rest light nothing
 
 struct DrawCamera {
     bool present = false;
@@ -142,6 +152,7 @@ struct DrawZombie {
 struct DrawView {
     std::vector<DrawShape> shapes;
     DrawLight light;
+    std::vector<DrawLamp> lamps;  // at most kDrawnLamps, nearest the camera first
     std::vector<DrawZombie> zombies;
     DrawCamera camera;
     std::vector<DrawWidget> widgets;
@@ -169,6 +180,7 @@ public:
         bool showTouchControls = false;  // the player's on-screen controls
         bool reducedMotion = false;      // the bite's red edge, the muzzle flash and the recoil's kick toned down
         std::string language = "en";     // of the texts drawn (platform/text/Texts.h)
+        bool torch = true;               // the player's torch lights a place at night
     };
     static constexpr float kReducedMotion = 0.3f;  // of each flash and kick, with reduced motion
     void Collect(DrawView& out, const Options& options);

@@ -34,6 +34,7 @@ constexpr std::array<SettingRange, Settings::IdCount> kRanges{{
     {"SettingsTextSize", 0, 2, 0, 1},  // 100 %, 125 %, 150 %
     {"SettingsReducedMotion", 0, 1, 0, 1},
     {"SettingsLanguage", 0, 2, 0, 1},  // 0: the system's; 1: English; 2: Deutsch (platform/text/Texts.h)
+    {"SettingsTorch", 0, 1, 1, 1},  // the player's torch lights a place at night (its key switches it)
 }};
 
 struct Binding {
@@ -66,6 +67,7 @@ constexpr std::array<Binding, static_cast<size_t>(KeyAction::Count)> kBindings{{
     {"SettingsKeyWeapon7", "SettingsPadWeapon7", "Weapon7", 36, kNone},
     {"SettingsKeyWeapon8", "SettingsPadWeapon8", "Weapon8", 37, kNone},
     {"SettingsKeyWeapon9", "SettingsPadWeapon9", "Weapon9", 38, kNone},
+    {"SettingsKeyTorch", "SettingsPadTorch", "Torch", 9, kNone},  // F
 }};
 
 constexpr int kLargestKey = 231;  // the keyboard page's last usage

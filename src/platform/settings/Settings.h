@@ -3,8 +3,8 @@
 // of its own: look sensitivity and inversion (mouse and pad apart), field of
 // view, the three volumes, fullscreen, the window's options (aiming, aim
 // assist, the crosshair, vsync and frame-rate cap, captions, text size,
-// reduced motion, the language), and what is bound to each action, on the keyboard and
-// mouse and on a game controller. A value missing or out of range (a damaged
+// reduced motion, the language, the torch at night), and what is bound to
+// each action, on the keyboard and mouse and on a game controller. A value missing or out of range (a damaged
 // or hand-edited store) reads as its default, clamped into range, so a bad
 // store never makes the game unplayable.
 //
@@ -24,6 +24,7 @@ enum class KeyAction {
     Forward, Back, Left, Right, Reload, AutoFire,
     Fire, Aim, NextWeapon, PreviousWeapon, Pause, Walk,
     Weapon1, Weapon2, Weapon3, Weapon4, Weapon5, Weapon6, Weapon7, Weapon8, Weapon9,
+    Torch,  // the window's own: the player's torch at night, never the game's
     Count
 };
 
@@ -46,7 +47,7 @@ public:
         MouseSensitivity, InvertLook, FieldOfView, MasterVolume, MusicVolume, EffectsVolume, Fullscreen,
         PadLookSpeed, PadInvertLook, AimLookSpeed, AimToggle, PadAimAssist, MouseAimAssist,
         CrosshairShape, CrosshairSize, CrosshairColour, Vsync, FrameRateCap,
-        Captions, TextSize, ReducedMotion, Language,
+        Captions, TextSize, ReducedMotion, Language, Torch,
         IdCount
     };
 
