@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -755,6 +756,7 @@ struct StirCase {
     std::string name;
     enum class Change { WalkerThrough, IgnoredWalkerThrough, OwnGroupWalkerThrough, FloorGone, NewPose } change;
     bool wakes;
+    bool hitBox = false;  // the walker is a hit box: no trigger is for it
 };
 
 class Stir : public ::testing::TestWithParam<StirCase> {};
@@ -768,6 +770,7 @@ TEST_P(Stir, OnlyWhatMayTouchASleepingCorpseWakesIt) {
     ColliderId walker = world.AddCollider(With(Box({-3, 0.5f, 0}, {0.3f, 0.5f, 0.3f}, BodyKind::Kinematic),
                                                [&](ColliderDesc& d) {
                                                    if (c.change == StirCase::Change::OwnGroupWalkerThrough) d.group = 7;
+                                                   d.touchesTriggers = !c.hitBox;
                                                }));
     if (c.change == StirCase::Change::IgnoredWalkerThrough) {
         ASSERT_TRUE(world.IgnoreCollision(walker, corpse));
@@ -811,6 +814,9 @@ INSTANTIATE_TEST_SUITE_P(PhysicsWorld, Stir,
                                                     false},
                                            StirCase{"OwnGroupWalkerThrough",
                                                     StirCase::Change::OwnGroupWalkerThrough, false},
+                                           StirCase{"HitBoxThrough", StirCase::Change::WalkerThrough, true, true},
+                                           StirCase{"IgnoredHitBoxThrough",
+                                                    StirCase::Change::IgnoredWalkerThrough, false, true},
                                            StirCase{"FloorGone", StirCase::Change::FloorGone, true},
                                            StirCase{"NewPose", StirCase::Change::NewPose, true}),
                          [](const auto& info) { return info.param.name; });
@@ -890,6 +896,261 @@ TEST(PhysicsWorld, IdenticalCallSequencesGiveIdenticalResults) {
         EXPECT_EQ(p.rotation, q.rotation) << i;
     }
 }
+
+// A street with a pick-up, a drum, a player and a crowd of zombies (three hit
+// boxes each, kinematic, no trigger is for them) walking round him, one falling
+// dead every half second, living ones walking through the corpses. Every
+// frame the same shots, probes and blasts are asked of the world that plays
+// it, which keeps the living hit boxes out of its broadphase, and of a second
+// world that keeps every collider in its broadphase and only holds the first
+// one's poses: the answers must agree to the last bit.
+class Street {
+public:
+    Street() : world_(Settings(true)), mirror_(Settings(false)) {
+        Both(Box({0, -0.5f, 0}, {40, 0.5f, 40}));
+        for (int i = 0; i < 6; ++i)
+            Both(Box({-15.0f + 6.0f * float(i), 1.5f, 9.0f + float(i % 2)}, {1.5f, 1.5f, 0.8f}));
+        drum_ = Both(Desc(ColliderShape::Capsule(0.4f, 1.2f), {4, 0.6f, -5}));
+        pickup_ = Both(With(Box({2.5f, 0.5f, 0}, {0.6f, 0.5f, 0.6f}), [](ColliderDesc& d) { d.isTrigger = true; }));
+        player_ = Both(Desc(ColliderShape::Capsule(0.4f, 1.8f), {0, 0.9f, 0}, BodyKind::Kinematic));
+        for (int z = 0; z < kZombies; ++z) {
+            Zombie zombie;
+            zombie.group = 100 + z;
+            for (int part = 0; part < 3; ++part) {
+                ColliderDesc d = Box({}, kParts[part], BodyKind::Kinematic);
+                d.group = zombie.group;
+                d.touchesTriggers = false;
+                zombie.parts[part] = Both(d);
+            }
+            zombies_.push_back(zombie);
+        }
+    }
+
+    // One frame as the game runs it: the queries (shots, probes, blasts) in
+    // both worlds, a death, everyone's new pose, the step.
+    void Frame(int f, std::vector<float>& played, std::vector<float>& mirrored) {
+        // A corpse is posed afresh in both from where it lies, so both build its frame from one pose.
+        for (const Zombie& zombie : zombies_)
+            for (ColliderId part : zombie.parts) {
+                if (!zombie.dead) continue;
+                const Pose p = *world_.GetPose(part);
+                world_.SetPose(part, p.position, p.rotation);
+                mirror_.SetPose(part, p.position, p.rotation);
+            }
+        Queries(world_, f, played, true);
+        Queries(mirror_, f, mirrored, false);
+        if (f % 30 == 29) Kill(f / 30 * 7 % kZombies, f);
+        const Vec3 player{2.5f * std::sin(0.01f * float(f)), 0.9f, 0};
+        world_.SetPose(player_, player, {});
+        mirror_.SetPose(player_, player, {});
+        for (int z = 0; z < kZombies; ++z)
+            if (!zombies_[static_cast<std::size_t>(z)].dead) Place(z, f, PhysicsWorld::Bounds::AtStep);
+        world_.Step(kFrame);
+        for (const ContactPair& p : world_.BeginContacts()) {
+            // Living zombies walk through corpses once they have met.
+            if (Living(p.a) != Living(p.b) && IsPart(p.a) && IsPart(p.b)) {
+                world_.IgnoreCollision(p.a, p.b);
+                ++metCorpse;
+            }
+            if (p.a == pickup_ || p.b == pickup_) ++pickups;
+        }
+    }
+
+    int shotsOnFlesh = 0, headShots = 0, blastsOnFlesh = 0, metCorpse = 0, pickups = 0;
+
+private:
+    static constexpr int kZombies = 40;
+    static constexpr Vec3 kParts[3] = {{0.22f, 0.45f, 0.15f}, {0.28f, 0.3f, 0.16f}, {0.14f, 0.16f, 0.14f}};
+    static constexpr Vec3 kPartAt[3] = {{0, 0.45f, 0}, {0, 1.2f, 0}, {0, 1.68f, 0}};
+    struct Zombie {
+        ColliderId parts[3];
+        int group = 0;
+        bool dead = false;
+    };
+
+    static PhysicsSettings Settings(bool queryOnly) {
+        PhysicsSettings s;
+        s.queryOnlyKinematics = queryOnly;
+        return s;
+    }
+    ColliderId Both(const ColliderDesc& d) {
+        const ColliderId id = world_.AddCollider(d);
+        EXPECT_EQ(id, mirror_.AddCollider(d));
+        return id;
+    }
+    bool IsPart(ColliderId id) const {
+        return std::any_of(zombies_.begin(), zombies_.end(), [id](const Zombie& z) {
+            return std::find(std::begin(z.parts), std::end(z.parts), id) != std::end(z.parts);
+        });
+    }
+    bool Living(ColliderId id) const {
+        for (const Zombie& z : zombies_)
+            if (std::find(std::begin(z.parts), std::end(z.parts), id) != std::end(z.parts)) return !z.dead;
+        return false;
+    }
+    bool IsHead(ColliderId id) const {
+        return std::any_of(zombies_.begin(), zombies_.end(), [id](const Zombie& z) { return z.parts[2] == id; });
+    }
+
+    // Most stand in rings round the player, a little apart; every tenth wanders out and back.
+    static float Ring(int z, int f) {
+        return z % 10 == 3 ? 6.0f + 3.5f * std::sin(0.02f * float(f) + float(z)) : 3.0f + 0.25f * float(z % 9);
+    }
+    void Place(int z, int f, PhysicsWorld::Bounds bounds) {
+        const float ring = Ring(z, f);
+        const float a = 0.4f * float(z) + 0.004f * float(f) * (z % 2 ? 1.0f : -1.0f);
+        const Vec3 feet{ring * std::cos(a), 0, ring * std::sin(a)};
+        const Quat facing = Quat::Euler(0, a * 57.3f + 90.0f, 4.0f * std::sin(0.05f * float(f + z)));
+        for (int part = 0; part < 3; ++part) {
+            const ColliderId id = zombies_[static_cast<std::size_t>(z)].parts[part];
+            world_.SetPose(id, feet + facing.Rotate(kPartAt[part]), facing, bounds);
+            mirror_.SetPose(id, feet + facing.Rotate(kPartAt[part]), facing);
+        }
+    }
+
+    // Only the played world simulates: the mirror's parts stay kinematic and take its poses.
+    void Kill(int z, int f) {
+        Zombie& zombie = zombies_[static_cast<std::size_t>(z)];
+        if (zombie.dead) return;
+        zombie.dead = true;
+        for (ColliderId part : zombie.parts) world_.SetBodyKind(part, BodyKind::Dynamic, 6.0f);
+        const Pose torso = *world_.GetPose(zombie.parts[1]);
+        world_.ApplyImpulse(zombie.parts[1], {3.0f * std::cos(float(f)), 1.0f, 3.0f * std::sin(float(f))},
+                            torso.position);
+    }
+
+    void Log(const std::optional<RayHit>& hit, std::vector<float>& log, bool count) {
+        if (!hit) {
+            log.push_back(-1.0f);
+            return;
+        }
+        log.insert(log.end(), {float(hit->collider.index), float(hit->collider.generation), hit->point.x,
+                               hit->point.y, hit->point.z, hit->normal.x, hit->normal.y, hit->normal.z,
+                               hit->distance});
+        if (count && IsPart(hit->collider)) ++shotsOnFlesh;
+        if (count && IsHead(hit->collider)) ++headShots;
+    }
+
+    void Queries(PhysicsWorld& world, int f, std::vector<float>& log, bool count) {
+        const Vec3 eye = world.GetPose(player_)->position + Vec3{0, 0.7f, 0};
+        // Shots: at a zombie's head and chest, and long rays across the street.
+        const Zombie& aim = zombies_[static_cast<std::size_t>(f % kZombies)];
+        for (int part : {2, 1}) {
+            const Vec3 at = world.GetPose(aim.parts[part])->position;
+            Log(world.RayCast(eye, at - eye, 100.0f), log, count);
+        }
+        const float turn = 0.07f * float(f);
+        Log(world.RayCast(eye, {std::cos(turn), -0.02f, std::sin(turn)}, 300.0f), log, count);
+        Log(world.RayCast({-30, 1.2f, -0.3f * float(f % 40)}, {1, 0, 0.05f}, 1e9f, kNoGroup, QueryTriggers::Collide),
+            log, count);
+        Log(world.RayCast({0.3f * float(f % 20) - 3, 5, 1}, {0, -1, 0}, 10.0f), log, count);  // straight down
+        // A walker's probes (maybe a corpse's): three side by side from its legs, its own boxes passed through.
+        const Zombie& walker = zombies_[static_cast<std::size_t>((f * 7 + 3) % kZombies)];
+        const Pose legs = *world.GetPose(walker.parts[0]);
+        const Vec3 ahead = legs.rotation.Rotate({0, 0, 1});
+        const Vec3 side = legs.rotation.Rotate({1, 0, 0});
+        const Vec3 origins[3] = {legs.position - side * 0.3f, legs.position, legs.position + side * 0.3f};
+        if (f % 2) world.GatherForQueries(legs.position - Vec3{2, 1, 2}, legs.position + Vec3{2, 1.5f, 2});
+        std::optional<RayHit> probes[3];
+        world.RayCastBundle(origins, 3, ahead, 1.5f, probes);
+        for (const auto& hit : probes) Log(hit, log, count);
+        if (probes[1])
+            Log(world.RayCastWithinBundle(legs.position + ahead * (probes[1]->distance + 1e-3f), ahead,
+                                          1.5f - probes[1]->distance - 1e-3f),
+                log, count);
+        Log(world.RayCast(legs.position, ahead, 1.5f, walker.group), log, count);
+        // Blasts round the drum and a corpse, the pick-up's reach round the player.
+        std::vector<ColliderId> found;
+        const Vec3 centres[3] = {world.GetPose(drum_)->position, world.GetPose(zombies_[0].parts[1])->position, eye};
+        const float radii[3] = {5.0f, 2.5f, 1.0f};
+        for (int i = 0; i < 3; ++i) {
+            world.OverlapSphere(centres[i], radii[i], found, i == 1 ? QueryTriggers::Ignore : QueryTriggers::Collide);
+            log.push_back(float(found.size()));
+            for (ColliderId id : found) {
+                log.push_back(float(id.index));
+                if (count && i == 0 && IsPart(id)) ++blastsOnFlesh;
+            }
+        }
+    }
+
+    PhysicsWorld world_, mirror_;
+    ColliderId drum_, pickup_, player_;
+    std::vector<Zombie> zombies_;
+};
+
+TEST(PhysicsWorld, HitBoxesOutOfTheBroadphaseAnswerAsInIt) {
+    Street street;
+    std::vector<float> played, mirrored;
+    for (int f = 0; f < 600; ++f) {
+        street.Frame(f, played, mirrored);
+        ASSERT_EQ(played.size(), mirrored.size()) << "frame " << f;
+        // Bit for bit: the same boxes, the same tests, the same ties.
+        ASSERT_EQ(0, std::memcmp(played.data(), mirrored.data(), played.size() * sizeof(float))) << "frame " << f;
+    }
+    // What the street must have shown for the comparison to mean anything.
+    EXPECT_GT(street.shotsOnFlesh, 300);
+    EXPECT_GT(street.headShots, 50);
+    EXPECT_GT(street.blastsOnFlesh, 100);
+    EXPECT_GT(street.metCorpse, 5) << "living zombies must have met corpses";
+    EXPECT_GT(street.pickups, 0);
+}
+
+// The touches a hit box takes part in, played once in a world that keeps hit
+// boxes out of its broadphase and once in one that keeps them in: the same
+// begin contacts in the same frames, the corpse pushed to the same bits.
+struct TouchCase {
+    std::string name;
+    enum class Scene { IntoRestingCorpse, CorpseFallsOnIt, OwnCorpse, IntoPickup, PlayerIntoPickup } scene;
+    bool touches;  // the hit box (or the player) reports a begin contact
+};
+
+class Touch : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(Touch, HitBoxesOutOfTheBroadphaseTouchAsInIt) {
+    using Scene = TouchCase::Scene;
+    const TouchCase& c = GetParam();
+    const auto play = [&c](bool queryOnly, std::vector<ContactPair>& begins) {
+        PhysicsSettings settings;
+        settings.queryOnlyKinematics = queryOnly;
+        PhysicsWorld world(settings);
+        world.AddCollider(Floor());
+        const bool pickup = c.scene == Scene::IntoPickup || c.scene == Scene::PlayerIntoPickup;
+        const float drop = c.scene == Scene::CorpseFallsOnIt ? 2.5f : 0.3f;
+        const ColliderId other = world.AddCollider(
+            With(Box({0.1f, drop, 0}, {0.3f, 0.3f, 0.3f}, pickup ? BodyKind::Static : BodyKind::Dynamic),
+                 [&](ColliderDesc& d) {
+                     d.isTrigger = pickup;
+                     d.group = 7;
+                 }));
+        const ColliderId mover = world.AddCollider(
+            With(Box({-3, 0.5f, 0}, {0.3f, 0.5f, 0.3f}, BodyKind::Kinematic), [&](ColliderDesc& d) {
+                d.touchesTriggers = c.scene == Scene::PlayerIntoPickup;
+                if (c.scene == Scene::OwnCorpse) d.group = 7;
+            }));
+        if (c.scene == Scene::IntoRestingCorpse || c.scene == Scene::OwnCorpse) StepFrames(world, 60);
+        for (int f = 0; f < 120; ++f) {
+            const float x = c.scene == Scene::CorpseFallsOnIt ? 0.0f : std::min(-3.0f + 0.05f * float(f), 0.3f);
+            world.SetPose(mover, {x, 0.5f, 0}, Quat::Euler(0, 2.0f * float(f), 0), PhysicsWorld::Bounds::AtStep);
+            world.Step(kFrame);
+            for (const ContactPair& p : world.BeginContacts())
+                if (p.a == mover || p.b == mover) begins.push_back(p);
+        }
+        return *world.GetPose(other);
+    };
+    std::vector<ContactPair> out, in;
+    const Pose a = play(true, out), b = play(false, in);
+    EXPECT_EQ(out, in);
+    EXPECT_EQ(!out.empty(), c.touches);
+    EXPECT_EQ(0, std::memcmp(&a, &b, sizeof(Pose))) << "the other body ends where it ended before";
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsWorld, Touch,
+                         ::testing::Values(TouchCase{"IntoRestingCorpse", TouchCase::Scene::IntoRestingCorpse, true},
+                                           TouchCase{"CorpseFallsOnIt", TouchCase::Scene::CorpseFallsOnIt, true},
+                                           TouchCase{"OwnCorpse", TouchCase::Scene::OwnCorpse, false},
+                                           TouchCase{"IntoPickup", TouchCase::Scene::IntoPickup, false},
+                                           TouchCase{"PlayerIntoPickup", TouchCase::Scene::PlayerIntoPickup, true}),
+                         [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------- handles and bad input
 

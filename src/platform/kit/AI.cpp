@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -358,11 +360,20 @@ bool AI::TakeBack(const PlayerController& player) {
         return true;
     };
     // The nearest to the player of those free and out of sight, so it soon hunts again; never
-    // the spot it is held up at.
+    // the spot it is held up at. The spots are tried nearest first (the earlier joined first
+    // among equals), so the first that will do is the one, and the pack and the view are
+    // checked for as few as can be.
+    const std::vector<Vec3>& entries = Entries();
+    static std::vector<std::pair<float, std::size_t>> byDistance;
+    byDistance.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) byDistance.push_back({Flat(entries[i], centre), i});
+    std::sort(byDistance.begin(), byDistance.end());
     const Vec3* best = nullptr;
-    for (const Vec3& entry : Entries()) {
+    for (const auto& [away, i] : byDistance) {
+        const Vec3& entry = entries[i];
         if (Flat(entry, here) < kTakenBackFrom || !free(entry) || seen(entry)) continue;
-        if (!best || Flat(entry, centre) < Flat(*best, centre)) best = &entry;
+        best = &entry;
+        break;
     }
     if (!best) return false;
     self->SetPosition(*best);

@@ -98,17 +98,22 @@ struct Penned {
 
 class HeldUpInAPen : public ::testing::TestWithParam<Penned> {};
 
+// Four walls round (10, 0, 0), with the zombie put inside.
+void ShutInAPen(SceneObject* npc) {
+    for (Vec3 wall : {Vec3{10, 1, 1.5f}, Vec3{10, 1, -1.5f}})
+        kitfix::Block("PenWall", wall, {3.6f, 3, 0.3f});
+    for (Vec3 wall : {Vec3{11.5f, 1, 0}, Vec3{8.5f, 1, 0}})
+        kitfix::Block("PenWall", wall, {0.3f, 3, 3.6f});
+    npc->SetPosition({10, 0, 0});
+}
+
 TEST_P(HeldUpInAPen, IsTakenBackWhereItCameInOnlyOutOfThePlayersSight) {
     kitfix::Block("Ground", {0, -0.5f, 0}, {100, 1, 100});
     kit::PlayerController* player = kitfix::Player({0, 1, 0});  // looking along +z
     SceneObject* npc = kitfix::Npc(GetParam().cameIn);
     auto* mind = npc->GetComponent<kit::AI>();
     Engine::RunFrames(1);
-    for (Vec3 wall : {Vec3{10, 1, 1.5f}, Vec3{10, 1, -1.5f}})
-        kitfix::Block("PenWall", wall, {3.6f, 3, 0.3f});
-    for (Vec3 wall : {Vec3{11.5f, 1, 0}, Vec3{8.5f, 1, 0}})
-        kitfix::Block("PenWall", wall, {0.3f, 3, 3.6f});
-    npc->SetPosition({10, 0, 0});
+    ShutInAPen(npc);
     Engine::RunFrames(static_cast<int>(60 * kit::AI::kHeldUpWindow) + 30);
     EXPECT_TRUE(mind->heldUp());
     EXPECT_EQ(mind->timesTakenBack(), 0) << "one window: led round the other way first";
@@ -125,6 +130,24 @@ INSTANTIATE_TEST_SUITE_P(AI, HeldUpInAPen,
                          ::testing::Values(Penned{"CameInBehindThePlayer", {0, 0, -20}, true},
                                            Penned{"CameInInPlainView", {0, 0, 20}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Of the spots the pack came in at, a penned zombie is taken back to the
+// nearest to the player that is free and out of sight: not the first that
+// came in (farther off), not its own (in plain view).
+TEST(AI, IsTakenBackToTheNearestSpotOutOfTheWayAndOutOfSight) {
+    kitfix::Block("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    kit::PlayerController* player = kitfix::Player({0, 1, 0});  // looking along +z
+    player->hitPoints = player->maxHitPoints = 1e9f;
+    kitfix::Npc({0, 0, -25});
+    kitfix::Npc({-6, 0, -12});
+    SceneObject* npc = kitfix::Npc({0, 0, 20});
+    auto* mind = npc->GetComponent<kit::AI>();
+    Engine::RunFrames(1);
+    ShutInAPen(npc);
+    for (int frame = 0; frame < 60 * 30 && mind->timesTakenBack() == 0; ++frame) Engine::RunFrames(1);
+    ASSERT_EQ(mind->timesTakenBack(), 1);
+    EXPECT_LT(Flat(npc->GetPosition(), {-6, 0, -12}), 0.5f);
+}
 
 // Zombies that set off in single file, or bunched on one spot, end up round
 // the player: every one in reach and biting, none overlapping another once

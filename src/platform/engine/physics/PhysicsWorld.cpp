@@ -33,6 +33,9 @@ constexpr float kMaxRayDistance = 1.0e6f;
 constexpr float kRestSpeed = 0.05f;  // m/s
 constexpr float kRestSpin = 0.1f;    // rad/s
 constexpr float kRestSeconds = 0.15f;
+// Room beyond a dynamic body's reach over a step (see SettleLoose): a push
+// from another body in the same step moves it farther than its speed says.
+constexpr float kLooseSlack = 0.5f;
 
 // Bullet's table of shape-pair algorithms and its pools for contact
 // manifolds and algorithms: setting them up clears a few megabytes, which
@@ -108,6 +111,286 @@ bool RayBox(const btVector3& o, const btVector3& d, const btVector3& h, float& t
     return true;
 }
 
+// Whether the segment from o over [0, maxT] along the direction whose
+// componentwise inverse is `inv` passes through the box [lo, hi] (touching counts).
+bool RayMeetsBox(const btVector3& o, const btVector3& inv, float maxT, const btVector3& lo, const btVector3& hi) {
+    float t0 = 0.0f, t1 = maxT;
+    for (int i = 0; i < 3; ++i) {
+        float a = (lo[i] - o[i]) * inv[i];
+        float b = (hi[i] - o[i]) * inv[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+bool BoxesMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo, const btVector3& bhi) {
+    return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() &&
+           alo.z() <= bhi.z() && blo.z() <= ahi.z();
+}
+
+// The loose boxes below: colliders that only answer queries (see
+// PhysicsSettings::queryOnlyKinematics), each with its bounding box, filed in
+// square cells over the ground. The cells are hashed into buckets, so the
+// grid needs no bounds; a box that moves within its cells only has its box
+// written, one that crosses into others is filed again, so the grid is always
+// up to date and a query never waits for it to be rebuilt.
+class LooseBoxes {
+public:
+    int Add(int slot, const btVector3& lo, const btVector3& hi) {
+        boxes_.push_back({lo, hi, slot});
+        const int at = static_cast<int>(boxes_.size()) - 1;
+        if (boxes_.size() * 2 > buckets_.size())
+            Refile();
+        else
+            File(at);
+        Grow(lo, hi);
+        return at;
+    }
+    // The slot that took place `at`'s room (or -1): its place is now `at`.
+    int Remove(int at) {
+        Unfile(at);
+        const int last = static_cast<int>(boxes_.size()) - 1;
+        int moved = -1;
+        if (at != last) {
+            Unfile(last);
+            boxes_[static_cast<std::size_t>(at)] = boxes_.back();
+            File(at);
+            moved = boxes_[static_cast<std::size_t>(at)].slot;
+        }
+        boxes_.pop_back();
+        return moved;
+    }
+    void Move(int at, const btVector3& lo, const btVector3& hi) {
+        Box& b = boxes_[static_cast<std::size_t>(at)];
+        if (Cell(lo.x()) != b.x0 || Cell(hi.x()) != b.x1 || Cell(lo.z()) != b.z0 || Cell(hi.z()) != b.z1) {
+            Unfile(at);
+            b.lo = lo;
+            b.hi = hi;
+            File(at);
+        } else {
+            b.lo = lo;
+            b.hi = hi;
+        }
+        Grow(lo, hi);
+    }
+    bool Empty() const { return boxes_.empty(); }
+    // Shrinks the box round every box back to them (it only grows as they move).
+    void Tighten() {
+        allLo_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        allHi_ = -allLo_;
+        for (const Box& b : boxes_) Grow(b.lo, b.hi);
+    }
+
+    // Calls f(slot) once for every box that meets [lo, hi].
+    template <class F>
+    void Meeting(const btVector3& lo, const btVector3& hi, F&& f) {
+        if (boxes_.empty()) return;
+        const int x0 = Cell(std::max(lo.x(), allLo_.x())), x1 = Cell(std::min(hi.x(), allHi_.x()));
+        const int z0 = Cell(std::max(lo.z(), allLo_.z())), z1 = Cell(std::min(hi.z(), allHi_.z()));
+        if (x0 > x1 || z0 > z1) return;
+        const long cells = (static_cast<long>(x1) - x0 + 1) * (static_cast<long>(z1) - z0 + 1);
+        if (boxes_.size() < kGridFrom || cells * 2 > static_cast<long>(boxes_.size())) {
+            for (const Box& b : boxes_)
+                if (BoxesMeet(b.lo, b.hi, lo, hi)) f(b.slot);
+            return;
+        }
+        ++stamp_;
+        for (int box : big_) Offer(box, lo, hi, f);
+        for (int cx = x0; cx <= x1; ++cx)
+            for (int cz = z0; cz <= z1; ++cz) Visit(cx, cz, [&](int box) { Offer(box, lo, hi, f); });
+    }
+
+    // Calls f(slot) once for every box the segment from `origin` over
+    // [0, maxT] along unit `dir` may pass through, and maybe a few more.
+    template <class F>
+    void OnRay(const btVector3& origin, const btVector3& dir, const btVector3& inverse, float maxT, F&& f) {
+        if (boxes_.empty()) return;
+        // Only the part of the ray inside the boxes' reach is walked.
+        float t0 = 0.0f, t1 = maxT;
+        for (int i = 0; i < 3; ++i) {
+            float a = (allLo_[i] - kRayPad - origin[i]) * inverse[i];
+            float b = (allHi_[i] + kRayPad - origin[i]) * inverse[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            if (t0 > t1) return;
+        }
+        const btVector3 pad(kRayPad, kRayPad, kRayPad);
+        const btVector3 from = origin + dir * t0, to = origin + dir * t1;
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        lo -= pad;
+        hi += pad;
+        // A short ray: the boxes round it, each tried against the box round the ray.
+        if ((static_cast<long>(Cell(hi.x())) - Cell(lo.x()) + 1) * (static_cast<long>(Cell(hi.z())) - Cell(lo.z()) + 1) <=
+            kShortRayCells)
+            return Meeting(lo, hi, f);
+        const auto offer = [&](int box) {
+            const Box& b = boxes_[static_cast<std::size_t>(box)];
+            if (b.stamp == stamp_) return;
+            b.stamp = stamp_;
+            if (BoxesMeet(b.lo, b.hi, lo, hi) && RayMeetsBox(origin, inverse, maxT, b.lo - pad, b.hi + pad)) f(b.slot);
+        };
+        ++stamp_;
+        if (boxes_.size() < kGridFrom) {
+            for (std::size_t i = 0; i < boxes_.size(); ++i) offer(static_cast<int>(i));
+            return;
+        }
+        for (int box : big_) offer(box);
+        // The cells the ray's shadow on the ground crosses, in order (a
+        // vertical ray stays in one), from where it enters the reach to where it leaves.
+        const float x = (origin.x() + dir.x() * t0) / kCell, z = (origin.z() + dir.z() * t0) / kCell;
+        int cx = Cell(x * kCell), cz = Cell(z * kCell);
+        const float dx = dir.x() / kCell, dz = dir.z() / kCell;
+        const int stepX = dx > 0 ? 1 : -1, stepZ = dz > 0 ? 1 : -1;
+        constexpr float kNever = std::numeric_limits<float>::infinity();
+        float nextX = dx != 0 ? t0 + (static_cast<float>(cx + (dx > 0)) - x) / dx : kNever;
+        float nextZ = dz != 0 ? t0 + (static_cast<float>(cz + (dz > 0)) - z) / dz : kNever;
+        const float everyX = dx != 0 ? std::fabs(1.0f / dx) : kNever, everyZ = dz != 0 ? std::fabs(1.0f / dz) : kNever;
+        for (;;) {
+            Visit(cx, cz, offer);
+            if (nextX < nextZ) {
+                if (nextX > t1) break;
+                cx += stepX;
+                nextX += everyX;
+            } else {
+                if (nextZ > t1) break;
+                cz += stepZ;
+                nextZ += everyZ;
+            }
+        }
+    }
+
+private:
+    static constexpr float kCell = 1.0f;          // metres: two hit boxes side by side
+    static constexpr std::size_t kGridFrom = 24;  // fewer boxes: one pass over all is cheaper
+    static constexpr int kMaxCellsPerBox = 16;    // a larger box is tried by every query
+    static constexpr float kRayPad = 0.01f;       // rounding room for the slab tests
+    static constexpr long kShortRayCells = 4;
+    static int Cell(float v) {
+        const float c = std::clamp(v * (1.0f / kCell), -1.0e6f, 1.0e6f);
+        const int i = static_cast<int>(c);
+        return i - (c < static_cast<float>(i));  // floor
+    }
+
+    struct Box {
+        btVector3 lo, hi;
+        int slot = -1;
+        int x0 = 0, x1 = -1, z0 = 0, z1 = -1;  // its cells, while filed in them
+        bool big = false;
+        mutable std::uint32_t stamp = 0;  // the query that last looked at it
+    };
+    // One box in one cell; a bucket's entries are chained through `next`,
+    // and entries left free are chained from free_, so a crowd that keeps
+    // crossing cells reuses them and allocates nothing.
+    struct Entry {
+        int cx, cz;
+        int box;
+        int next;
+    };
+
+    std::size_t Bucket(int cx, int cz) const {
+        return ((static_cast<unsigned>(cx) * 73856093u) ^ (static_cast<unsigned>(cz) * 19349663u)) &
+               (buckets_.size() - 1);
+    }
+    template <class F>
+    void Visit(int cx, int cz, F&& f) {
+        for (int e = buckets_[Bucket(cx, cz)]; e >= 0;) {
+            const Entry& en = entries_[static_cast<std::size_t>(e)];
+            if (en.cx == cx && en.cz == cz) f(en.box);
+            e = en.next;
+        }
+    }
+    template <class F>
+    void Offer(int box, const btVector3& lo, const btVector3& hi, F& f) {
+        const Box& b = boxes_[static_cast<std::size_t>(box)];
+        if (b.stamp == stamp_) return;
+        b.stamp = stamp_;
+        if (BoxesMeet(b.lo, b.hi, lo, hi)) f(b.slot);
+    }
+
+    void File(int at) {
+        Box& b = boxes_[static_cast<std::size_t>(at)];
+        b.x0 = Cell(b.lo.x());
+        b.x1 = Cell(b.hi.x());
+        b.z0 = Cell(b.lo.z());
+        b.z1 = Cell(b.hi.z());
+        b.big = (static_cast<long>(b.x1) - b.x0 + 1) * (static_cast<long>(b.z1) - b.z0 + 1) > kMaxCellsPerBox;
+        if (b.big) {
+            big_.push_back(at);
+            return;
+        }
+        for (int cx = b.x0; cx <= b.x1; ++cx)
+            for (int cz = b.z0; cz <= b.z1; ++cz) {
+                int& head = buckets_[Bucket(cx, cz)];
+                int e = free_;
+                if (e >= 0) {
+                    free_ = entries_[static_cast<std::size_t>(e)].next;
+                    entries_[static_cast<std::size_t>(e)] = {cx, cz, at, head};
+                } else {
+                    e = static_cast<int>(entries_.size());
+                    entries_.push_back({cx, cz, at, head});
+                }
+                head = e;
+            }
+    }
+    void Unfile(int at) {
+        const Box& b = boxes_[static_cast<std::size_t>(at)];
+        if (b.big) {
+            std::erase(big_, at);
+            return;
+        }
+        for (int cx = b.x0; cx <= b.x1; ++cx)
+            for (int cz = b.z0; cz <= b.z1; ++cz) {
+                for (int* link = &buckets_[Bucket(cx, cz)]; *link >= 0;) {
+                    Entry& en = entries_[static_cast<std::size_t>(*link)];
+                    if (en.box == at && en.cx == cx && en.cz == cz) {
+                        const int e = *link;
+                        *link = en.next;
+                        en.next = free_;
+                        free_ = e;
+                        break;
+                    }
+                    link = &en.next;
+                }
+            }
+    }
+    // More buckets for more boxes; the reach starts again from the boxes as they are.
+    void Refile() {
+        std::size_t count = 64;
+        while (count < boxes_.size() * 4) count *= 2;
+        buckets_.assign(count, -1);
+        entries_.clear();
+        entries_.reserve(boxes_.size() * 8);
+        free_ = -1;
+        big_.clear();
+        allLo_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        allHi_ = -allLo_;
+        for (std::size_t i = 0; i < boxes_.size(); ++i) {
+            File(static_cast<int>(i));
+            Grow(boxes_[i].lo, boxes_[i].hi);
+        }
+    }
+    // The box round every box (it only grows until the next refile).
+    void Grow(const btVector3& lo, const btVector3& hi) {
+        allLo_.setMin(lo);
+        allHi_.setMax(hi);
+    }
+
+    std::vector<Box> boxes_;
+    std::vector<int> buckets_;  // each bucket's first entry, or -1
+    std::vector<Entry> entries_;
+    int free_ = -1;
+    std::vector<int> big_;
+    btVector3 allLo_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+    btVector3 allHi_{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+    std::uint32_t stamp_ = 0;
+};
+
 bool RayCapsule(const btVector3& o, const btVector3& d, float r, float hh, float& t, btVector3& normal) {
     float yc = std::clamp(o.y(), -hh, hh);
     btVector3 fromAxis(o.x(), o.y() - yc, o.z());
@@ -149,7 +432,15 @@ struct PhysicsWorld::Impl {
         std::uint32_t generation = 1;
         bool alive = false;
         bool enabled = false;
-        bool inWorld = false;
+        bool inWorld = false;   // enabled and alive: queries and contacts know it
+        bool inBullet = false;  // in Bullet's world (always, when inWorld, unless queryOnly)
+        bool queryOnly = false; // kept out of Bullet while nothing it may touch is near
+        int loose = -1;         // its place among the loose boxes, while queryOnly and inWorld
+        int uid = 0;            // its broadphase id, kept for its next time in Bullet
+        int bulletPlace = -1;   // in looseInBullet, while a loose box is in Bullet
+        btVector3 ballCentre;   // the shape's bounding ball in its own frame
+        float ballRadius = 0.0f;
+        std::uint32_t stamp = 0;
         ColliderShape shape;
         bool isTrigger = false;
         BodyKind kind = BodyKind::Static;
@@ -196,10 +487,15 @@ struct PhysicsWorld::Impl {
             const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
             const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             const int index = obj->getUserIndex();
+            if (impl->slots[index].queryOnly) return;  // answered from the loose boxes
+            ProcessIndex(index);
+        }
+
+        void ProcessIndex(int index) {
             const Slot& s = impl->slots[index];
             if (s.isTrigger && !hitTriggers) return;
             if (skipGroup != kNoGroup && s.group == skipGroup) return;
-            const btTransform& xf = obj->getWorldTransform();
+            const btTransform& xf = s.body->getWorldTransform();
             TryShape(index, s, xf, dir * xf.getBasis());
         }
 
@@ -237,20 +533,28 @@ struct PhysicsWorld::Impl {
         RayCollector* rays = nullptr;
         int count = 0;
         std::vector<const btDbvtNode*>* leaves = nullptr;  // every leaf tried, for RayCastWithinBundle
+        std::vector<int>* loose = nullptr;                  // and every loose box
         // The rays share their direction, their range and their filters, so
         // the leaf is looked up, filtered and turned into its frame once.
         void Process(const btDbvtNode* leaf) override {
             const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
             const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             const int index = obj->getUserIndex();
+            if (rays[0].impl->slots[index].queryOnly) return;
+            if (Try(index)) leaves->push_back(leaf);
+        }
+        void ProcessLoose(int index) {
+            if (Try(index)) loose->push_back(index);
+        }
+        bool Try(int index) {
             const RayCollector& first = rays[0];
             const Slot& s = first.impl->slots[index];
-            if (s.isTrigger && !first.hitTriggers) return;
-            if (first.skipGroup != kNoGroup && s.group == first.skipGroup) return;
-            leaves->push_back(leaf);
-            const btTransform& xf = obj->getWorldTransform();
+            if (s.isTrigger && !first.hitTriggers) return false;
+            if (first.skipGroup != kNoGroup && s.group == first.skipGroup) return false;
+            const btTransform& xf = s.body->getWorldTransform();
             const btVector3 localDir = first.dir * xf.getBasis();
             for (int i = 0; i < count; ++i) rays[i].TryShape(index, s, xf, localDir);
+            return true;
         }
     };
 
@@ -261,7 +565,8 @@ struct PhysicsWorld::Impl {
         void Process(const btDbvtNode* leaf) override {
             const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
             const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (!impl->slots[obj->getUserIndex()].isTrigger) leaves->push_back(leaf);
+            const Slot& s = impl->slots[obj->getUserIndex()];
+            if (!s.isTrigger && !s.queryOnly) leaves->push_back(leaf);
         }
     };
 
@@ -275,10 +580,14 @@ struct PhysicsWorld::Impl {
         void Process(const btDbvtNode* leaf) override {
             const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
             const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            int index = obj->getUserIndex();
+            const int index = obj->getUserIndex();
+            if (!impl->slots[index].queryOnly) ProcessIndex(index);
+        }
+
+        void ProcessIndex(int index) {
             const Slot& s = impl->slots[index];
             if (s.isTrigger && !hitTriggers) return;
-            const btTransform& xf = obj->getWorldTransform();
+            const btTransform& xf = s.body->getWorldTransform();
             btVector3 c = (center - xf.getOrigin()) * xf.getBasis();
             float reach = radius;
             btVector3 nearest(0, 0, 0);
@@ -331,6 +640,11 @@ struct PhysicsWorld::Impl {
     mutable OverlapCollector overlap;
     // Counts every change a query could see; a gather holds while it stands still.
     std::uint64_t changes = 0;
+    LooseBoxes loose;
+    std::vector<int> looseInBullet;  // loose boxes a dynamic body is near: in Bullet too
+    std::vector<int> wanted;
+    std::uint32_t stamp = 0;
+    mutable std::vector<int> bundleLoose;
     struct Gather {
         std::vector<const btDbvtNode*> leaves;
         btDbvtVolume box;
@@ -364,7 +678,9 @@ struct PhysicsWorld::Impl {
         for (RayCollector& r : bundleRays) r.impl = this;
         bundle.rays = bundleRays;
         bundle.leaves = &bundleLeaves;
+        bundle.loose = &bundleLoose;
         bundleLeaves.reserve(256);
+        bundleLoose.reserve(256);
         overlap.impl = this;
         gatherer.impl = this;
         for (Gather& g : gathers) g.leaves.reserve(256);
@@ -373,7 +689,7 @@ struct PhysicsWorld::Impl {
     ~Impl() {
         // The world touches every body it still holds while it shuts down.
         for (Slot& s : slots)
-            if (s.inWorld) world.removeRigidBody(s.body.get());
+            if (s.inBullet) world.removeRigidBody(s.body.get());
     }
 
     ColliderId IdOf(int index) const {
@@ -432,8 +748,29 @@ struct PhysicsWorld::Impl {
         body.clearForces();
     }
 
+    // The box Bullet's broadphase would give it (a contact's reach round the shape).
+    static void BoundsOf(const Slot& s, btVector3& lo, btVector3& hi) {
+        s.body->getCollisionShape()->getAabb(s.body->getWorldTransform(), lo, hi);
+        const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        lo -= reach;
+        hi += reach;
+    }
+
     void AddToWorld(Slot& s) {
         btRigidBody* body = s.body.get();
+        s.queryOnly = settings.queryOnlyKinematics && s.kind == BodyKind::Kinematic && !s.isTrigger &&
+                      !s.touchesTriggers;
+        if (s.queryOnly) {
+            // Its broadphase id is taken now, as it would be in Bullet, so pairs
+            // it joins later order their two bodies as they always did.
+            s.uid = ++broadphase.m_gid;
+            btVector3 lo, hi;
+            BoundsOf(s, lo, hi);
+            s.loose = loose.Add(body->getUserIndex(), lo, hi);
+            s.inWorld = true;
+            WakeAround(s);
+            return;
+        }
         // Every pair goes through PairFilter, so Bullet's own group masks stay open.
         world.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         if (s.kind == BodyKind::Kinematic) body->forceActivationState(DISABLE_DEACTIVATION);
@@ -445,6 +782,7 @@ struct PhysicsWorld::Impl {
         // casts rely on it to find a surface lying exactly at their range.
         world.updateSingleAabb(body);
         s.inWorld = true;
+        s.inBullet = true;
         WakeAround(s);
     }
 
@@ -452,15 +790,86 @@ struct PhysicsWorld::Impl {
         if (!s.inWorld) return;
         if (s.kind == BodyKind::Dynamic) --dynamicInWorld;
         WakeAround(s);
-        world.removeRigidBody(s.body.get());
+        if (s.queryOnly) {
+            if (s.inBullet) LeaveBullet(s);
+            const int moved = loose.Remove(s.loose);
+            if (moved >= 0) slots[static_cast<std::size_t>(moved)].loose = s.loose;
+            s.loose = -1;
+            s.queryOnly = false;
+        } else {
+            world.removeRigidBody(s.body.get());
+            s.inBullet = false;
+        }
         s.inWorld = false;
+    }
+
+    // A loose box joins Bullet under the id it took when it came into the world.
+    void EnterBullet(Slot& s) {
+        btRigidBody* body = s.body.get();
+        const int next = broadphase.m_gid;
+        broadphase.m_gid = s.uid - 1;
+        world.addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        broadphase.m_gid = next;
+        body->forceActivationState(DISABLE_DEACTIVATION);
+        world.updateSingleAabb(body);
+        s.inBullet = true;
+        s.bulletPlace = static_cast<int>(looseInBullet.size());
+        looseInBullet.push_back(body->getUserIndex());
+    }
+
+    void LeaveBullet(Slot& s) {
+        world.removeRigidBody(s.body.get());
+        s.inBullet = false;
+        const std::size_t at = static_cast<std::size_t>(s.bulletPlace);
+        looseInBullet[at] = looseInBullet.back();
+        slots[static_cast<std::size_t>(looseInBullet[at])].bulletPlace = static_cast<int>(at);
+        looseInBullet.pop_back();
+        s.bulletPlace = -1;
+    }
+
+    // Before a step of `seconds`: every loose box a dynamic body it may touch
+    // could come near during the step is in Bullet, the others are not. A
+    // body's reach over the step is its bounding ball grown by its speed and
+    // by gravity's pull, and Bullet's own look one substep ahead.
+    void SettleLoose(double seconds) {
+        if (loose.Empty() && looseInBullet.empty()) return;
+        ++stamp;
+        wanted.clear();
+        if (dynamicInWorld > 0 && !loose.Empty()) {
+            loose.Tighten();  // most corpses lie far from the living: one look at the box round them all
+            const float t = static_cast<float>(seconds) + settings.fixedStep;
+            const float fall = 0.5f * settings.gravity.Length() * t * t;
+            btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+            for (int i = 0; i < moving.size(); ++i) {
+                const btRigidBody* body = moving[i];
+                if (body->isStaticOrKinematicObject()) continue;
+                const Slot& d = slots[static_cast<std::size_t>(body->getUserIndex())];
+                const btVector3 center = body->getWorldTransform() * d.ballCentre;
+                const float reach = d.ballRadius + body->getLinearVelocity().length() * t + fall + kLooseSlack +
+                                    2 * gContactBreakingThreshold;
+                const btVector3 r(reach, reach, reach);
+                loose.Meeting(center - r, center + r, [&](int index) {
+                    Slot& b = slots[static_cast<std::size_t>(index)];
+                    if (b.stamp == stamp || !PairAllowed(b, d)) return;
+                    b.stamp = stamp;
+                    wanted.push_back(index);
+                });
+            }
+        }
+        for (std::size_t i = looseInBullet.size(); i-- > 0;) {
+            Slot& b = slots[static_cast<std::size_t>(looseInBullet[i])];
+            if (b.stamp != stamp) LeaveBullet(b);
+        }
+        std::sort(wanted.begin(), wanted.end());
+        for (int index : wanted)
+            if (Slot& b = slots[static_cast<std::size_t>(index)]; !b.inBullet) EnterBullet(b);
     }
 
     // A sleeping body would not notice the ground vanishing under it or a wall
     // appearing inside it; wake every dynamic body near the change.
     void RefreshStaleBounds() {
         for (ColliderId id : staleBounds)
-            if (Slot* s = Find(id); s && s->inWorld) world.updateSingleAabb(s->body.get());
+            if (Slot* s = Find(id); s && s->inBullet) world.updateSingleAabb(s->body.get());
         staleBounds.clear();
     }
 
@@ -548,16 +957,18 @@ struct PhysicsWorld::Impl {
         setIn(a.ignored, ib);
         setIn(b.ignored, ia);
         if (!a.inWorld || !b.inWorld) return true;
-        btBroadphaseProxy* pa = a.body->getBroadphaseHandle();
-        btBroadphaseProxy* pb = b.body->getBroadphaseHandle();
-        btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
-        if (ignore) {
-            cache->removeOverlappingPair(pa, pb, &dispatcher);
-        } else if (!cache->findPair(pa, pb) &&
-                   TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
-            // The broadphase only pairs proxies when one of them moves; two
-            // resting bodies would otherwise never meet again.
-            cache->addOverlappingPair(pa, pb);
+        if (a.inBullet && b.inBullet) {
+            btBroadphaseProxy* pa = a.body->getBroadphaseHandle();
+            btBroadphaseProxy* pb = b.body->getBroadphaseHandle();
+            btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+            if (ignore) {
+                cache->removeOverlappingPair(pa, pb, &dispatcher);
+            } else if (!cache->findPair(pa, pb) &&
+                       TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
+                // The broadphase only pairs proxies when one of them moves; two
+                // resting bodies would otherwise never meet again.
+                cache->addOverlappingPair(pa, pb);
+            }
         }
         if (!a.body->isStaticOrKinematicObject()) a.body->activate(true);
         if (!b.body->isStaticOrKinematicObject()) b.body->activate(true);
@@ -618,6 +1029,9 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
         position = {};
         rotation = Quat::Identity();
     }
+    btScalar ballRadius = 0;
+    s.btShape->getBoundingSphere(s.ballCentre, ballRadius);
+    s.ballRadius = ballRadius;
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.btShape.get());
     info.m_startWorldTransform = btTransform(ToBt(Normalized(rotation)), ToBt(position));
     s.body = std::make_unique<btRigidBody>(info);
@@ -675,19 +1089,26 @@ bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation, Bounds b
         Debug::LogWarning("Physics: refused a non-finite collider pose");
         return false;
     }
+    // Bullet refreshes every kinematic box in each substep anyway; a box
+    // refreshed here too would be done twice a frame. Nothing is woken here
+    // for such a move either, so where it was is not asked.
+    const bool atStep = bounds == Bounds::AtStep && s->kind == BodyKind::Kinematic;
     btVector3 lo, hi;
-    if (s->inWorld) s->body->getAabb(lo, hi);
+    if (s->inWorld && !atStep) s->body->getAabb(lo, hi);
     btTransform xf(ToBt(Normalized(rotation)), ToBt(position));
     s->body->setWorldTransform(xf);
     s->poseChanged = true;
     // Teleport: a kinematic body would otherwise get a velocity out of the jump.
     s->body->setInterpolationWorldTransform(xf);
-    if (s->inWorld && bounds == Bounds::AtStep && s->kind == BodyKind::Kinematic) {
-        // Bullet refreshes every kinematic box in each substep anyway; a box
-        // refreshed here too would be done twice a frame.
-        w.staleBounds.push_back(id);
+    if (s->queryOnly) {
+        btVector3 looseLo, looseHi;
+        Impl::BoundsOf(*s, looseLo, looseHi);
+        w.loose.Move(s->loose, looseLo, looseHi);
+    }
+    if (s->inWorld && atStep) {
+        if (s->inBullet) w.staleBounds.push_back(id);
     } else if (s->inWorld) {
-        w.world.updateSingleAabb(s->body.get());
+        if (s->inBullet) w.world.updateSingleAabb(s->body.get());
         // Where it was and where it is now, in one look.
         btVector3 nowLo, nowHi;
         s->body->getAabb(nowLo, nowHi);
@@ -743,7 +1164,7 @@ bool PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
 
 bool PhysicsWorld::ApplyImpulse(ColliderId id, Vec3 impulse, Vec3 worldPoint) {
     Impl::Slot* s = impl_->Find(id);
-    if (!s || !s->inWorld || s->kind != BodyKind::Dynamic || !Finite(impulse) || !Finite(worldPoint)) return false;
+    if (!s || !s->inBullet || s->kind != BodyKind::Dynamic || !Finite(impulse) || !Finite(worldPoint)) return false;
     s->body->activate(true);
     s->body->applyImpulse(ToBt(impulse), ToBt(worldPoint) - s->body->getCenterOfMassPosition());
     return true;
@@ -751,7 +1172,7 @@ bool PhysicsWorld::ApplyImpulse(ColliderId id, Vec3 impulse, Vec3 worldPoint) {
 
 bool PhysicsWorld::ApplyForce(ColliderId id, Vec3 force, Vec3 worldPoint) {
     Impl::Slot* s = impl_->Find(id);
-    if (!s || !s->inWorld || s->kind != BodyKind::Dynamic || !Finite(force) || !Finite(worldPoint)) return false;
+    if (!s || !s->inBullet || s->kind != BodyKind::Dynamic || !Finite(force) || !Finite(worldPoint)) return false;
     impl_->pendingForces.push_back({id, ToBt(force), ToBt(worldPoint) - s->body->getCenterOfMassPosition()});
     return true;
 }
@@ -826,6 +1247,7 @@ std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float m
     if (withinBundle) {
         // The tree walk would find no leaf the bundle's walk did not: the same tests, fewer leaves.
         for (const btDbvtNode* leaf : w.bundleLeaves) ray.Process(leaf);
+        for (int index : w.bundleLoose) ray.ProcessIndex(index);
     } else if (const Impl::Gather* g = w.GatheredFor(span, skipGroup, triggers)) {
         // Every leaf the ray could meet has a box that meets the box round the ray.
         for (const btDbvtNode* leaf : g->leaves)
@@ -834,6 +1256,8 @@ std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float m
         for (const btDbvt& set : w.broadphase.m_sets)
             set.rayTestInternal(set.m_root, ray.origin, to, inverse, signs, maxDistance, zero, zero, w.stack, ray);
     }
+    if (!withinBundle)
+        w.loose.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); });
     if (!ray.hit) return std::nullopt;
     const Impl::Slot& s = w.slots[static_cast<std::size_t>(ray.bestSlot)];
     return RayHit{w.IdOf(ray.bestSlot), s.userValue, FromBt(ray.origin + dir * ray.bestT),
@@ -873,6 +1297,7 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
         of[rays++] = i;
     }
     w.bundleLeaves.clear();
+    w.bundleLoose.clear();
     if (rays == 0) return;
     w.bundle.count = rays;
     // Every leaf a lone ray would reach lies in this box, so each ray's answer
@@ -888,6 +1313,7 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
     } else {
         for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, w.bundle);
     }
+    w.loose.Meeting(volume.Mins(), volume.Maxs(), [&w](int index) { w.bundle.ProcessLoose(index); });
     for (int k = 0; k < rays; ++k) {
         const Impl::RayCollector& r = w.bundleRays[k];
         if (!r.hit) continue;
@@ -929,6 +1355,7 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider
     overlap.out = &out;
     btDbvtVolume volume = btDbvtVolume::FromCR(overlap.center, radius);
     for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, overlap);
+    w.loose.Meeting(volume.Mins(), volume.Maxs(), [&overlap](int index) { overlap.ProcessIndex(index); });
     overlap.out = nullptr;
     std::sort(out.begin(), out.end());
 }
@@ -946,11 +1373,13 @@ void PhysicsWorld::Step(float dt) {
     // without this tolerance a 1/60 s frame could now and then run no substep.
     const double tolerance = fixed * 1e-4;
     w.accumulator += dt;
+    if (w.accumulator + tolerance >= fixed)
+        w.SettleLoose(std::min(w.accumulator, fixed * w.settings.maxSubSteps));
     int substeps = 0;
     while (substeps < w.settings.maxSubSteps && w.accumulator + tolerance >= fixed) {
         for (const Impl::PendingForce& f : w.pendingForces) {
             Impl::Slot* s = w.Find(f.id);
-            if (!s || !s->inWorld || s->kind != BodyKind::Dynamic) continue;
+            if (!s || !s->inBullet || s->kind != BodyKind::Dynamic) continue;
             s->body->activate(true);
             s->body->applyForce(f.force, f.lever);
         }

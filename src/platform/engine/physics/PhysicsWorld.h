@@ -100,6 +100,16 @@ struct PhysicsSettings {
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     float fixedStep = 1.0f / 60.0f;  // every substep has exactly this length
     int maxSubSteps = 8;             // per Step; time beyond that is dropped
+    // A kinematic solid that no trigger is for (a zombie's hit box) can only
+    // ever touch dynamic bodies: it answers queries from a flat store of our
+    // own, bucketed over the ground, and joins the simulation's broadphase
+    // only for the steps a dynamic body it may touch comes near, so a crowd
+    // costs the step nothing. Query answers and begin contacts are what the
+    // broadphase would give; when several such boxes begin touching one body
+    // in the same substep, the solver may take them up in another order (the
+    // body ends a hair elsewhere). False keeps every collider in the
+    // broadphase, for tests that compare the two.
+    bool queryOnlyKinematics = true;
 };
 
 class PhysicsWorld {
@@ -164,7 +174,8 @@ public:
                        int skipGroup = kNoGroup, QueryTriggers triggers = QueryTriggers::Ignore) const;
     // Gathers once the colliders the queries that follow can meet (a
     // walker's probes, the rays round the player its pack casts): every one
-    // but triggers whose broadphase box meets the box [lo, hi]. Until the
+    // but triggers (and the query-only boxes, whose store answers every
+    // query itself) whose broadphase box meets the box [lo, hi]. Until the
     // world changes (a collider added, removed, posed, enabled or disabled,
     // or a step), a RayCast or bundle that ignores triggers, skips no group
     // and runs inside that box is answered from them alone, with the answer
