@@ -31,6 +31,7 @@ constexpr float kNear = 0.05f, kFar = 220.0f;
 constexpr Vec3 kBelow{0.25f, 0.25f, 0.22f};
 constexpr float kShadeHeight = 0.06f;  // just over the levels' ground
 constexpr float kGunFieldOfView = 55.0f;
+constexpr float kSpanningShape = 20.0f;  // metres: a shape this long spans the place (the ground, a long wall)
 constexpr Vec3 kMuzzleLight{0.5f, 0.38f, 0.2f};  // added to the ambient light at a shot's flash
 
 struct Matrix {
@@ -273,12 +274,21 @@ void Renderer::DrawWorld(const present::DrawView& view, float aspect) {
     solid_.clear();
     seeThrough_.clear();
     for (const DrawShape& shape : view.shapes) (shape.color.a >= 0.999f ? solid_ : seeThrough_).push_back(shape);
+    // Nearest first, so what stands in front hides the rest before it is shaded (a software renderer shades
+    // every fragment that passes the depth test); the ground and whatever spans the place go last, as nearly
+    // everything stands in front of them. The zombies, usually nearest of all, go before the place.
+    const auto farness = [&cam](const DrawShape& s) {
+        const float span = std::max({s.size.x, s.size.y, s.size.z});
+        return (s.position - cam.position).Length() + (span > kSpanningShape ? 1e6f : 0.0f);
+    };
+    std::sort(solid_.begin(), solid_.end(),
+              [&farness](const DrawShape& a, const DrawShape& b) { return farness(a) < farness(b); });
     glDisable(GL_BLEND);
-    DrawShapes(solid_, viewProjection.m, 0, true);
     zombies_->Draw(view.zombies, viewProjection.m,
                    {sun, light.sunColor, ambient, cam.position, light.horizon, light.fogStart, light.fogEnd, night});
     looks_->DrawZombies(view.zombies, viewProjection.m,
                         {sun, light.sunColor, ambient, cam.position, light.horizon, light.fogStart, light.fogEnd, night});
+    DrawShapes(solid_, viewProjection.m, 0, true);
     blood_.clear();
     AddBlood(view.zombies, blood_);
     if (!blood_.empty()) DrawShapes(blood_, viewProjection.m, 0);
