@@ -559,6 +559,7 @@ bool Renderer::DrawGunPreview(const present::DrawWidget& w) {
     Uniform(lit_, "uCamera", eye);
     Uniform(lit_, "uFogColor", Vec3{0.1f, 0.11f, 0.12f});
     glUniform2f(glGetUniformLocation(lit_, "uFog"), 1000.0f, 2000.0f);
+    NightLights{}.Apply(lit_);  // a counter by day: no lamps or torch left over from a night level's frame
     DrawShapes(gunShapes_, viewProjection.m, 0);
 
     glDisable(GL_DEPTH_TEST);
