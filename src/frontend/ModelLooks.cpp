@@ -79,8 +79,6 @@ const platform::data::ModelMesh* MeshOf(std::string_view file) {
     return it->second.get();
 }
 
-void Uniform3(GLuint program, const char* name, Vec3 v) { glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z); }
-
 }  // namespace
 
 bool DrawnFromModel(const present::DrawZombie& zombie) { return MeshOf(zombie.model) != nullptr; }
@@ -112,12 +110,7 @@ ModelPlace PlaceGunModel(const present::HeldGun& gun, Vec3 eye, Quat camera) {
 }
 
 ModelLooks::ModelLooks() {
-    program_ = BuildProgram("model", kModelVertex, WithNightLights(kLitFragment).c_str(), kLitShared);
-    if (!program_) return;
-    viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-    turn_ = glGetUniformLocation(program_, "uTurn");
-    place_ = glGetUniformLocation(program_, "uPlace");
-    flash_ = glGetUniformLocation(program_, "uFlash");
+    programs_ = LitPrograms::Build("model", kModelVertex, kLitFragment, kLitShared);
 }
 
 ModelLooks::~ModelLooks() {
@@ -125,7 +118,7 @@ ModelLooks::~ModelLooks() {
         glDeleteBuffers(1, &u.vertexBuffer);
         glDeleteBuffers(1, &u.indexBuffer);
     }
-    if (program_) glDeleteProgram(program_);
+    programs_.Delete();
 }
 
 const ModelLooks::Uploaded* ModelLooks::MeshFor(std::string_view file) {
@@ -149,15 +142,14 @@ const ModelLooks::Uploaded* ModelLooks::MeshFor(std::string_view file) {
 }
 
 void ModelLooks::Use(const float* viewProjection) {
+    program_ = programs_.For(light_.night);
     glUseProgram(program_);
+    viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
+    turn_ = glGetUniformLocation(program_, "uTurn");
+    place_ = glGetUniformLocation(program_, "uPlace");
+    flash_ = glGetUniformLocation(program_, "uFlash");
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, viewProjection);
-    Uniform3(program_, "uSunDirection", light_.sunDirection);
-    Uniform3(program_, "uSunColor", light_.sunColor);
-    Uniform3(program_, "uAmbient", light_.ambient);
-    Uniform3(program_, "uCamera", light_.camera);
-    Uniform3(program_, "uFogColor", light_.fogColor);
-    glUniform2f(glGetUniformLocation(program_, "uFog"), light_.fogStart, light_.fogEnd);
-    light_.night.Apply(program_);
+    light_.Apply(program_);
 }
 
 void ModelLooks::DrawOne(const Uploaded& mesh, const ModelPlace& place, float flash) {
@@ -184,7 +176,7 @@ void ModelLooks::DrawZombies(const std::vector<present::DrawZombie>& zombies, co
                              const WorldLight& light) {
     light_ = light;
     triangles_ = 0;
-    if (!program_) return;
+    if (!programs_.ready()) return;
     bool used = false;
     for (const present::DrawZombie& z : zombies) {
         const Uploaded* mesh = z.model.empty() ? nullptr : MeshFor(z.model);
@@ -198,7 +190,7 @@ void ModelLooks::DrawZombies(const std::vector<present::DrawZombie>& zombies, co
 }
 
 void ModelLooks::DrawGun(const present::HeldGun& gun, Vec3 eye, Quat camera, const float* viewProjection) {
-    if (!program_ || gun.model.empty()) return;
+    if (!programs_.ready() || gun.model.empty()) return;
     const Uploaded* mesh = MeshFor(gun.model);
     if (!mesh) return;
     Use(viewProjection);

@@ -44,7 +44,7 @@ public:
     ModelLooks(const ModelLooks&) = delete;
     ModelLooks& operator=(const ModelLooks&) = delete;
 
-    bool ready() const { return program_ != 0; }
+    bool ready() const { return programs_.ready(); }
     // The zombies drawn from models; keeps `light` for the frame's DrawGun.
     void DrawZombies(const std::vector<present::DrawZombie>& zombies, const float* viewProjection, const WorldLight& light);
     void DrawGun(const present::HeldGun& gun, present::Vec3 eye, present::Quat camera, const float* viewProjection);
@@ -61,7 +61,8 @@ private:
     void Use(const float* viewProjection);
     void DrawOne(const Uploaded& mesh, const ModelPlace& place, float flash);
 
-    GLuint program_ = 0;
+    LitPrograms programs_;
+    GLuint program_ = 0;  // the one of programs_ the drawing in hand needs, and its uniforms
     GLint viewProjection_ = -1, turn_ = -1, place_ = -1, flash_ = -1;
     WorldLight light_{};
     std::vector<Uploaded> meshes_;

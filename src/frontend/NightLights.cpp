@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frontend/Shaders.h"
+
 namespace frontend {
 
 namespace {
@@ -40,6 +42,25 @@ vec3 nightLight(vec3 world, vec3 normal) {
 }  // namespace
 
 std::string WithNightLights(const char* fragmentBody) { return std::string(kNightLightsGlsl) + fragmentBody; }
+
+std::string WithoutNightLights(const char* fragmentBody) {
+    return std::string("vec3 nightLight(vec3 world, vec3 normal) { return vec3(0.0); }\n") + fragmentBody;
+}
+
+LitPrograms LitPrograms::Build(const char* name, const char* vertexBody, const char* fragmentBody,
+                               const char* shared) {
+    LitPrograms p;
+    p.day = BuildProgram(name, vertexBody, WithoutNightLights(fragmentBody).c_str(), shared);
+    p.night = BuildProgram(name, vertexBody, WithNightLights(fragmentBody).c_str(), shared);
+    return p;
+}
+
+void LitPrograms::Delete() {
+    for (GLuint* program : {&day, &night}) {
+        if (*program) glDeleteProgram(*program);
+        *program = 0;
+    }
+}
 
 NightLights NightLights::For(const present::DrawView& view) {
     NightLights n;

@@ -105,14 +105,15 @@ bool ToCanvas(const CanvasViewport& viewport, float pixelX, float pixelY, float&
 }
 
 Renderer::Renderer() {
-    lit_ = BuildProgram("lit", kLitVertex, WithNightLights(kLitFragment).c_str(), kLitShared);
+    litPrograms_ = LitPrograms::Build("lit", kLitVertex, kLitFragment, kLitShared);
+    lit_ = litPrograms_.day;
     shadow_ = BuildProgram("shade", kShadowVertex, kShadowFragment);
     sky_ = BuildProgram("sky", kSkyVertex, kSkyFragment);
     ui_ = BuildProgram("ui", kUiVertex, kUiFragment);
     uiFlat_ = BuildProgram("ui flat", kUiVertex, kUiFlatFragment);
     uiGlyphs_ = BuildProgram("ui glyphs", kUiVertex, kUiGlyphFragment);
     stretch_ = BuildProgram("stretch", kStretchVertex, kStretchFragment);
-    ready_ = lit_ && shadow_ && sky_ && ui_ && uiFlat_ && uiGlyphs_ && stretch_;
+    ready_ = litPrograms_.ready() && shadow_ && sky_ && ui_ && uiFlat_ && uiGlyphs_ && stretch_;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     box_ = Upload(BoxData());
@@ -146,7 +147,8 @@ Renderer::~Renderer() {
     Release(cylinder_);
     const GLuint buffers[] = {instanceBuffer_, uiBuffer_, quadBuffer_};
     glDeleteBuffers(3, buffers);
-    for (GLuint p : {lit_, shadow_, sky_, ui_, uiFlat_, uiGlyphs_, stretch_})
+    litPrograms_.Delete();
+    for (GLuint p : {shadow_, sky_, ui_, uiFlat_, uiGlyphs_, stretch_})
         if (p) glDeleteProgram(p);
     glDeleteVertexArrays(1, &vao_);
 }
@@ -252,6 +254,8 @@ void Renderer::DrawWorld(const present::DrawView& view, float aspect) {
     glDisable(GL_CULL_FACE);  // the game's left-handed space mirrors the winding
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const NightLights night = NightLights::For(view);
+    lit_ = litPrograms_.For(night);
     glUseProgram(lit_);
     glUniformMatrix4fv(glGetUniformLocation(lit_, "uViewProjection"), 1, GL_FALSE, viewProjection.m);
     // The place's own light: its sun, sky and fog (the view's default is a hazy day); a shot's flash lights it.
@@ -264,7 +268,6 @@ void Renderer::DrawWorld(const present::DrawView& view, float aspect) {
     Uniform(lit_, "uCamera", cam.position);
     Uniform(lit_, "uFogColor", light.horizon);
     glUniform2f(glGetUniformLocation(lit_, "uFog"), light.fogStart, light.fogEnd);
-    const NightLights night = NightLights::For(view);
     night.Apply(lit_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_->texture());
@@ -552,6 +555,7 @@ bool Renderer::DrawGunPreview(const present::DrawWidget& w) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
+    lit_ = litPrograms_.day;  // a counter by day: no lamps or torch
     glUseProgram(lit_);
     Uniform(lit_, "uSunDirection", Vec3{-0.45f, -0.7f, 0.55f}.Normalized());
     Uniform(lit_, "uSunColor", Vec3{0.95f, 0.9f, 0.82f});
@@ -559,7 +563,6 @@ bool Renderer::DrawGunPreview(const present::DrawWidget& w) {
     Uniform(lit_, "uCamera", eye);
     Uniform(lit_, "uFogColor", Vec3{0.1f, 0.11f, 0.12f});
     glUniform2f(glGetUniformLocation(lit_, "uFog"), 1000.0f, 2000.0f);
-    NightLights{}.Apply(lit_);  // a counter by day: no lamps or torch left over from a night level's frame
     DrawShapes(gunShapes_, viewProjection.m, 0);
 
     glDisable(GL_DEPTH_TEST);

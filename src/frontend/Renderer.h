@@ -98,7 +98,9 @@ private:
     float textScale_ = 1;  // framebuffer pixels per canvas unit this frame
     present::CanvasRect uiArea_;  // the framebuffer in canvas units this frame
     GLuint vao_ = 0;
-    GLuint lit_ = 0, shadow_ = 0, sky_ = 0, ui_ = 0, uiFlat_ = 0, uiGlyphs_ = 0, stretch_ = 0;
+    LitPrograms litPrograms_;
+    GLuint lit_ = 0;  // the one of litPrograms_ this frame's light needs
+    GLuint shadow_ = 0, sky_ = 0, ui_ = 0, uiFlat_ = 0, uiGlyphs_ = 0, stretch_ = 0;
     Mesh box_, sphere_, cylinder_;
     GLuint instanceBuffer_ = 0, quadBuffer_ = 0, uiBuffer_ = 0;
     std::vector<Instance> boxes_, spheres_, cylinders_;

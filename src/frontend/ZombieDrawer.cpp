@@ -75,16 +75,18 @@ void Uniform3(GLuint program, const char* name, Vec3 v) { glUniform3f(glGetUnifo
 
 }  // namespace
 
+void WorldLight::Apply(GLuint program) const {
+    Uniform3(program, "uSunDirection", sunDirection);
+    Uniform3(program, "uSunColor", sunColor);
+    Uniform3(program, "uAmbient", ambient);
+    Uniform3(program, "uCamera", camera);
+    Uniform3(program, "uFogColor", fogColor);
+    glUniform2f(glGetUniformLocation(program, "uFog"), fogStart, fogEnd);
+    night.Apply(program);
+}
+
 ZombieDrawer::ZombieDrawer() {
-    program_ = BuildProgram("skinned", kSkinnedVertex, WithNightLights(kLitFragment).c_str(), kLitShared);
-    if (!program_) return;
-    bones_ = glGetUniformLocation(program_, "uBones");
-    shape_ = glGetUniformLocation(program_, "uShape");
-    skin_ = glGetUniformLocation(program_, "uSkinColor");
-    shirt_ = glGetUniformLocation(program_, "uShirt");
-    trousers_ = glGetUniformLocation(program_, "uTrousers");
-    seed_ = glGetUniformLocation(program_, "uSeed");
-    flash_ = glGetUniformLocation(program_, "uFlash");
+    programs_ = LitPrograms::Build("skinned", kSkinnedVertex, kLitFragment, kLitShared);
     palette_.resize(kBoneCount * 8);
 }
 
@@ -94,7 +96,7 @@ ZombieDrawer::~ZombieDrawer() {
             glDeleteBuffers(1, &u->vertexBuffer);
             glDeleteBuffers(1, &u->indexBuffer);
         }
-    if (program_) glDeleteProgram(program_);
+    programs_.Delete();
 }
 
 const ZombieDrawer::KindMeshes& ZombieDrawer::MeshesFor(const std::string& kind, const Build& build) {
@@ -124,16 +126,15 @@ const ZombieDrawer::KindMeshes& ZombieDrawer::MeshesFor(const std::string& kind,
 void ZombieDrawer::Draw(const std::vector<present::DrawZombie>& zombies, const float* viewProjection,
                         const WorldLight& light) {
     triangles_ = 0;
-    if (!program_ || zombies.empty()) return;
-    glUseProgram(program_);
-    glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE, viewProjection);
-    Uniform3(program_, "uSunDirection", light.sunDirection);
-    Uniform3(program_, "uSunColor", light.sunColor);
-    Uniform3(program_, "uAmbient", light.ambient);
-    Uniform3(program_, "uCamera", light.camera);
-    Uniform3(program_, "uFogColor", light.fogColor);
-    glUniform2f(glGetUniformLocation(program_, "uFog"), light.fogStart, light.fogEnd);
-    light.night.Apply(program_);
+    if (!programs_.ready() || zombies.empty()) return;
+    const GLuint program = programs_.For(light.night);
+    glUseProgram(program);
+    const GLint bonesAt = glGetUniformLocation(program, "uBones"), shapeAt = glGetUniformLocation(program, "uShape"),
+                skinAt = glGetUniformLocation(program, "uSkinColor"), shirtAt = glGetUniformLocation(program, "uShirt"),
+                trousersAt = glGetUniformLocation(program, "uTrousers"), seedAt = glGetUniformLocation(program, "uSeed"),
+                flashAt = glGetUniformLocation(program, "uFlash");
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, viewProjection);
+    light.Apply(program);
     const Uploaded* bound = nullptr;
     for (const present::DrawZombie& z : zombies) {
         if (DrawnFromModel(z)) continue;  // a mod's model stands in for the body (ModelLooks)
@@ -157,14 +158,14 @@ void ZombieDrawer::Draw(const std::vector<present::DrawZombie>& zombies, const f
             bound = &mesh;
         }
         Palette(posed.pose, posed.rest, palette_.data());
-        glUniform4fv(bones_, kBoneCount * 2, palette_.data());
-        glUniform3f(shape_, looks.shape.x, looks.shape.y, looks.shape.z);
-        glUniform3f(skin_, looks.skin.r, looks.skin.g, looks.skin.b);
-        glUniform3f(shirt_, looks.shirt.r, looks.shirt.g, looks.shirt.b);
-        glUniform3f(trousers_, looks.trousers.r, looks.trousers.g, looks.trousers.b);
-        glUniform1f(seed_, looks.seed);
+        glUniform4fv(bonesAt, kBoneCount * 2, palette_.data());
+        glUniform3f(shapeAt, looks.shape.x, looks.shape.y, looks.shape.z);
+        glUniform3f(skinAt, looks.skin.r, looks.skin.g, looks.skin.b);
+        glUniform3f(shirtAt, looks.shirt.r, looks.shirt.g, looks.shirt.b);
+        glUniform3f(trousersAt, looks.trousers.r, looks.trousers.g, looks.trousers.b);
+        glUniform1f(seedAt, looks.seed);
         const float flash = z.sinceHit >= 0 && z.sinceHit < kHitFlashSeconds && !z.dead ? 1 - z.sinceHit / kHitFlashSeconds : 0;
-        glUniform1f(flash_, flash);
+        glUniform1f(flashAt, flash);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
         triangles_ += static_cast<size_t>(mesh.indexCount / 3);
     }

@@ -17,6 +17,9 @@ struct WorldLight {
     Vec3 sunDirection, sunColor, ambient, camera, fogColor;
     float fogStart = 25, fogEnd = 110;
     NightLights night;
+
+    // Into the lit program in use: the sun, sky, fog, the eye and the night's lights.
+    void Apply(GLuint program) const;
 };
 
 class ZombieDrawer {
@@ -29,7 +32,7 @@ public:
     ZombieDrawer(const ZombieDrawer&) = delete;
     ZombieDrawer& operator=(const ZombieDrawer&) = delete;
 
-    bool ready() const { return program_ != 0; }
+    bool ready() const { return programs_.ready(); }
     void Draw(const std::vector<present::DrawZombie>& zombies, const float* viewProjection, const WorldLight& light);
     // Triangles drawn by the last Draw.
     size_t triangles() const { return triangles_; }
@@ -46,8 +49,7 @@ private:
     };
     const KindMeshes& MeshesFor(const std::string& kind, const Build& build);
 
-    GLuint program_ = 0;
-    GLint bones_ = -1, shape_ = -1, skin_ = -1, shirt_ = -1, trousers_ = -1, seed_ = -1, flash_ = -1;
+    LitPrograms programs_;
     std::vector<KindMeshes> meshes_;
     std::vector<float> palette_;
     size_t triangles_ = 0;

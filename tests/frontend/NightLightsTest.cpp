@@ -62,6 +62,9 @@ TEST(NightLights, TheDrawingGetsTheEightLampsNearestTheEyeAndTheTorchAtNightAndN
         const frontend::NightLights dark = frontend::NightLights::For(ViewOfLevel(level, false));
         EXPECT_EQ(dark.torchColor, Vec3{}) << "the torch switched off";
         EXPECT_EQ(dark.lamps, lit.lamps) << "the lamps stay lit";
+        // Either one is drawn by the program that adds the night's light; only an unlit frame goes without.
+        EXPECT_TRUE(lit.Lit());
+        EXPECT_TRUE(dark.Lit()) << "the lamps alone";
     }
     const present::DrawView dusk = ViewOfLevel(13);
     EXPECT_FALSE(dusk.light.night);
@@ -70,6 +73,7 @@ TEST(NightLights, TheDrawingGetsTheEightLampsNearestTheEyeAndTheTorchAtNightAndN
     const frontend::NightLights unlit = frontend::NightLights::For(dusk);
     EXPECT_EQ(unlit.lamps, 0);
     EXPECT_EQ(unlit.torchColor, Vec3{}) << "no torch by day";
+    EXPECT_FALSE(unlit.Lit());
 }
 
 }  // namespace

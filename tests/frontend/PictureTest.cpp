@@ -416,6 +416,22 @@ TEST_F(PictureTest, AZombieInFrontOfTheCameraIsDrawnWhereItStands) {
     EXPECT_GT(Distance(torso, behind), 30);  // (its shirt's colour is its own: LookPictureTest checks the figures)
 }
 
+// At night the player's torch lights what it points at: below the crosshair, where its cone meets the floor,
+// the picture is brighter with the torch on than with it off (the lamps alone light the place then).
+TEST_F(PictureTest, AtNightTheTorchLightsWhatTheViewLooksAt) {
+    StartLevel(16);  // the Food Court, at night
+    if (IsSkipped()) return;
+    Do("wait 1");
+    using platform::Settings;
+    auto brightness = [](Rgb c) { return c.r + c.g + c.b; };
+    Settings::Set(Settings::Torch, 1);
+    const double on = brightness(Take().CanvasMean(560, 420, 160, 120));
+    Settings::Set(Settings::Torch, 0);
+    const double off = brightness(Take().CanvasMean(560, 420, 160, 120));
+    EXPECT_GT(off, 5) << "the lamps light the place";
+    EXPECT_GT(on - off, 80) << "the torch adds its light";  // about 160 of 450
+}
+
 // At half the render scale the world is drawn at half size and stretched, each of its pixels filling a square
 // of two by two, while the widgets keep the full size: a HUD text's edges are finer than those squares.
 TEST_F(PictureTest, AtHalfRenderScaleTheWorldIsStretchedAndTheTextsStaySharp) {
