@@ -57,7 +57,6 @@ inline const std::filesystem::path& FreshFolder() {
     const Scratch& folder = ScratchFolder();
     // Names first, removal after: a listing that changes under it may skip some.
     static std::vector<std::string> names;
-    names.clear();
     ::rewinddir(folder.listing);
     while (const dirent* entry = ::readdir(folder.listing))
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.emplace_back(entry->d_name);
@@ -67,6 +66,10 @@ inline const std::filesystem::path& FreshFolder() {
             std::error_code ec;
             std::filesystem::remove_all(folder.path / name, ec);
         }
+    // Freed by the input that made them: a long name (a damaged file moved
+    // aside) kept until the next input's call would count as a block that
+    // input made and did not free, and libFuzzer runs such an input again.
+    names.clear();
     return folder.path;
 }
 
