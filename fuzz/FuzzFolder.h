@@ -52,14 +52,19 @@ inline const Scratch& ScratchFolder() {
     return scratch;
 }
 
-// Empties the folder and returns it.
-inline const std::filesystem::path& FreshFolder() {
+// Empties the folder and returns it. A regular file named `rewritten` may
+// stay: the caller writes it whole again at once (WriteBytes truncates), so
+// nothing of it reaches the input, and an inode is not freed and made anew.
+inline const std::filesystem::path& FreshFolder(std::string_view rewritten = {}) {
     const Scratch& folder = ScratchFolder();
     // Names first, removal after: a listing that changes under it may skip some.
     static std::vector<std::string> names;
     ::rewinddir(folder.listing);
-    while (const dirent* entry = ::readdir(folder.listing))
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.emplace_back(entry->d_name);
+    while (const dirent* entry = ::readdir(folder.listing)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        if (entry->d_type == DT_REG && !rewritten.empty() && rewritten == entry->d_name) continue;
+        names.emplace_back(entry->d_name);
+    }
     for (const std::string& name : names)
         if (::unlinkat(folder.fd, name.c_str(), 0) != 0) {
             // A folder the input's run made: removed with all it holds.
