@@ -52,21 +52,29 @@ inline const Scratch& ScratchFolder() {
     return scratch;
 }
 
-// Empties the folder and returns it.
-inline const std::filesystem::path& FreshFolder() {
+// Empties the folder and returns it. A regular file named `rewritten` may
+// stay: the caller writes it whole again at once (WriteBytes truncates), so
+// nothing of it reaches the input, and an inode is not freed and made anew.
+inline const std::filesystem::path& FreshFolder(std::string_view rewritten = {}) {
     const Scratch& folder = ScratchFolder();
     // Names first, removal after: a listing that changes under it may skip some.
     static std::vector<std::string> names;
-    names.clear();
     ::rewinddir(folder.listing);
-    while (const dirent* entry = ::readdir(folder.listing))
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.emplace_back(entry->d_name);
+    while (const dirent* entry = ::readdir(folder.listing)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        if (entry->d_type == DT_REG && !rewritten.empty() && rewritten == entry->d_name) continue;
+        names.emplace_back(entry->d_name);
+    }
     for (const std::string& name : names)
         if (::unlinkat(folder.fd, name.c_str(), 0) != 0) {
             // A folder the input's run made: removed with all it holds.
             std::error_code ec;
             std::filesystem::remove_all(folder.path / name, ec);
         }
+    // Freed by the input that made them: a long name (a damaged file moved
+    // aside) kept until the next input's call would count as a block that
+    // input made and did not free, and libFuzzer runs such an input again.
+    names.clear();
     return folder.path;
 }
 

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool prepared = fuzzsupport::PrepareSqlite();
     if (!prepared) std::abort();
-    const std::filesystem::path& folder = fuzzsupport::FreshFolder();
+    const std::filesystem::path& folder = fuzzsupport::FreshFolder("prefs.sqlite3");
     fuzzsupport::WriteBytes("prefs.sqlite3", std::string_view(reinterpret_cast<const char*>(data), size));
 
     const std::size_t before = fuzzsupport::LiveSqliteBlocks();

@@ -366,6 +366,47 @@ TEST_F(EngineRules, LookUpsSearchActiveObjectsInCreationOrder) {
     EXPECT_EQ(Engine::FindTagged("nothing"), nullptr);
 }
 
+namespace {
+// A second base ahead of Component puts the component part at an offset
+// inside the object: a look-up must hand back the object's own address.
+struct Scored {
+    virtual ~Scored() = default;
+    int score = 0;
+};
+struct ScoredHost : Scored, Component {};
+struct ScoredOther : Scored, Recorder {
+    ScoredOther() : Recorder("other") {}
+};
+}  // namespace
+
+// A look-up by a base class finds every type that has it and none that does
+// not, the first time a type is met and every time after.
+TEST_F(EngineRules, LookUpsByABaseFindEveryTypeThatHasIt) {
+    SceneObject* o = Engine::CreateObject("Mixed");
+    auto* host = o->AddComponent<Host>();
+    auto* left = o->AddComponent<Other>("o");
+    auto* scored = o->AddComponent<ScoredHost>();
+    auto* other = o->AddComponent<ScoredOther>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(o->GetComponent<Host>(), host);
+        EXPECT_EQ(o->GetComponent<Recorder>(), left);
+        EXPECT_EQ(o->GetComponent<Other>(), left);
+        EXPECT_EQ(o->GetComponent<ScoredHost>(), scored);
+        EXPECT_EQ(o->GetComponent<Scored>(), static_cast<Scored*>(scored));
+        EXPECT_EQ(o->GetComponent<ScoredOther>(), other);
+        EXPECT_EQ(o->GetComponent<RoutineInStart>(), nullptr);
+        const std::vector<Scored*> all = Engine::FindAll<Scored>();
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(all[0], static_cast<Scored*>(scored));
+        EXPECT_EQ(all[1], static_cast<Scored*>(other));
+        EXPECT_EQ(Engine::FindAll<Recorder>().size(), 2u);
+        all[1]->score = 5 + round;
+        EXPECT_EQ(other->score, 5 + round);
+    }
+    Engine::Destroy(o);
+}
+
 TEST_F(EngineRules, ResetLeavesAFreshRuntime) {
     Engine::RegisterScene("X", [] { Engine::CreateObject("Y")->AddComponent<Host>(); });
     Engine::LoadScene("X");

@@ -127,6 +127,47 @@ TEST_F(SqlitePreferenceStoreTest, ValuesSurviveReopening) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// What a fresh start leaves, from nothing or after a damaged file was moved
+// aside: a WAL database with our one table and its index, no journal beside it.
+TEST_F(SqlitePreferenceStoreTest, AFreshStartLeavesAWalDatabaseOfOneTable) {
+    for (const bool damagedFirst : {false, true}) {
+        SCOPED_TRACE(damagedFirst ? "after a damaged file" : "from nothing");
+        for (const std::string& name : testsupport::FolderEntries(folder.Path())) fs::remove(folder.File(name));
+        if (damagedFirst) WriteText(DbPath(), std::string(3000, 'x'));
+        {
+            SqlitePreferenceStore store(folder.Path());
+            ASSERT_TRUE(store.IsWritable());
+            store.SetInt("coins", 12);
+        }
+        const std::string bytes = ReadText(DbPath());
+        ASSERT_GE(bytes.size(), 100u);
+        EXPECT_EQ(bytes[18], 2) << "written in WAL mode";
+        EXPECT_EQ(bytes[19], 2) << "read in WAL mode";
+        EXPECT_FALSE(fs::exists(DbPath() + "-journal"));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(DbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        std::vector<std::string> rows;
+        auto collect = [](void* out, int n, char** values, char**) {
+            std::string row;
+            for (int i = 0; i < n; ++i) row += std::string(i ? "|" : "") + (values[i] ? values[i] : "NULL");
+            static_cast<std::vector<std::string>*>(out)->push_back(row);
+            return 0;
+        };
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode; SELECT type, name, sql FROM sqlite_master ORDER BY rowid;"
+                                   "SELECT key, value FROM prefs",
+                               collect, &rows, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        const std::vector<std::string> expected = {
+            "wal",
+            "table|prefs|CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
+            "index|sqlite_autoindex_prefs_1|NULL",
+            "coins|12",
+        };
+        EXPECT_EQ(rows, expected);
+    }
+}
+
 // Only a file that is not a database, or fails its integrity check, is damage.
 // (Odd rows and tables of another shape are not: see the two tests below.)
 TEST_F(SqlitePreferenceStoreTest, ADamagedDatabaseIsMovedAsideAndAFreshOneStarted) {

@@ -3,9 +3,11 @@
 // Awake once when the object is first active, OnEnable each time the component
 // becomes enabled on an active object, Start once before its first Update,
 // Update every frame while enabled and active, OnDisable, OnDestroy.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Routine.h"
@@ -51,6 +53,12 @@ private:
     friend class SceneObject;
     friend class Engine;
     friend struct ComponentRelease;
+    // dynamic_cast<T*>(c), worked out once for each component type (each
+    // pool holds one type) and then read from a table. A cast that fails
+    // compares the names of the classes on the way, a strcmp each, and the
+    // look-ups of a scene's set-up try every component of every object.
+    template <class T>
+    static T* Cast(Component* c);
     // Kept small: the update pass reads every component of a type in turn,
     // so each byte here is read a hundred thousand times a frame in a large
     // scene. The pool is an index (ComponentPool::At), the type's update batch
@@ -65,5 +73,27 @@ private:
     bool destroyQueued_ : 1 = false;
     bool dead_ : 1 = false;        // removed at the end of the frame; memory about to go
 };
+
+template <class T>
+T* Component::Cast(Component* c) {
+    if (c->pool_ == 0) return dynamic_cast<T*>(c);
+    // Where T sits in a component of the pool's type, or that it is not one.
+    struct Answer {
+        bool known = false;
+        bool is = false;
+        std::ptrdiff_t offset = 0;
+    };
+    thread_local std::vector<Answer> answers;
+    if (c->pool_ >= answers.size()) answers.resize(c->pool_ + 1u);
+    Answer& answer = answers[c->pool_];
+    if (!answer.known) {
+        T* t = dynamic_cast<T*>(c);
+        answer.known = true;
+        answer.is = t != nullptr;
+        if (t) answer.offset = reinterpret_cast<const std::byte*>(t) - reinterpret_cast<const std::byte*>(c);
+        return t;
+    }
+    return answer.is ? reinterpret_cast<T*>(reinterpret_cast<std::byte*>(c) + answer.offset) : nullptr;
+}
 
 }  // namespace engine

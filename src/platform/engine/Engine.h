@@ -163,7 +163,7 @@ std::vector<T*> Engine::FindAll(bool includeInactive) {
     for (SceneObject* o : Objects()) {
         if (!includeInactive && !o->activeInTree()) continue;
         for (auto& c : o->components())
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = Component::Cast<T>(c.get())) found.push_back(t);
     }
     return found;
 }

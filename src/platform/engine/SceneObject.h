@@ -169,7 +169,7 @@ T* SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dead_) return t;
+        if (auto* t = Component::Cast<T>(c.get()); t && !c->dead_) return t;
     return nullptr;
 }
 
@@ -187,7 +187,7 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
     std::vector<T*> found;
     if (!includeInactive && !activeInTree_) return found;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->dead_) found.push_back(t);
+        if (auto* t = Component::Cast<T>(c.get()); t && !c->dead_) found.push_back(t);
     for (SceneObject* child : children_) {
         auto sub = child->GetComponentsInChildren<T>(includeInactive);
         found.insert(found.end(), sub.begin(), sub.end());

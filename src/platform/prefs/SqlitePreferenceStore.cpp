@@ -5,8 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
-
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -21,7 +22,9 @@ namespace {
 constexpr const char* kFileName = "prefs.sqlite3";
 // SQLite's companions of a database file; a moved-aside database takes them
 // along under its new name, so it still opens as the database it was.
-const std::vector<std::string> kCompanions = {"-wal", "-shm", "-journal"};
+constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
+const std::vector<std::string> kCompanions(kCompanionSuffixes.begin(), kCompanionSuffixes.end());
+constexpr std::size_t kCompanionCount = kCompanionSuffixes.size();
 // A table full of odd rows must not flood the log, nor one huge key a line.
 constexpr std::size_t kMaxSkippedRowsNamed = 20;
 constexpr std::size_t kMaxKeyShown = 200;
@@ -48,17 +51,37 @@ bool IsDamage(int extendedCode) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || extendedCode == SQLITE_IOERR_SHORT_READ;
 }
 
-// Only what a failed open of ours made: never a folder or a link.
-void RemoveIfRegular(const std::string& path) {
+// Only what a failed open of ours made: never a folder or a link. True when
+// nothing is left at the path.
+bool RemoveIfRegular(const std::string& path) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+    return S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0;
+}
+
+enum class Seen { Unknown, Absent, Present };
+
+// Looked at once, then known.
+bool IsThere(Seen& seen, const std::string& path) {
+    if (seen == Seen::Unknown) seen = Exists(path) ? Seen::Present : Seen::Absent;
+    return seen == Seen::Present;
 }
 
 }  // namespace
 
+// Each attempt and the move aside would otherwise look at the same four names
+// again: what an attempt found, made and removed, or moved away, is kept here.
+// A companion that was there before a failed attempt is looked at afresh, as
+// SQLite may have removed it (a hot journal rolled back).
+struct SqlitePreferenceStore::KnownFiles {
+    Seen file = Seen::Unknown;
+    std::array<Seen, kCompanionCount> companions{Seen::Unknown, Seen::Unknown, Seen::Unknown};
+};
+
 SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& folder)
     : path_((folder / kFileName).string()) {
-    Attempt first = TryOpen(Mode::ReadWrite);
+    KnownFiles known;
+    Attempt first = TryOpen(Mode::ReadWrite, known);
     if (first.outcome == Outcome::Opened) {
         ReportSkippedRows(first);
         return;
@@ -72,7 +95,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& folder
         // A read-only folder or a full disk still lets the player's coins and
         // unlocks be read; only the changes of this run are lost.
         for (Mode mode : {Mode::ReadOnly, Mode::Immutable}) {
-            Attempt readOnly = TryOpen(mode);
+            Attempt readOnly = TryOpen(mode, known);
             if (readOnly.outcome != Outcome::Opened) continue;
             engine::Debug::LogError("Could not open the stored preferences " + path_ + " for writing: " +
                                     first.reason + "; read them read-only, changes made in this run will not be stored");
@@ -84,7 +107,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& folder
         return;
     }
     std::string aside, reason;
-    if (!MoveAside(aside, reason)) {
+    if (!MoveAside(known, aside, reason)) {
         engine::Debug::LogError("Stored preferences " + path_ + " are damaged (" + first.reason +
                                 ") and could not be moved aside: " + reason +
                                 "; keeping preferences in memory for this run");
@@ -92,7 +115,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& folder
     }
     engine::Debug::LogError("Stored preferences " + path_ + " were damaged (" + first.reason + "); moved them to " +
                             aside + " and started afresh");
-    Attempt fresh = TryOpen(Mode::ReadWrite);
+    Attempt fresh = TryOpen(Mode::ReadWrite, known);
     if (fresh.outcome != Outcome::Opened)
         engine::Debug::LogError("Could not start fresh stored preferences " + path_ + ": " + fresh.reason +
                                 "; keeping preferences in memory for this run");
@@ -169,35 +192,43 @@ void SqlitePreferenceStore::EndBatch() {
                             std::to_string(batchSets_) + " preferences of this step were stored");
 }
 
-SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen(Mode mode) {
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen(Mode mode, KnownFiles& known) {
     // Only the file's own name is checked for a link: a link planted there must
     // not make us write into another program's database, while links above it
     // (a home folder that is a link, --data-dir through one) are the player's
     // business. Opened non-blocking and checked first, so a FIFO there cannot
     // hang the start inside SQLite.
+    // The probe also says whether the file is there at all.
     const int probe = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
-    if (probe < 0 && errno == ELOOP) return {Outcome::NotOurs, "it is a symbolic link"};
+    const int probeError = probe < 0 ? errno : 0;
+    if (probeError == ELOOP) return {Outcome::NotOurs, "it is a symbolic link"};
     if (probe >= 0) {
         struct stat info {};
         const bool regular = ::fstat(probe, &info) == 0 && S_ISREG(info.st_mode);
         ::close(probe);
         if (!regular) return {Outcome::NotOurs, S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"};
+        known.file = Seen::Present;
+    } else {
+        known.file = probeError == ENOENT ? Seen::Absent : Seen::Unknown;
     }
     // Companions this attempt makes go again when it fails; those found are the player's.
-    const bool hadFile = Exists(path_);
-    std::vector<bool> hadCompanion;
-    for (const std::string& companion : kCompanions) hadCompanion.push_back(Exists(path_ + companion));
-    Attempt attempt = OpenChecked(mode);
+    const bool hadFile = IsThere(known.file, path_);
+    std::array<bool, kCompanionCount> hadCompanion{};
+    for (std::size_t i = 0; i < kCompanionCount; ++i)
+        hadCompanion[i] = IsThere(known.companions[i], path_ + kCompanions[i]);
+    const bool fresh = !hadFile && std::none_of(hadCompanion.begin(), hadCompanion.end(), [](bool had) { return had; });
+    Attempt attempt = OpenChecked(mode, fresh);
     if (attempt.outcome != Outcome::Opened) {
-        for (std::size_t i = 0; i < kCompanions.size(); ++i)
-            if (!hadCompanion[i]) RemoveIfRegular(path_ + kCompanions[i]);
+        for (std::size_t i = 0; i < kCompanionCount; ++i)
+            known.companions[i] =
+                !hadCompanion[i] && RemoveIfRegular(path_ + kCompanions[i]) ? Seen::Absent : Seen::Unknown;
         // A database file made by this attempt holds nothing of the player's.
-        if (!hadFile) RemoveIfRegular(path_);
+        if (!hadFile) known.file = RemoveIfRegular(path_) ? Seen::Absent : Seen::Unknown;
     }
     return attempt;
 }
 
-SqlitePreferenceStore::Attempt SqlitePreferenceStore::OpenChecked(Mode mode) {
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::OpenChecked(Mode mode, bool fresh) {
     int flags = SQLITE_OPEN_NOMUTEX;
     std::string name = path_;
     if (mode == Mode::ReadWrite) {
@@ -237,7 +268,7 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::OpenChecked(Mode mode) {
     // reject must keep them, as they may hold the player's latest sets.
     int persist = 1;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-    Attempt result = Check(mode == Mode::ReadWrite);
+    Attempt result = Check(mode == Mode::ReadWrite, fresh);
     if (result.outcome != Outcome::Opened) {
         Close();
         return result;
@@ -247,55 +278,70 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::OpenChecked(Mode mode) {
     return result;
 }
 
-// Sets the database up, proves it is ours and sound, and loads every row.
-SqlitePreferenceStore::Attempt SqlitePreferenceStore::Check(bool writable) {
-    auto sqlFailure = [this](int rc) {
-        return Attempt{IsDamage(rc) ? Outcome::Damaged : Outcome::Failed, sqlite3_errmsg(db_)};
-    };
-    auto runAll = [&](const char* sql) -> int {
-        Statement stmt(db_, sql);
-        if (stmt.PrepareResult() != SQLITE_OK) return stmt.PrepareResult();
-        int rc;
-        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        }
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    };
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::SqlFailure(int rc) const {
+    return Attempt{IsDamage(rc) ? Outcome::Damaged : Outcome::Failed, sqlite3_errmsg(db_)};
+}
 
+int SqlitePreferenceStore::RunAll(const char* sql) {
+    Statement stmt(db_, sql);
+    if (stmt.PrepareResult() != SQLITE_OK) return stmt.PrepareResult();
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Proves the database ours and sound, and reads every row into `loaded`.
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::Inspect(bool& haveTable, MemoryPreferenceStore& loaded) {
     // Everything is checked before anything is written, so a damaged file is
-    // moved aside exactly as it was found.
+    // moved aside exactly as it was found. One read transaction holds every
+    // check: each statement on its own would take its lock afresh and look for
+    // a hot -journal and a -wal again.
+    if (int rc = RunAll("BEGIN"); rc != SQLITE_OK) return SqlFailure(rc);
     {
         Statement check(db_, "PRAGMA quick_check");
-        if (check.PrepareResult() != SQLITE_OK) return sqlFailure(check.PrepareResult());
+        if (check.PrepareResult() != SQLITE_OK) return SqlFailure(check.PrepareResult());
         int rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) return sqlFailure(rc);
+        if (rc != SQLITE_ROW) return SqlFailure(rc);
         auto first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         if (!first || std::strcmp(first, "ok") != 0)
             return {Outcome::Damaged, std::string("integrity check failed: ") + (first ? first : "no answer")};
     }
     Attempt result{Outcome::Opened, {}};
-    bool haveTable = false;
-    MemoryPreferenceStore loaded;
+    bool haveOthers = false;
+    std::string ownObject;  // the first trigger, view or index of someone's own, as said
     {
-        Statement exists(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
-        if (exists.PrepareResult() != SQLITE_OK) return sqlFailure(exists.PrepareResult());
-        int rc = sqlite3_step(exists.get());
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqlFailure(rc);
-        haveTable = rc == SQLITE_ROW;
+        // One pass over the schema, in its own order: is our table there, is
+        // anything but SQLite's own there, and the first trigger, view or index
+        // of someone's own beside our table.
+        Statement schema(db_,
+                         "SELECT type = 'table' AND name = 'prefs', name NOT LIKE 'sqlite!_%' ESCAPE '!', "
+                         "type IN ('trigger', 'view') OR "
+                         "(type = 'index' AND tbl_name = 'prefs' AND name <> 'sqlite_autoindex_prefs_1'), "
+                         "type, name FROM sqlite_master");
+        if (schema.PrepareResult() != SQLITE_OK) return SqlFailure(schema.PrepareResult());
+        int rc;
+        while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+            haveTable = haveTable || sqlite3_column_int(schema.get(), 0) != 0;
+            haveOthers = haveOthers || sqlite3_column_int(schema.get(), 1) != 0;
+            if (ownObject.empty() && sqlite3_column_int(schema.get(), 2) != 0) {
+                auto type = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 3));
+                auto name = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 4));
+                std::string shown = name ? std::string(name).substr(0, kMaxKeyShown) : "(null)";
+                ownObject = std::string("it has a ") + (type ? type : "schema object") + " of its own, " + shown +
+                            ", beside the prefs table";
+            }
+        }
+        if (rc != SQLITE_DONE) return SqlFailure(rc);
     }
-    if (!haveTable) {
-        // A database with things in it but not our table belongs to some other
-        // program: neither ours to fill nor ours to move.
-        Statement others(db_, "SELECT 1 FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!' LIMIT 1");
-        if (others.PrepareResult() != SQLITE_OK) return sqlFailure(others.PrepareResult());
-        int rc = sqlite3_step(others.get());
-        if (rc == SQLITE_ROW) return {Outcome::NotOurs, "it holds another program's tables and no prefs table"};
-        if (rc != SQLITE_DONE) return sqlFailure(rc);
-    }
+    // A database with things in it but not our table belongs to some other
+    // program: neither ours to fill nor ours to move.
+    if (!haveTable && haveOthers) return {Outcome::NotOurs, "it holds another program's tables and no prefs table"};
     if (haveTable) {
         // A table of the same name with other columns or affinities would turn
         // integers into text on the way in; accept exactly our two columns.
-        Statement columns(db_, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid");
-        if (columns.PrepareResult() != SQLITE_OK) return sqlFailure(columns.PrepareResult());
+        Statement columns(db_, "PRAGMA table_info(prefs)");
+        if (columns.PrepareResult() != SQLITE_OK) return SqlFailure(columns.PrepareResult());
         struct Column {
             const char* name;
             const char* type;
@@ -305,36 +351,25 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Check(bool writable) {
         std::size_t count = 0;
         int rc;
         bool matches = true;
+        // Its rows in column order: cid, name, type, notnull, dflt_value, pk.
         while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
-            auto name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
-            auto type = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1));
+            auto name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1));
+            auto type = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 2));
             if (count >= std::size(expected) || !name || !type || std::strcmp(name, expected[count].name) != 0 ||
                 sqlite3_stricmp(type, expected[count].type) != 0 ||
-                sqlite3_column_int(columns.get(), 2) != expected[count].pk)
+                sqlite3_column_int(columns.get(), 5) != expected[count].pk)
                 matches = false;
             ++count;
         }
-        if (rc != SQLITE_DONE) return sqlFailure(rc);
+        if (rc != SQLITE_DONE) return SqlFailure(rc);
         if (!matches || count != std::size(expected))
             return {Outcome::NotOurs, "its prefs table is not (key TEXT PRIMARY KEY, value INTEGER)"};
         // A trigger could drop or change our writes without an error, and a
         // view or index of someone's own says the same: the file is not ours.
-        Statement extra(db_,
-                        "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') OR "
-                        "(type = 'index' AND tbl_name = 'prefs' AND name <> 'sqlite_autoindex_prefs_1') LIMIT 1");
-        if (extra.PrepareResult() != SQLITE_OK) return sqlFailure(extra.PrepareResult());
-        rc = sqlite3_step(extra.get());
-        if (rc == SQLITE_ROW) {
-            auto type = reinterpret_cast<const char*>(sqlite3_column_text(extra.get(), 0));
-            auto name = reinterpret_cast<const char*>(sqlite3_column_text(extra.get(), 1));
-            std::string shown = name ? std::string(name).substr(0, kMaxKeyShown) : "(null)";
-            return {Outcome::NotOurs, std::string("it has a ") + (type ? type : "schema object") + " of its own, " +
-                                          shown + ", beside the prefs table"};
-        }
-        if (rc != SQLITE_DONE) return sqlFailure(rc);
+        if (!ownObject.empty()) return {Outcome::NotOurs, ownObject};
 
         Statement rows(db_, "SELECT key, value FROM prefs");
-        if (rows.PrepareResult() != SQLITE_OK) return sqlFailure(rows.PrepareResult());
+        if (rows.PrepareResult() != SQLITE_OK) return SqlFailure(rows.PrepareResult());
         while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
             // One odd row (added by hand, or by a later version of the game) must
             // not cost the player every other key: skip it, leave it in the file.
@@ -355,7 +390,22 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Check(bool writable) {
             }
             loaded.SetInt(keyView, static_cast<int32_t>(value));
         }
-        if (rc != SQLITE_DONE) return sqlFailure(rc);
+        if (rc != SQLITE_DONE) return SqlFailure(rc);
+    }
+    if (int rc = RunAll("COMMIT"); rc != SQLITE_OK) return SqlFailure(rc);
+    return result;
+}
+
+// Sets the database up, proves it is ours and sound, and loads every row.
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::Check(bool writable, bool fresh) {
+    // A file that was not there a moment ago, with nothing beside it, is the
+    // empty database SQLite just made: nothing in it to prove or to read.
+    Attempt result{Outcome::Opened, {}};
+    bool haveTable = false;
+    MemoryPreferenceStore loaded;
+    if (!fresh) {
+        result = Inspect(haveTable, loaded);
+        if (result.outcome != Outcome::Opened) return result;
     }
     // SQLite quietly opens a file it may not write (a read-only file system,
     // file or folder) read-only; say so once here rather than at every set.
@@ -367,16 +417,19 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Check(bool writable) {
     }
     // WAL with synchronous NORMAL: a set costs a write, not an fsync, and only a
     // power cut (never a crash of the game) can lose the last few.
-    if (int rc = runAll("PRAGMA journal_mode=WAL"); rc != SQLITE_OK) return sqlFailure(rc);
-    if (int rc = runAll("PRAGMA synchronous=NORMAL"); rc != SQLITE_OK) return sqlFailure(rc);
-    if (int rc = runAll("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
-        rc != SQLITE_OK)
-        return sqlFailure(rc);
+    if (int rc = RunAll("PRAGMA journal_mode=WAL"); rc != SQLITE_OK) return SqlFailure(rc);
+    if (int rc = RunAll("PRAGMA synchronous=NORMAL"); rc != SQLITE_OK) return SqlFailure(rc);
+    // Our table, checked above, needs no statement to say it is there.
+    if (!haveTable) {
+        if (int rc = RunAll("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+            rc != SQLITE_OK)
+            return SqlFailure(rc);
+    }
     int rc = sqlite3_prepare_v3(db_,
                                 "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                                 -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-    if (rc != SQLITE_OK) return sqlFailure(rc);
+    if (rc != SQLITE_OK) return SqlFailure(rc);
     cache_ = std::move(loaded);
     return result;
 }
@@ -391,22 +444,24 @@ void SqlitePreferenceStore::Close() {
 
 // Renames the database and its companions to "<name>.damaged-YYYYMMDD-HHMMSS"
 // (with "-2", "-3"... when that is taken), so nothing the player had is lost.
-bool SqlitePreferenceStore::MoveAside(std::string& aside, std::string& reason) {
+bool SqlitePreferenceStore::MoveAside(KnownFiles& known, std::string& aside, std::string& reason) {
     aside = FreeDamagedName(path_, kCompanions);
-    if (Exists(path_)) {
+    if (IsThere(known.file, path_)) {
         if (FileResult moved = Rename(path_, aside); !moved) {
             reason = "cannot rename it to " + aside + ": " + moved.reason;
             return false;
         }
+        known.file = Seen::Absent;
     }
     // A stale journal or WAL beside the fresh database would be replayed into it.
-    for (const std::string& companion : kCompanions) {
-        const std::string from = path_ + companion;
-        if (!Exists(from)) continue;
-        if (FileResult moved = Rename(from, aside + companion); !moved) {
+    for (std::size_t i = 0; i < kCompanionCount; ++i) {
+        const std::string from = path_ + kCompanions[i];
+        if (!IsThere(known.companions[i], from)) continue;
+        if (FileResult moved = Rename(from, aside + kCompanions[i]); !moved) {
             reason = "moved the database to " + aside + " but cannot move " + from + ": " + moved.reason;
             return false;
         }
+        known.companions[i] = Seen::Absent;
     }
     return true;
 }

@@ -59,12 +59,19 @@ private:
         std::size_t moreSkipped = 0;           // beyond those named
     };
 
-    Attempt TryOpen(Mode mode);
-    Attempt OpenChecked(Mode mode);
-    Attempt Check(bool writable);
+    // What the attempts of one open have learnt of the file and its companions.
+    struct KnownFiles;
+
+    Attempt TryOpen(Mode mode, KnownFiles& known);
+    // fresh: the file and its companions were not there before this attempt.
+    Attempt OpenChecked(Mode mode, bool fresh);
+    Attempt Check(bool writable, bool fresh);
+    Attempt Inspect(bool& haveTable, MemoryPreferenceStore& loaded);
+    Attempt SqlFailure(int rc) const;
+    int RunAll(const char* sql);  // every row stepped over; SQLITE_OK or the first error
     void ReportSkippedRows(const Attempt& opened) const;
     void Close();
-    bool MoveAside(std::string& aside, std::string& reason);
+    bool MoveAside(KnownFiles& known, std::string& aside, std::string& reason);
 
     bool RunSql(const char* sql);
 
