@@ -37,7 +37,7 @@ struct Arena {
         const float dt = static_cast<float>(engine::Engine::FixedStep());
         for (int f = 0; f < static_cast<int>(seconds / dt); ++f) {
             if (f % 3 == 0) {
-                autoplay::ScreenView::Look(screen, autoplay::Fighter::Attend);
+                autoplay::ScreenView::Look(screen, autoplay::Fighter::Eye());
                 fighter.See(screen, 3 * dt);
             }
             platform::InputFrame& in = platform::Input::Edit();

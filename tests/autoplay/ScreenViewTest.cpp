@@ -23,7 +23,7 @@ bool Heads(const engine::Shape& s) { return s.kind == engine::Shape::Kind::Spher
 
 Screen Look() {
     Screen screen;
-    ScreenView::Look(screen, Heads);
+    ScreenView::Look(screen, {Heads});
     return screen;
 }
 

@@ -47,6 +47,37 @@ btDefaultCollisionConfiguration& SharedCollisionConfiguration() {
     return *config;
 }
 
+// Bullet's world without the work its step spends on bodies that cannot
+// move: a sleeping body has no velocity (Bullet clears it as the body goes to
+// sleep) and is not integrated, so predicting its pose only rewrote where it
+// lies, for every corpse on the ground, every substep; no body here sweeps
+// ahead (continuous collision is never switched on), so there are no
+// predictive contacts to make or let go; and kinematic bodies are among the
+// moving ones, so the static level need not be walked to find them. Every
+// pose, contact and velocity is what Bullet's own steps give.
+class RestingAwareWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+    void createPredictiveContacts(btScalar) override {}
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
+                body->saveKinematicState(timeStep);
+        }
+    }
+};
+
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -618,7 +649,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    RestingAwareWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     std::vector<Slot> slots;
