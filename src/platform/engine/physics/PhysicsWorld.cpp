@@ -52,9 +52,13 @@ btDefaultCollisionConfiguration& SharedCollisionConfiguration() {
 // sleep) and is not integrated, so predicting its pose only rewrote where it
 // lies, for every corpse on the ground, every substep; no body here sweeps
 // ahead (continuous collision is never switched on), so there are no
-// predictive contacts to make or let go; and kinematic bodies are among the
-// moving ones, so the static level need not be walked to find them. Every
-// pose, contact and velocity is what Bullet's own steps give.
+// predictive contacts to make or let go; kinematic bodies are among the
+// moving ones, so the static level need not be walked to find them; and a
+// quiet substep (every dynamic body asleep, none of them in a contact with
+// anything awake that could wake it, no joints) builds no islands and
+// solves nothing, where Bullet would sort every collider of the level into
+// islands to find none awake. Every pose, contact and velocity is what
+// Bullet's own steps give.
 class RestingAwareWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -69,6 +73,13 @@ protected:
         }
     }
     void createPredictiveContacts(btScalar) override {}
+    void calculateSimulationIslands() override {
+        quiet_ = Quiet();
+        if (!quiet_) btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+    void solveConstraints(btContactSolverInfo& info) override {
+        if (!quiet_) btDiscreteDynamicsWorld::solveConstraints(info);
+    }
     void saveKinematicState(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -76,6 +87,28 @@ protected:
                 body->saveKinematicState(timeStep);
         }
     }
+
+private:
+    // Asked after the narrow phase, before the islands: a body can only wake
+    // from a contact with something awake (a kinematic body, another awake body).
+    bool Quiet() const {
+        if (getNumConstraints() > 0) return false;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            const btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticOrKinematicObject() && body->getActivationState() != ISLAND_SLEEPING) return false;
+        }
+        const int manifolds = m_dispatcher1->getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if ((!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) &&
+                (a->getActivationState() != ISLAND_SLEEPING || b->getActivationState() != ISLAND_SLEEPING))
+                return false;
+        }
+        return true;
+    }
+    bool quiet_ = false;
 };
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
