@@ -30,9 +30,14 @@ constexpr float kMaxRayDistance = 1.0e6f;
 // A dynamic body moving slower than this, turning slower than kRestSpin, for
 // kRestSeconds, has come to rest and sleeps (Bullet would wait two seconds at
 // up to 0.8 m/s and 1 rad/s).
-constexpr float kRestSpeed = 0.05f;  // m/s
-constexpr float kRestSpin = 0.1f;    // rad/s
-constexpr float kRestSeconds = 0.15f;
+constexpr float kRestSpeed = 0.15f;  // m/s
+constexpr float kRestSpin = 0.3f;    // rad/s
+constexpr float kRestSeconds = 0.1f;
+// The contact solver stops iterating once an iteration changes the impulses
+// by less than this (their squares summed), instead of always running
+// Bullet's ten: a corpse resting on the ground settles in a few, a body
+// still tumbling gets as many as it needs, up to the ten.
+constexpr float kSolverSettled = 1e-4f;
 // Room beyond a dynamic body's reach over a step (see SettleLoose): a push
 // from another body in the same step moves it farther than its speed says.
 constexpr float kLooseSlack = 0.5f;
@@ -734,6 +739,7 @@ struct PhysicsWorld::Impl {
         if (settings.maxSubSteps < 1) settings.maxSubSteps = 1;
         if (!Finite(settings.gravity)) settings.gravity = {0.0f, -9.81f, 0.0f};
         world.setGravity(ToBt(settings.gravity));
+        world.getSolverInfo().m_leastSquaresResidualThreshold = kSolverSettled;
         // Static colliders only move through SetPose, which refreshes their box itself.
         world.setForceUpdateAllAabbs(false);
         filter.impl = this;
