@@ -42,7 +42,7 @@ void Bot::BeforeFrame(platform::InputFrame& in, float realStep) {
     if (idleFor_ > options_.patience) return Finish("nothing to do on this screen for " +
                                                     std::to_string(static_cast<int>(options_.patience)) + " seconds");
     if (frame_++ % kLookEvery == 0) {
-        ScreenView::Look(screen_, Fighter::Attend);
+        ScreenView::Look(screen_, Fighter::Eye());
         Think();
         if (place_ == Place::Level) fighter_.See(screen_, sinceLook_);
         sinceLook_ = 0;

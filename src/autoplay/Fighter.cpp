@@ -53,6 +53,8 @@ bool Fighter::Attend(const engine::Shape& shape) {
     return shape.kind == engine::Shape::Kind::Box && White(shape.color) && shape.size.x < 1.0f;
 }
 
+bool Fighter::Heeds(const SeenShape& shape) { return IsHead(shape) || IsPack(shape); }
+
 void Fighter::See(const Screen& screen, float seconds) {
     // The health bar is the slider along the top of the HUD; the crosshair the small mark in the middle.
     // A hidden bar (a tutorial panel, a pause, the fall) tells nothing: the last reading stands.

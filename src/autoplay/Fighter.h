@@ -28,8 +28,12 @@ public:
 
     // A fresh level: forget the last one's targets and turning.
     void Reset();
-    // What the eye attends to in a level: spheres (heads) and small white boxes (health packs).
+    // What the eye attends to in a level: spheres (heads) and small white boxes (health packs),
+    // and of those placed on the screen only what the fight goes by: a standing head, not a
+    // coin or one lying on the ground, and a pack.
     static bool Attend(const engine::Shape& shape);
+    static bool Heeds(const SeenShape& shape);
+    static Attention Eye() { return {Attend, Heeds}; }
     // A new look at the screen; `seconds` of real time have passed since the last one.
     void See(const Screen& screen, float seconds);
     // This frame's input, spreading the planned turn over the frames until the next look.

@@ -1,10 +1,10 @@
 #include "autoplay/ScreenView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <typeinfo>
-#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -53,9 +53,10 @@ const engine::Text* TextOn(const SceneObject* o) {
 
 // What a look needs of the scene's make-up, worked out again only when the
 // engine's structure revision moves (objects made or removed, components
-// added, parents changed): which objects draw anything, their drawn parts
-// in component order, and the canvas groups over them. Flags, values and
-// poses are read afresh at every look.
+// added, parents changed): which objects draw widgets or carry the camera,
+// their parts in component order and the canvas groups over them, and every
+// shape with its object and that object's root, in drawing order. Flags,
+// values and poses are read afresh at every look.
 struct Drawn {
     SceneObject* object = nullptr;
     uint32_t partsBegin = 0, partsEnd = 0;    // into Layout::parts
@@ -67,12 +68,20 @@ struct PartRef {
     const engine::Component* component;
 };
 
+struct ShapeRef {
+    const SceneObject* object;
+    const SceneObject* root;
+    const engine::Shape* shape;
+};
+
 struct Layout {
     uint64_t revision = 0;
     std::vector<Drawn> scene;     // in creation order
     std::vector<Drawn> overlays;  // what survives scene loads, drawn over the scene
     std::vector<PartRef> parts;
     std::vector<const engine::CanvasGroup*> groups;
+    std::vector<ShapeRef> shapes;  // the scene's in creation order, then the overlays'
+    std::vector<ShapeRef> overlayShapes;
 
     void Refresh() {
         const uint64_t now = engine::Engine::StructureRevision();
@@ -82,22 +91,31 @@ struct Layout {
         overlays.clear();
         parts.clear();
         groups.clear();
+        shapes.clear();
+        overlayShapes.clear();
         for (SceneObject* o : engine::Engine::Objects()) {
+            const bool kept = o->keptAcrossScenes();
             Drawn d;
             d.object = o;
             d.partsBegin = static_cast<uint32_t>(parts.size());
-            for (const auto& c : o->components())
-                if (const Part part = PartOf(*c); part != Part::Other && part != Part::Group)
+            for (const auto& c : o->components()) {
+                const Part part = PartOf(*c);
+                if (part == Part::Shape)
+                    (kept ? overlayShapes : shapes)
+                        .push_back({o, RootOf(o), static_cast<const engine::Shape*>(c.get())});
+                else if (part != Part::Other && part != Part::Group)
                     parts.push_back({part, c.get()});
+            }
             d.partsEnd = static_cast<uint32_t>(parts.size());
-            if (d.partsBegin == d.partsEnd) continue;  // draws nothing, whatever its flags
+            if (d.partsBegin == d.partsEnd) continue;  // no widget, no camera, whatever its flags
             d.groupsBegin = static_cast<uint32_t>(groups.size());
             for (const SceneObject* up = o; up; up = up->parent())
                 for (const auto& c : up->components())
                     if (PartOf(*c) == Part::Group) groups.push_back(static_cast<const engine::CanvasGroup*>(c.get()));
             d.groupsEnd = static_cast<uint32_t>(groups.size());
-            (o->keptAcrossScenes() ? overlays : scene).push_back(d);
+            (kept ? overlays : scene).push_back(d);
         }
+        shapes.insert(shapes.end(), overlayShapes.begin(), overlayShapes.end());
     }
 
     float GroupAlpha(const Drawn& d, bool& interactable) const {
@@ -109,9 +127,8 @@ struct Layout {
         return alpha;
     }
 
-    // The object's widgets, in component order; its shapes and camera noted for the 3D pass.
-    void Read(Screen& out, const Drawn& d, std::vector<std::pair<SceneObject*, const engine::Shape*>>& shapes,
-              const SceneObject*& eye) const {
+    // The object's widgets, in component order; its camera noted for the 3D pass.
+    void Read(Screen& out, const Drawn& d, const SceneObject*& eye) const {
         SceneObject* o = d.object;
         const PartRef* begin = parts.data() + d.partsBegin;
         const PartRef* end = parts.data() + d.partsEnd;
@@ -122,7 +139,6 @@ struct Layout {
                 button = static_cast<const engine::Button*>(p->component);
             if (p->part == Part::Text && !caption && p->component->enabled())
                 caption = static_cast<const engine::Text*>(p->component);
-            if (p->part == Part::Shape) shapes.emplace_back(o, static_cast<const engine::Shape*>(p->component));
             if (p->part == Part::Camera && !eye) eye = o;
         }
         if (!button) caption = nullptr;
@@ -203,38 +219,37 @@ const SeenWidget* Screen::TopAt(float x, float y) const {
     return nullptr;
 }
 
-void ScreenView::Look(Screen& out, const Attention& attend) {
+void ScreenView::Look(Screen& out, const Attention& attention) {
     out.widgets.clear();
     out.shapes.clear();
     out.camera = false;
     const SceneObject* eye = nullptr;
-    static thread_local std::vector<std::pair<SceneObject*, const engine::Shape*>> shapes;
     static thread_local Layout layout;
-    shapes.clear();
     layout.Refresh();
     // What survives scene loads (the ad layer's panels, the notification toast) is drawn over the scene.
     for (const std::vector<Drawn>* list : {&layout.scene, &layout.overlays})
         for (const Drawn& d : *list)
-            if (d.object->activeInTree() && !d.object->destroyed()) layout.Read(out, d, shapes, eye);
+            if (d.object->activeInTree() && !d.object->destroyed()) layout.Read(out, d, eye);
     if (!eye) return;
     out.camera = true;
+    if (!attention.notices) return;
     const Vec3 at = eye->GetPosition();
     const engine::Quat toView = eye->GetRotation().Inverse();
     const SceneObject* viewer = RootOf(eye);
     const float focal = engine::kCanvasHeight / 2 / std::tan(kFieldOfView / 2 * kDegToRad);
     const float halfWidth = engine::kCanvasWidth / 2, halfHeight = engine::kCanvasHeight / 2;
-    for (const auto& [o, shape] : shapes) {
-        if (!shape->visible || !shape->enabled() || !attend(*shape)) continue;
-        if (RootOf(o) == viewer) continue;  // the viewer's own body and gun
+    for (const ShapeRef& ref : layout.shapes) {
+        const SceneObject* o = ref.object;
+        const engine::Shape* shape = ref.shape;
+        if (!o->activeInTree() || o->destroyed()) continue;
+        if (!shape->visible || !shape->enabled() || !attention.notices(*shape)) continue;
+        if (ref.root == viewer) continue;  // the viewer's own body and gun
         const Vec3 centre = o->GetPosition();
         const Vec3 v = toView.Rotate(centre - at);
         if (v.z < kNear) continue;
         const float x = halfWidth + focal * v.x / v.z, y = halfHeight - focal * v.y / v.z;
         if (x < 0 || x >= engine::kCanvasWidth || y < 0 || y >= engine::kCanvasHeight) continue;
-        const float distance = v.Length();
         const Vec3 toCentre = centre - at;
-        auto hit = engine::Physics::Raycast(at, toCentre, distance, viewer);
-        if (hit && hit->distance < distance - kSurfaceAllowance && RootOf(hit->sceneObject) != RootOf(o)) continue;
         SeenShape s;
         s.kind = shape->kind;
         s.color = shape->color;
@@ -243,9 +258,12 @@ void ScreenView::Look(Screen& out, const Attention& attend) {
         s.y = y;
         const float extent = std::max(shape->size.x, std::max(shape->size.y, shape->size.z));
         s.radius = focal * extent / 2 / v.z;
-        s.distance = distance;
+        s.distance = v.Length();
         s.view = v;
         s.height = toCentre.y;
+        if (attention.keeps && !attention.keeps(s)) continue;
+        auto hit = engine::Physics::Raycast(at, toCentre, s.distance, viewer);
+        if (hit && hit->distance < s.distance - kSurfaceAllowance && RootOf(hit->sceneObject) != ref.root) continue;
         out.shapes.push_back(s);
     }
 }

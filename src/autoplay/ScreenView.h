@@ -6,7 +6,6 @@
 // canvas with its apparent size and distance. Nothing here reads a game
 // component: only the engine's widgets, shapes, camera and ray casts, as a
 // renderer would. Valid until the next engine step.
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,15 +56,23 @@ struct Screen {
     const SeenWidget* TopAt(float x, float y) const;
 };
 
-// Which shapes the eye attends to: only these are placed and tested for
-// cover, so a look costs what the bot cares about, not the whole scene.
-using Attention = std::function<bool(const engine::Shape&)>;
+// Which shapes the eye attends to, in two glances, so a look costs what the
+// bot cares about, not the whole scene: `notices` picks by what a shape is
+// (kind, size, colour) the ones placed on the screen, and `keeps` by where a
+// placed one shows (its distance, its height against the eye) the ones worth
+// the look past whatever stands in front (a ray each); the others are left
+// off the screen. No `notices`: no shape is placed; no `keeps`: every placed
+// one is looked for.
+struct Attention {
+    bool (*notices)(const engine::Shape&) = nullptr;
+    bool (*keeps)(const SeenShape&) = nullptr;
+};
 
 class ScreenView {
 public:
     static constexpr float kFieldOfView = 70.0f;  // vertical, degrees, as the window draws
     // Fills `out` (reusing its storage) with this frame's screen.
-    static void Look(Screen& out, const Attention& attend);
+    static void Look(Screen& out, const Attention& attention);
 };
 
 }  // namespace autoplay

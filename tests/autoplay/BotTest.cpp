@@ -30,7 +30,7 @@ struct BotRun {
     }
     bool Sees(const std::string& text) {
         autoplay::Screen screen;
-        autoplay::ScreenView::Look(screen, [](const engine::Shape&) { return false; });
+        autoplay::ScreenView::Look(screen, {});  // widgets only
         return screen.Shows(text);
     }
 };

@@ -37,7 +37,7 @@ struct Arena {
         const float dt = static_cast<float>(engine::Engine::FixedStep());
         for (int f = 0; f < static_cast<int>(seconds / dt); ++f) {
             if (f % 3 == 0) {
-                autoplay::ScreenView::Look(screen, autoplay::Fighter::Attend);
+                autoplay::ScreenView::Look(screen, autoplay::Fighter::Eye());
                 fighter.See(screen, 3 * dt);
             }
             platform::InputFrame& in = platform::Input::Edit();
@@ -85,6 +85,37 @@ TEST(Fighter, AHandThatFindsNothingUnderTheCrosshairTriesAnotherSpot) {
         auto* runner = arena::Zombie({0, 0, 6}, "Runner")->GetComponent<kit::NpcHealth>();
         a.Play(20);
         EXPECT_TRUE(runner->dead());
+    }
+}
+
+// The fight goes by standing heads and packs only, so the eye looks past
+// cover for nothing else.
+TEST(Fighter, HeedsStandingHeadsAndPacksAndNothingElseItNotices) {
+    using Kind = engine::Shape::Kind;
+    struct Case {
+        const char* what;
+        Kind kind;
+        engine::Color color;
+        float size, height;
+        bool heeded;
+    };
+    const engine::Color skin(0.45f, 0.6f, 0.4f), coin(1.0f, 0.82f, 0.1f), white = engine::Color::White();
+    const Case cases[] = {
+        {"a standing head", Kind::Sphere, skin, 0.28f, 0.1f, true},
+        {"a crouching head, a little below the eye", Kind::Sphere, skin, 0.28f, -0.5f, true},
+        {"a head on the ground", Kind::Sphere, skin, 0.28f, -1.4f, false},
+        {"a coin", Kind::Sphere, coin, 0.25f, 0.7f, false},
+        {"a ball too big for a head", Kind::Sphere, skin, 0.9f, 0.0f, false},
+        {"a health pack", Kind::Box, white, 0.6f, -1.3f, true},
+        {"a grey box", Kind::Box, skin, 0.6f, -1.3f, false},
+    };
+    for (const Case& c : cases) {
+        autoplay::SeenShape s;
+        s.kind = c.kind;
+        s.color = c.color;
+        s.size = {c.size, c.size, c.size};
+        s.height = c.height;
+        EXPECT_EQ(autoplay::Fighter::Heeds(s), c.heeded) << c.what;
     }
 }
 

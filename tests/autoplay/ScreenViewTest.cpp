@@ -23,7 +23,7 @@ bool Heads(const engine::Shape& s) { return s.kind == engine::Shape::Kind::Spher
 
 Screen Look() {
     Screen screen;
-    ScreenView::Look(screen, Heads);
+    ScreenView::Look(screen, {Heads});
     return screen;
 }
 
@@ -46,6 +46,29 @@ TEST(ScreenView, SeesAHeadInFrontOfTheEyeAndNotOneBehindItOrBehindCover) {
     // Turned to the right, the one behind cover is still hidden and the first one leaves the view.
     player->LookAt({30, 1.6f, 10});
     EXPECT_TRUE(Look().shapes.empty());
+}
+
+// The second glance sees each noticed shape as placed (its distance, its
+// height against the eye) and decides which are looked for past cover; the
+// others never reach the screen, even in plain view.
+TEST(ScreenView, KeepsOnlyWhatTheSecondGlanceChoosesOfWhatItNotices) {
+    arena::Floor();
+    arena::Player({0, 1, 0});
+    arena::Zombie({0.5f, 0, 5});  // near, in plain view
+    arena::Zombie({-1.0f, 0, 12});  // far, in plain view
+    engine::Engine::RunFrames(1);
+    static std::vector<float> offered;
+    offered.clear();
+    Screen screen;
+    ScreenView::Look(screen, {Heads, [](const autoplay::SeenShape& s) {
+                                  offered.push_back(s.distance);
+                                  return s.distance < 8;
+                              }});
+    ASSERT_EQ(offered.size(), 2u) << "both heads are noticed and placed";
+    ASSERT_EQ(screen.shapes.size(), 1u);
+    EXPECT_NEAR(screen.shapes[0].distance, 5.0f, 0.3f) << "only the near one is kept";
+    EXPECT_GT(screen.shapes[0].height, 0.0f) << "a standing head is above the eye";
+    EXPECT_EQ(Look().shapes.size(), 2u) << "without a second glance both are there";
 }
 
 // A look reuses what it worked out of the scene's make-up the time before;

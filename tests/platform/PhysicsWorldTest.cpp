@@ -757,6 +757,10 @@ struct StirCase {
     enum class Change { WalkerThrough, IgnoredWalkerThrough, OwnGroupWalkerThrough, FloorGone, NewPose } change;
     bool wakes;
     bool hitBox = false;  // the walker is a hit box: no trigger is for it
+    // Its moves given for the step (as the crowd's are): nothing wakes near
+    // it at the move, only Bullet's own rule in the step, while every body
+    // is asleep.
+    bool atStep = false;
 };
 
 class Stir : public ::testing::TestWithParam<StirCase> {};
@@ -785,7 +789,8 @@ TEST_P(Stir, OnlyWhatMayTouchASleepingCorpseWakesIt) {
         case StirCase::Change::OwnGroupWalkerThrough:
             // A living zombie walks through where the corpse lies, a few centimetres a frame.
             for (int frame = 0; frame < 100; ++frame) {
-                world.SetPose(walker, {-3.0f + 0.06f * static_cast<float>(frame), 0.5f, 0}, {});
+                world.SetPose(walker, {-3.0f + 0.06f * static_cast<float>(frame), 0.5f, 0}, {},
+                              c.atStep ? PhysicsWorld::Bounds::AtStep : PhysicsWorld::Bounds::Now);
                 world.Step(kFrame);
                 woke = world.TakePoseChange(corpse) || woke;
             }
@@ -817,6 +822,10 @@ INSTANTIATE_TEST_SUITE_P(PhysicsWorld, Stir,
                                            StirCase{"HitBoxThrough", StirCase::Change::WalkerThrough, true, true},
                                            StirCase{"IgnoredHitBoxThrough",
                                                     StirCase::Change::IgnoredWalkerThrough, false, true},
+                                           StirCase{"HitBoxThroughAtStep", StirCase::Change::WalkerThrough, true,
+                                                    true, true},
+                                           StirCase{"IgnoredHitBoxThroughAtStep",
+                                                    StirCase::Change::IgnoredWalkerThrough, false, true, true},
                                            StirCase{"FloorGone", StirCase::Change::FloorGone, true},
                                            StirCase{"NewPose", StirCase::Change::NewPose, true}),
                          [](const auto& info) { return info.param.name; });

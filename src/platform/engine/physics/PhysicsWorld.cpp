@@ -30,9 +30,14 @@ constexpr float kMaxRayDistance = 1.0e6f;
 // A dynamic body moving slower than this, turning slower than kRestSpin, for
 // kRestSeconds, has come to rest and sleeps (Bullet would wait two seconds at
 // up to 0.8 m/s and 1 rad/s).
-constexpr float kRestSpeed = 0.05f;  // m/s
-constexpr float kRestSpin = 0.1f;    // rad/s
-constexpr float kRestSeconds = 0.15f;
+constexpr float kRestSpeed = 0.15f;  // m/s
+constexpr float kRestSpin = 0.3f;    // rad/s
+constexpr float kRestSeconds = 0.1f;
+// The contact solver stops iterating once an iteration changes the impulses
+// by less than this (their squares summed), instead of always running
+// Bullet's ten: a corpse resting on the ground settles in a few, a body
+// still tumbling gets as many as it needs, up to the ten.
+constexpr float kSolverSettled = 1e-4f;
 // Room beyond a dynamic body's reach over a step (see SettleLoose): a push
 // from another body in the same step moves it farther than its speed says.
 constexpr float kLooseSlack = 0.5f;
@@ -46,6 +51,70 @@ btDefaultCollisionConfiguration& SharedCollisionConfiguration() {
     static btDefaultCollisionConfiguration* config = new btDefaultCollisionConfiguration;
     return *config;
 }
+
+// Bullet's world without the work its step spends on bodies that cannot
+// move: a sleeping body has no velocity (Bullet clears it as the body goes to
+// sleep) and is not integrated, so predicting its pose only rewrote where it
+// lies, for every corpse on the ground, every substep; no body here sweeps
+// ahead (continuous collision is never switched on), so there are no
+// predictive contacts to make or let go; kinematic bodies are among the
+// moving ones, so the static level need not be walked to find them; and a
+// quiet substep (every dynamic body asleep, none of them in a contact with
+// anything awake that could wake it, no joints) builds no islands and
+// solves nothing, where Bullet would sort every collider of the level into
+// islands to find none awake. Every pose, contact and velocity is what
+// Bullet's own steps give.
+class RestingAwareWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+    void createPredictiveContacts(btScalar) override {}
+    void calculateSimulationIslands() override {
+        quiet_ = Quiet();
+        if (!quiet_) btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+    void solveConstraints(btContactSolverInfo& info) override {
+        if (!quiet_) btDiscreteDynamicsWorld::solveConstraints(info);
+    }
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
+                body->saveKinematicState(timeStep);
+        }
+    }
+
+private:
+    // Asked after the narrow phase, before the islands: a body can only wake
+    // from a contact with something awake (a kinematic body, another awake body).
+    bool Quiet() const {
+        if (getNumConstraints() > 0) return false;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            const btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticOrKinematicObject() && body->getActivationState() != ISLAND_SLEEPING) return false;
+        }
+        const int manifolds = m_dispatcher1->getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if ((!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) &&
+                (a->getActivationState() != ISLAND_SLEEPING || b->getActivationState() != ISLAND_SLEEPING))
+                return false;
+        }
+        return true;
+    }
+    bool quiet_ = false;
+};
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -618,7 +687,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    RestingAwareWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     std::vector<Slot> slots;
@@ -670,6 +739,7 @@ struct PhysicsWorld::Impl {
         if (settings.maxSubSteps < 1) settings.maxSubSteps = 1;
         if (!Finite(settings.gravity)) settings.gravity = {0.0f, -9.81f, 0.0f};
         world.setGravity(ToBt(settings.gravity));
+        world.getSolverInfo().m_leastSquaresResidualThreshold = kSolverSettled;
         // Static colliders only move through SetPose, which refreshes their box itself.
         world.setForceUpdateAllAabbs(false);
         filter.impl = this;
