@@ -113,7 +113,8 @@ Renderer::Renderer() {
     uiFlat_ = BuildProgram("ui flat", kUiVertex, kUiFlatFragment);
     uiGlyphs_ = BuildProgram("ui glyphs", kUiVertex, kUiGlyphFragment);
     stretch_ = BuildProgram("stretch", kStretchVertex, kStretchFragment);
-    ready_ = litPrograms_.ready() && shadow_ && sky_ && ui_ && uiFlat_ && uiGlyphs_ && stretch_;
+    double_ = BuildProgram("double", kStretchVertex, kDoubleFragment);
+    ready_ = litPrograms_.ready() && shadow_ && sky_ && ui_ && uiFlat_ && uiGlyphs_ && stretch_ && double_;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     box_ = Upload(BoxData());
@@ -148,7 +149,7 @@ Renderer::~Renderer() {
     const GLuint buffers[] = {instanceBuffer_, uiBuffer_, quadBuffer_};
     glDeleteBuffers(3, buffers);
     litPrograms_.Delete();
-    for (GLuint p : {shadow_, sky_, ui_, uiFlat_, uiGlyphs_, stretch_})
+    for (GLuint p : {shadow_, sky_, ui_, uiFlat_, uiGlyphs_, stretch_, double_})
         if (p) glDeleteProgram(p);
     glDeleteVertexArrays(1, &vao_);
 }
@@ -206,9 +207,10 @@ void Renderer::DrawWorldScaled(const present::DrawView& view, int framebufferWid
         }
         glBindTexture(GL_TEXTURE_2D, t.colour);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        // Half size doubles each pixel exactly, and the nearest texel is the cheaper fetch by half; any other
-        // scale is filtered, or every few columns would show doubled.
-        const GLint filter = width * 2 == framebufferWidth && height * 2 == framebufferHeight ? GL_NEAREST : GL_LINEAR;
+        // Half size doubles each pixel exactly, read as it is; any other scale is filtered, or every few columns
+        // would show doubled.
+        t.doubled = width * 2 == framebufferWidth && height * 2 == framebufferHeight;
+        const GLint filter = t.doubled ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -233,10 +235,11 @@ void Renderer::DrawWorldScaled(const present::DrawView& view, int framebufferWid
     glViewport(0, 0, framebufferWidth, framebufferHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glUseProgram(stretch_);
+    const GLuint program = t.doubled ? double_ : stretch_;
+    glUseProgram(program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t.colour);
-    glUniform1i(glGetUniformLocation(stretch_, "uWorld"), 0);
+    glUniform1i(glGetUniformLocation(program, "uWorld"), 0);
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);

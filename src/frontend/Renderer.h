@@ -94,13 +94,14 @@ private:
     struct WorldTarget {
         GLuint framebuffer = 0, colour = 0, depth = 0;
         int width = 0, height = 0, targetWidth = 0, targetHeight = 0;
+        bool doubled = false;  // exactly half the target's size each way
     } scaled_;
     float textScale_ = 1;  // framebuffer pixels per canvas unit this frame
     present::CanvasRect uiArea_;  // the framebuffer in canvas units this frame
     GLuint vao_ = 0;
     LitPrograms litPrograms_;
     GLuint lit_ = 0;  // the one of litPrograms_ this frame's light needs
-    GLuint shadow_ = 0, sky_ = 0, ui_ = 0, uiFlat_ = 0, uiGlyphs_ = 0, stretch_ = 0;
+    GLuint shadow_ = 0, sky_ = 0, ui_ = 0, uiFlat_ = 0, uiGlyphs_ = 0, stretch_ = 0, double_ = 0;
     Mesh box_, sphere_, cylinder_;
     GLuint instanceBuffer_ = 0, quadBuffer_ = 0, uiBuffer_ = 0;
     std::vector<Instance> boxes_, spheres_, cylinders_;

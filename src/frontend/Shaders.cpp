@@ -234,6 +234,16 @@ void main() {
 }
 )";
 
+// The world drawn at exactly half size: each of its pixels read as it is onto the two by two it covers (a
+// software renderer then has no coordinates to interpolate or texels to filter, on every pixel of the screen).
+const char* const kDoubleFragment = R"(
+uniform sampler2D uWorld;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texelFetch(uWorld, ivec2(gl_FragCoord.xy) / 2, 0).rgb, 1.0);
+}
+)";
+
 // Widgets in one flat colour: most of the canvas, so kept to the least work a pixel can take.
 const char* const kUiFlatFragment = R"(
 in vec4 vColor;

@@ -20,6 +20,7 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kStretchVertex;
 extern const char* const kStretchFragment;
+extern const char* const kDoubleFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kUiFlatFragment;
