@@ -136,12 +136,18 @@ void ZombieDrawer::Draw(const std::vector<present::DrawZombie>& zombies, const f
     glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, viewProjection);
     light.Apply(program);
     const Uploaded* bound = nullptr;
-    for (const present::DrawZombie& z : zombies) {
+    // Nearest first: in a crowd the bodies in front hide most of those behind, whose pixels then fail the depth
+    // test before they are shaded.
+    order_.clear();
+    for (size_t k = 0; k < zombies.size(); ++k)
+        order_.push_back({Vec3::Distance(zombies[k].torso.position, light.camera), static_cast<unsigned>(k)});
+    std::sort(order_.begin(), order_.end());
+    for (const auto& [distance, index] : order_) {
+        const present::DrawZombie& z = zombies[index];
         if (DrawnFromModel(z)) continue;  // a mod's model stands in for the body (ModelLooks)
         const PosedZombie posed = PoseZombie(z);
         const Looks& looks = posed.looks;
         const KindMeshes& meshes = MeshesFor(std::string(z.kind), looks.build);
-        const float distance = Vec3::Distance(z.torso.position, light.camera);
         const Uploaded& mesh = distance > farBodies ? meshes.least : distance > nearBodies ? meshes.far : meshes.near;
         if (&mesh != bound) {
             glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);

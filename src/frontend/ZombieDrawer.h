@@ -4,6 +4,7 @@
 // and skinned in the vertex shader; the zombie's colours, rips and wounds
 // are uniforms. Needs the caller's vertex array bound and depth testing on.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/Gl.h"
@@ -52,6 +53,7 @@ private:
     LitPrograms programs_;
     std::vector<KindMeshes> meshes_;
     std::vector<float> palette_;
+    std::vector<std::pair<float, unsigned>> order_;  // distance from the eye, index in the view
     size_t triangles_ = 0;
 };
 
