@@ -478,7 +478,11 @@ void Renderer::DrawGun(const present::DrawView& view, const float* viewProjectio
     const present::HeldGun& gun = view.gun;
     gunShapes_.clear();
     GunShapes(gun, view.camera.position, view.camera.rotation, gunShapes_);
+    // Solid parts unblended, as the world's solid shapes are: blending reads back every pixel it writes.
+    const bool solid = std::all_of(gunShapes_.begin(), gunShapes_.end(), [](const DrawShape& s) { return s.color.a >= 0.999f; });
+    if (solid) glDisable(GL_BLEND);
     DrawShapes(gunShapes_, viewProjection, 0);
+    glEnable(GL_BLEND);
     looks_->DrawGun(gun, view.camera.position, view.camera.rotation, viewProjection);
     if (gun.flash > 0) {
         // A short bright tongue at the muzzle, with a white-hot core.
