@@ -1,11 +1,17 @@
 #include "platform/kit/AI.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -53,9 +59,14 @@ struct PackFrame {
     std::vector<int> ringOrder;
     std::vector<float> ringBearings;
     float ringWidest = 0.0f;
-    // A placement's push from each seat, zero but where one pushes: added up across the seats
-    // that push, in the order they joined, then zeroed again.
+    // Beside the ring's order: each one's bearing as it is (a broken one too) and radius, and
+    // for a placement, how far inside the angle two bodies take each stands (below 0: outside
+    // it, no push) and which way it pushes (0 on the very bearing).
+    std::vector<float> ringRaw, ringRadii, ringInside, ringAway;
+    // A placement's push from each seat, zero but where one pushes, and a bit for each seat
+    // that pushes: added up over those bits, in the order they joined, then cleared again.
     std::vector<float> push;
+    std::vector<std::uint64_t> pushing;
 };
 
 PackFrame& Snapshot() {
@@ -90,6 +101,53 @@ float StaticReach(Vec3 from, Vec3 dir, float length, const engine::SceneObject* 
         travelled += hit->distance;
     }
     return std::min(travelled, length);
+}
+
+// One placement's side of its lone pair arithmetic with each of the pack.
+struct Placing {
+    float bearing, radius, ring, share;
+};
+
+// For each k in [from, to), of one at bearing raw[k] and of radii[k]: how far inside the angle
+// two bodies side by side take on the ring (or an even share of it, whichever is wider) it
+// stands from `p`'s bearing, below 0 when outside it (no push; a broken bearing pushes, as
+// it always did), and which way it pushes, 1 or −1, 0 on the very bearing.
+void PairArithmetic(const Placing& p, const float* raw, const float* radii, size_t from, size_t to, float* inside,
+                    float* aways) {
+    size_t k = from;
+#if defined(__SSE2__)
+    // Four at a time, the same operations in the same order on each (so the same answers):
+    // every side of each choice is worked out and the choice is a pick by mask.
+    const __m128 bearing = _mm_set1_ps(p.bearing), radius = _mm_set1_ps(p.radius), ring = _mm_set1_ps(p.ring);
+    const __m128 share = _mm_set1_ps(p.share), gapPack = _mm_set1_ps(AI::kPackGap);
+    const __m128 pi = _mm_set1_ps(kPi), minusPi = _mm_set1_ps(-kPi), turnRound = _mm_set1_ps(2 * kPi);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const auto pick = [](__m128 mask, __m128 yes, __m128 no) {
+        return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+    };
+    for (; k + 4 <= to; k += 4) {
+        const __m128 wide = _mm_div_ps(_mm_add_ps(_mm_add_ps(radius, _mm_loadu_ps(radii + k)), gapPack), ring);
+        const __m128 apart = pick(_mm_cmplt_ps(wide, share), share, wide);
+        const __m128 turn = _mm_sub_ps(bearing, _mm_loadu_ps(raw + k));
+        const __m128 once = pick(_mm_cmpgt_ps(turn, pi), _mm_sub_ps(turn, turnRound), turn);
+        const __m128 d = pick(_mm_cmple_ps(once, minusPi), _mm_add_ps(once, turnRound), once);
+        const __m128 size = pick(_mm_cmplt_ps(d, zero), _mm_xor_ps(d, sign), d);
+        _mm_storeu_ps(inside + k, pick(_mm_cmpge_ps(size, apart), minusOne, _mm_sub_ps(apart, size)));
+        _mm_storeu_ps(aways + k, _mm_add_ps(_mm_and_ps(_mm_cmpgt_ps(d, zero), one),
+                                            _mm_and_ps(_mm_cmplt_ps(d, zero), minusOne)));
+    }
+#endif
+    for (; k < to; ++k) {
+        const float wide = (p.radius + radii[k] + AI::kPackGap) / p.ring;
+        const float apart = wide < p.share ? p.share : wide;
+        float d = p.bearing - raw[k];  // folded into (−π, π]
+        if (d > kPi) d = d - 2 * kPi;
+        if (d <= -kPi) d = d + 2 * kPi;
+        const float size = d < 0 ? -d : d;
+        inside[k] = size >= apart ? -1.0f : apart - size;
+        aways[k] = d > 0 ? 1.0f : d < 0 ? -1.0f : 0.0f;
+    }
 }
 
 float Bearing(Vec3 from, Vec3 to) { return std::atan2(to.x - from.x, to.z - from.z); }
@@ -175,8 +233,17 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
             return bx < by || (bx == by && x < y);
         });
         snap.push.assign(snap.hunters.size(), 0.0f);
+        snap.pushing.assign((snap.hunters.size() + 63) / 64, 0);
         snap.ringBearings.clear();
-        for (const int i : snap.ringOrder) snap.ringBearings.push_back(SortKey(snap.bearings[static_cast<size_t>(i)]));
+        snap.ringRaw.clear();
+        snap.ringRadii.clear();
+        for (const int i : snap.ringOrder) {
+            snap.ringBearings.push_back(SortKey(snap.bearings[static_cast<size_t>(i)]));
+            snap.ringRaw.push_back(snap.bearings[static_cast<size_t>(i)]);
+            snap.ringRadii.push_back(snap.radii[static_cast<size_t>(i)]);
+        }
+        snap.ringInside.assign(snap.ringOrder.size(), 0.0f);
+        snap.ringAway.assign(snap.ringOrder.size(), 0.0f);
     }
     // This zombie's own seat in the snapshot, if it was in the pack when the frame began.
     int self = packFrame_ == snap.frame ? packIndex_ : -1;
@@ -192,23 +259,20 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
     const float widest = std::max(share, (radius + snap.ringWidest + kPackGap) / ring) + kWindowSlack;
     const std::vector<float>& sorted = snap.ringBearings;
     const int earlierBefore = self < 0 ? n : self;  // the other joined before this one: breaks a tie of two on one bearing
-    int first = n, last = -1;  // seats of the earliest and latest to join of those that push
     const auto pushFrom = [&](size_t from, size_t to) {
+        // First each one's lone pair arithmetic, side by side in the ring's order, then the
+        // pushes into their seats.
+        float* inside = snap.ringInside.data();
+        float* aways = snap.ringAway.data();
+        PairArithmetic({bearing, radius, ring, share}, snap.ringRaw.data(), snap.ringRadii.data(), from, to, inside,
+                       aways);
         for (size_t k = from; k < to; ++k) {
+            if (inside[k] < 0) continue;
             const int i = snap.ringOrder[k];
             if (i == self) continue;
-            // The angle two bodies side by side take on this ring, or an even share of it, whichever is wider.
-            const float wide = (radius + snap.radii[static_cast<size_t>(i)] + kPackGap) / ring;
-            const float apart = wide < share ? share : wide;
-            float d = bearing - snap.bearings[static_cast<size_t>(i)];  // folded into (−π, π]
-            if (d > kPi) d = d - 2 * kPi;
-            if (d <= -kPi) d = d + 2 * kPi;
-            const float size = d < 0 ? -d : d;
-            if (size >= apart) continue;
-            const float away = d > 0 ? 1.0f : d < 0 ? -1.0f : i < earlierBefore ? -1.0f : 1.0f;
-            snap.push[static_cast<size_t>(i)] = away * (apart - size) * 0.5f;
-            first = std::min(first, i);
-            last = std::max(last, i);
+            const float away = aways[k] != 0 ? aways[k] : i < earlierBefore ? -1.0f : 1.0f;
+            snap.push[static_cast<size_t>(i)] = away * inside[k] * 0.5f;
+            snap.pushing[static_cast<size_t>(i) / 64] |= std::uint64_t{1} << (i % 64);
         }
     };
     const auto window = [&](float from, float to) {
@@ -224,11 +288,15 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
         if (bearing - widest < -kPi) window(bearing - widest + 2 * kPi, kPi);
         if (bearing + widest > kPi) window(-kPi, bearing + widest - 2 * kPi);
     }
-    // A push is never zero, so the sum never reaches −0 and adding the zeros between leaves it as it was.
+    // A push is never zero, so the sum never reaches −0 and the zeros between would leave it as it is.
     float shift = 0;
-    for (int i = first; i <= last; ++i) {
-        shift += snap.push[static_cast<size_t>(i)];  // in the order they joined
-        snap.push[static_cast<size_t>(i)] = 0.0f;
+    for (size_t word = 0; word < snap.pushing.size(); ++word) {
+        std::uint64_t bits = std::exchange(snap.pushing[word], 0);
+        for (; bits != 0; bits &= bits - 1) {
+            const size_t i = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            shift += snap.push[i];  // in the order they joined
+            snap.push[i] = 0.0f;
+        }
     }
     return bearing + std::clamp(shift, -kPi / 2, kPi / 2);
 }

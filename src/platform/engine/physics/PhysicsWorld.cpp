@@ -126,6 +126,11 @@ bool RayMeetsBox(const btVector3& o, const btVector3& inv, float maxT, const btV
     return true;
 }
 
+// Rounding room for a slab test against a box round a shape.
+constexpr float kSlabPad = 0.01f;
+// A lone ray inside a gather tries each loose box it holds up to this many.
+constexpr std::size_t kRayGatheredBoxes = 16;
+
 bool BoxesMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo, const btVector3& bhi) {
     return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() &&
            alo.z() <= bhi.z() && blo.z() <= ahi.z();
@@ -177,6 +182,8 @@ public:
         Grow(lo, hi);
     }
     bool Empty() const { return boxes_.empty(); }
+    const btVector3& Lo(int at) const { return boxes_[static_cast<std::size_t>(at)].lo; }
+    const btVector3& Hi(int at) const { return boxes_[static_cast<std::size_t>(at)].hi; }
     // Shrinks the box round every box back to them (it only grows as they move).
     void Tighten() {
         allLo_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
@@ -269,7 +276,7 @@ private:
     static constexpr float kCell = 1.0f;          // metres: two hit boxes side by side
     static constexpr std::size_t kGridFrom = 24;  // fewer boxes: one pass over all is cheaper
     static constexpr int kMaxCellsPerBox = 16;    // a larger box is tried by every query
-    static constexpr float kRayPad = 0.01f;       // rounding room for the slab tests
+    static constexpr float kRayPad = kSlabPad;
     static constexpr long kShortRayCells = 4;
     static int Cell(float v) {
         const float c = std::clamp(v * (1.0f / kCell), -1.0e6f, 1.0e6f);
@@ -645,8 +652,14 @@ struct PhysicsWorld::Impl {
     std::vector<int> wanted;
     std::uint32_t stamp = 0;
     mutable std::vector<int> bundleLoose;
+    // A loose box a gather met, with its bounds as they were then (and are, while the gather holds).
+    struct GatheredBox {
+        btVector3 lo, hi;
+        int index;
+    };
     struct Gather {
         std::vector<const btDbvtNode*> leaves;
+        std::vector<GatheredBox> loose;  // what the loose boxes' grid gives for the box
         btDbvtVolume box;
         std::uint64_t at = 0;  // `changes` when it was made
         bool valid = false;
@@ -683,7 +696,10 @@ struct PhysicsWorld::Impl {
         bundleLoose.reserve(256);
         overlap.impl = this;
         gatherer.impl = this;
-        for (Gather& g : gathers) g.leaves.reserve(256);
+        for (Gather& g : gathers) {
+            g.leaves.reserve(256);
+            g.loose.reserve(256);
+        }
     }
 
     ~Impl() {
@@ -1244,20 +1260,35 @@ std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float m
     lo.setMin(to);
     hi.setMax(to);
     const btDbvtVolume span = btDbvtVolume::FromMM(lo, hi);
+    // A loose box's bounds are its shape's as it stands now: one the ray misses, it cannot meet.
+    const btVector3 pad(kSlabPad, kSlabPad, kSlabPad);
+    const auto onRay = [&](const btVector3& boxLo, const btVector3& boxHi) {
+        return BoxesMeet(boxLo, boxHi, lo - pad, hi + pad) &&
+               RayMeetsBox(ray.origin, inverse, maxDistance, boxLo - pad, boxHi + pad);
+    };
     if (withinBundle) {
         // The tree walk would find no leaf the bundle's walk did not: the same tests, fewer leaves.
         for (const btDbvtNode* leaf : w.bundleLeaves) ray.Process(leaf);
-        for (int index : w.bundleLoose) ray.ProcessIndex(index);
+        for (int index : w.bundleLoose) {
+            const int at = w.slots[static_cast<std::size_t>(index)].loose;
+            if (onRay(w.loose.Lo(at), w.loose.Hi(at))) ray.ProcessIndex(index);
+        }
     } else if (const Impl::Gather* g = w.GatheredFor(span, skipGroup, triggers)) {
-        // Every leaf the ray could meet has a box that meets the box round the ray.
+        // Every leaf the ray could meet has a box that meets the box round the ray, and so has
+        // every loose box it could meet; past a few of those, the grid's walk along the ray is
+        // cheaper than trying each.
         for (const btDbvtNode* leaf : g->leaves)
             if (Intersect(leaf->volume, span)) ray.Process(leaf);
+        if (g->loose.size() > kRayGatheredBoxes)
+            w.loose.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); });
+        else
+            for (const Impl::GatheredBox& b : g->loose)
+                if (onRay(b.lo, b.hi)) ray.ProcessIndex(b.index);
     } else {
         for (const btDbvt& set : w.broadphase.m_sets)
             set.rayTestInternal(set.m_root, ray.origin, to, inverse, signs, maxDistance, zero, zero, w.stack, ray);
-    }
-    if (!withinBundle)
         w.loose.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); });
+    }
     if (!ray.hit) return std::nullopt;
     const Impl::Slot& s = w.slots[static_cast<std::size_t>(ray.bestSlot)];
     return RayHit{w.IdOf(ray.bestSlot), s.userValue, FromBt(ray.origin + dir * ray.bestT),
@@ -1307,13 +1338,16 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
     const btVector3 slack(kBundleSlack, kBundleSlack, kBundleSlack);
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo - slack, hi + slack);
     if (const Impl::Gather* g = w.GatheredFor(volume, skipGroup, triggers)) {
-        // The walk would meet just those gathered leaves whose box meets the bundle's.
+        // The walk would meet just those gathered leaves whose box meets the bundle's, the grid
+        // just those gathered loose boxes.
         for (const btDbvtNode* leaf : g->leaves)
             if (Intersect(leaf->volume, volume)) w.bundle.Process(leaf);
+        for (const Impl::GatheredBox& b : g->loose)
+            if (BoxesMeet(b.lo, b.hi, volume.Mins(), volume.Maxs())) w.bundle.ProcessLoose(b.index);
     } else {
         for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, w.bundle);
+        w.loose.Meeting(volume.Mins(), volume.Maxs(), [&w](int index) { w.bundle.ProcessLoose(index); });
     }
-    w.loose.Meeting(volume.Mins(), volume.Maxs(), [&w](int index) { w.bundle.ProcessLoose(index); });
     for (int k = 0; k < rays; ++k) {
         const Impl::RayCollector& r = w.bundleRays[k];
         if (!r.hit) continue;
@@ -1335,6 +1369,11 @@ void PhysicsWorld::GatherForQueries(Vec3 lo, Vec3 hi, int slot) {
     g.valid = true;
     w.gatherer.leaves = &g.leaves;
     for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, g.box, w.stack, w.gatherer);
+    g.loose.clear();
+    w.loose.Meeting(g.box.Mins(), g.box.Maxs(), [&w, &g](int index) {
+        const int at = w.slots[static_cast<std::size_t>(index)].loose;
+        g.loose.push_back({w.loose.Lo(at), w.loose.Hi(at), index});
+    });
 }
 
 std::vector<ColliderId> PhysicsWorld::OverlapSphere(Vec3 center, float radius, QueryTriggers triggers) const {
