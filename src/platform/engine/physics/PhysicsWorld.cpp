@@ -1357,6 +1357,51 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
     }
 }
 
+int PhysicsWorld::CollidersAlong(Vec3 origin, Vec3 direction, float maxDistance, ColliderId* out, int most) const {
+    Impl& w = *impl_;
+    most = std::max(most, 0);
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) return most + 1;
+    const float len = direction.Length();
+    if (!(len > 1e-12f) || !Finite(len)) return most + 1;
+    maxDistance = std::min(maxDistance, kMaxRayDistance);
+    const btVector3 dir = ToBt(direction) / len;
+    const btVector3 from = ToBt(origin);
+    btVector3 inverse;
+    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+    // Every ray along it from farther on runs inside the box round it, a rounding's width wider.
+    const btVector3 to = from + dir * maxDistance;
+    const btVector3 pad(kSlabPad, kSlabPad, kSlabPad);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    lo -= pad;
+    hi += pad;
+    const btDbvtVolume span = btDbvtVolume::FromMM(lo, hi);
+    const Impl::Gather* g = w.GatheredFor(span, kNoGroup, QueryTriggers::Ignore);
+    if (!g) return most + 1;
+    int count = 0;
+    const auto take = [&](int index) {
+        if (count < most) out[count] = w.IdOf(index);
+        ++count;
+    };
+    for (const btDbvtNode* leaf : g->leaves) {
+        if (!Intersect(leaf->volume, span)) continue;
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        take(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+        if (count > most) return count;
+    }
+    if (g->loose.size() > kRayGatheredBoxes) {
+        w.loose.OnRay(from, dir, inverse, maxDistance, [&](int index) { take(index); });
+        return std::min(count, most + 1);
+    }
+    for (const Impl::GatheredBox& b : g->loose) {
+        if (!BoxesMeet(b.lo, b.hi, lo, hi) || !RayMeetsBox(from, inverse, maxDistance, b.lo - pad, b.hi + pad)) continue;
+        take(b.index);
+        if (count > most) return count;
+    }
+    return count;
+}
+
 void PhysicsWorld::GatherForQueries(Vec3 lo, Vec3 hi, int slot) {
     Impl& w = *impl_;
     if (!Finite(lo) || !Finite(hi) || slot < 0 || slot >= kGatherSlots) return;
@@ -1364,12 +1409,22 @@ void PhysicsWorld::GatherForQueries(Vec3 lo, Vec3 hi, int slot) {
     Impl::Gather& g = w.gathers[slot];
     if (g.valid && g.at == w.changes && g.box.Contain(box)) return;  // already holds it
     g.leaves.clear();
+    g.loose.clear();
     g.box = box;
     g.at = w.changes;
     g.valid = true;
+    // Inside another slot's gather (a walker inside the pack's, round the player), the tree's
+    // walk and the grid would give just those of its leaves and loose boxes that meet the box.
+    for (const Impl::Gather& wider : w.gathers) {
+        if (&wider == &g || !wider.valid || wider.at != w.changes || !wider.box.Contain(box)) continue;
+        for (const btDbvtNode* leaf : wider.leaves)
+            if (Intersect(leaf->volume, box)) g.leaves.push_back(leaf);
+        for (const Impl::GatheredBox& b : wider.loose)
+            if (BoxesMeet(b.lo, b.hi, box.Mins(), box.Maxs())) g.loose.push_back(b);
+        return;
+    }
     w.gatherer.leaves = &g.leaves;
     for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, g.box, w.stack, w.gatherer);
-    g.loose.clear();
     w.loose.Meeting(g.box.Mins(), g.box.Maxs(), [&w, &g](int index) {
         const int at = w.slots[static_cast<std::size_t>(index)].loose;
         g.loose.push_back({w.loose.Lo(at), w.loose.Hi(at), index});
