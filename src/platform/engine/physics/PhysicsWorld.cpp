@@ -550,17 +550,32 @@ struct PhysicsWorld::Impl {
             if (rays[0].impl->slots[index].queryOnly) return;
             if (Try(index)) leaves->push_back(leaf);
         }
-        void ProcessLoose(int index) {
-            if (Try(index)) loose->push_back(index);
+        // A loose box's bounds [lo, hi] are its shape's as it stands now, so
+        // a ray whose line passes beside them seen from above (farther than a
+        // rounding's width) cannot meet the shape and is not tried against it.
+        void ProcessLoose(int index, const btVector3& lo, const btVector3& hi) {
+            const float cx = 0.5f * (lo.x() + hi.x()), cz = 0.5f * (lo.z() + hi.z());
+            const RayCollector& first = rays[0];
+            const float dx = first.dir.x(), dz = first.dir.z();
+            const float beside = (0.5f * (hi.x() - lo.x()) + kSlabPad) * std::fabs(dz) +
+                                 (0.5f * (hi.z() - lo.z()) + kSlabPad) * std::fabs(dx);
+            unsigned tried = 0;
+            for (int i = 0; i < count; ++i) {
+                const float across = (cx - rays[i].origin.x()) * dz - (cz - rays[i].origin.z()) * dx;
+                if (std::fabs(across) <= beside) tried |= 1u << i;
+            }
+            if (Try(index, tried)) loose->push_back(index);
         }
-        bool Try(int index) {
+        bool Try(int index, unsigned tried = ~0u) {
             const RayCollector& first = rays[0];
             const Slot& s = first.impl->slots[index];
             if (s.isTrigger && !first.hitTriggers) return false;
             if (first.skipGroup != kNoGroup && s.group == first.skipGroup) return false;
+            if (tried == 0) return true;
             const btTransform& xf = s.body->getWorldTransform();
             const btVector3 localDir = first.dir * xf.getBasis();
-            for (int i = 0; i < count; ++i) rays[i].TryShape(index, s, xf, localDir);
+            for (int i = 0; i < count; ++i)
+                if (tried & (1u << i)) rays[i].TryShape(index, s, xf, localDir);
             return true;
         }
     };
@@ -1343,10 +1358,13 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
         for (const btDbvtNode* leaf : g->leaves)
             if (Intersect(leaf->volume, volume)) w.bundle.Process(leaf);
         for (const Impl::GatheredBox& b : g->loose)
-            if (BoxesMeet(b.lo, b.hi, volume.Mins(), volume.Maxs())) w.bundle.ProcessLoose(b.index);
+            if (BoxesMeet(b.lo, b.hi, volume.Mins(), volume.Maxs())) w.bundle.ProcessLoose(b.index, b.lo, b.hi);
     } else {
         for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, w.bundle);
-        w.loose.Meeting(volume.Mins(), volume.Maxs(), [&w](int index) { w.bundle.ProcessLoose(index); });
+        w.loose.Meeting(volume.Mins(), volume.Maxs(), [&w](int index) {
+            const int at = w.slots[static_cast<std::size_t>(index)].loose;
+            w.bundle.ProcessLoose(index, w.loose.Lo(at), w.loose.Hi(at));
+        });
     }
     for (int k = 0; k < rays; ++k) {
         const Impl::RayCollector& r = w.bundleRays[k];
