@@ -90,8 +90,10 @@ float Flat(Vec3 a, Vec3 b) {
 // The first solid in the way that is not a character (the pack and the player move; a place
 // is judged by what stays), up to `length` along unit `dir`; `length` when there is none.
 float StaticReach(Vec3 from, Vec3 dir, float length, const engine::SceneObject* ignore) {
-    // Each look below meets another collider than those before it (it starts past them), so
-    // with no more than the looks along the way and every one a character's, none is solid.
+    // Each look below meets another collider than the ones before it (it starts past them;
+    // only one started exactly where two faces meet could meet the first again), so with
+    // fewer colliders along the way than looks, every one a character's, none is solid and
+    // the looks never run out.
     constexpr int kLooks = 4;
     engine::Collider* along[kLooks - 1];
     const int count = engine::Physics::CollidersAlong(from, dir, length, along, kLooks - 1);
