@@ -298,15 +298,18 @@ TEST_P(RayBundle, EachRayGetsTheAnswerItGetsAlone) {
 
     // The same rays answered from a gather (every leaf they need inside), from a gather that
     // holds only part of its box (so the tree is walked) and from one a change made stale.
+    // Last, the whole box gathered in the other slot and a gather inside it taken from that one.
     const struct {
         const char* name;
         Vec3 lo, hi;
-        bool change;
-    } gathers[] = {{"whole", {-8, -3, -1}, {8, 3, 22}, false},
-                   {"part", {-1, -1, -1}, {1, 1, 3}, false},
-                   {"stale", {-8, -3, -1}, {8, 3, 22}, true}};
+        bool change, insideAnother;
+    } gathers[] = {{"whole", {-8, -3, -1}, {8, 3, 22}, false, false},
+                   {"part", {-1, -1, -1}, {1, 1, 3}, false, false},
+                   {"stale", {-8, -3, -1}, {8, 3, 22}, true, false},
+                   {"insideAnother", {-6, -2.5f, -0.5f}, {6, 2.5f, 21}, false, true}};
     for (const auto& g : gathers) {
         SCOPED_TRACE(g.name);
+        if (g.insideAnother) world.GatherForQueries({-8, -3, -1}, {8, 3, 22}, 1);
         world.GatherForQueries(g.lo, g.hi);
         if (g.change) world.RemoveCollider(world.AddCollider(Ball({50, 50, 50}, 1)));
         std::vector<std::optional<RayHit>> gathered(c.origins.size());
@@ -351,6 +354,48 @@ TEST(PhysicsWorld, GatheredBundlesSeeWhatChangedSinceTheGather) {
 }
 
 const float kNaN = std::nanf("");
+
+// What a ray along a row of boxes could meet, asked before its casts: every collider the ray
+// hits, started again past each one it hits (as a look through characters does), is among
+// those counted, and the count stops one past what was asked for.
+TEST(PhysicsWorld, CollidersAlongARayHoldEveryOneItsCastsMeet) {
+    PhysicsWorld world;
+    std::vector<ColliderId> row;
+    for (int k = 0; k < 5; ++k)
+        row.push_back(world.AddCollider(With(Box({0.1f * float(k % 2), 0, 1.5f + 1.2f * float(k)}, {0.3f, 1, 0.2f}),
+                                             [&](ColliderDesc& d) {
+                                                 d.body = k % 2 ? BodyKind::Kinematic : BodyKind::Static;
+                                                 d.touchesTriggers = false;
+                                                 d.rotation = Quat::AngleAxis(15.0f * float(k), Vec3::Up());
+                                             })));
+    world.AddCollider(Box({3, 0, 3}, {0.5f, 1, 0.5f}));  // beside the row
+    world.AddCollider(With(Box({0, 0, 2}, {0.2f, 0.2f, 0.2f}), [](ColliderDesc& d) { d.isTrigger = true; }));
+    const Vec3 from{0, 0.5f, 0}, dir{0, 0, 1};
+    ColliderId out[8];
+    EXPECT_EQ(world.CollidersAlong(from, dir, 10, out, 3), 4) << "outside every gather: no telling";
+
+    world.GatherForQueries({-5, -1, -1}, {5, 2, 12});
+    struct Case {
+        float length;
+        int most, count;
+    };
+    for (const Case& c : {Case{10, 8, 5}, Case{10, 3, 4}, Case{3.0f, 8, 2}, Case{1.0f, 8, 0}}) {
+        SCOPED_TRACE("length " + std::to_string(c.length) + ", at most " + std::to_string(c.most));
+        const int count = world.CollidersAlong(from, dir, c.length, out, c.most);
+        EXPECT_EQ(count, c.count);
+        if (count > c.most) continue;
+        const std::vector<ColliderId> along(out, out + count);
+        Vec3 at = from;
+        float left = c.length;
+        while (auto hit = world.RayCast(at, dir, left)) {
+            EXPECT_THAT(along, ::testing::Contains(hit->collider));
+            at = hit->point + dir * 0.01f;
+            left -= hit->distance + 0.01f;
+        }
+    }
+    EXPECT_EQ(world.CollidersAlong({kNaN, 0, 0}, dir, 10, out, 3), 4) << "a broken ray";
+    EXPECT_EQ(world.CollidersAlong(from, {0, 0, 0}, 10, out, 3), 4) << "no way along";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     PhysicsWorld, RayBundle,

@@ -141,4 +141,22 @@ TEST(WorldPoseWatch, MovesOfTheObjectOrAParentAreToldOnceUntilThePoseIsReadAgain
     EXPECT_EQ(w.told, 3) << "removed, it hears nothing";
 }
 
+// Writing the value a transform already holds moves nothing; one bit apart (−0 for 0) does.
+TEST(WorldPoseWatch, TheSameValueWrittenAgainIsNoMove) {
+    Chain c;
+    Watcher w;
+    c.mid->position = {0, 1, 0};
+    c.mid->rotation = Quat::Euler(0, 30, 0);
+    c.leaf->AddPoseListener(&w);
+    c.mid->position = Vec3{0, 1, 0};
+    c.mid->rotation = Quat::Euler(0, 30, 0);
+    c.leaf->rotation = Quat(c.leaf->rotation);
+    EXPECT_EQ(w.told, 0);
+    const Vec3 before = c.leaf->GetPosition();
+    c.mid->position = Vec3{-0.0f, 1, 0};
+    EXPECT_EQ(w.told, 1);
+    EXPECT_EQ(c.leaf->GetPosition(), before);
+    EXPECT_TRUE(std::signbit(c.mid->position.value().x));
+}
+
 }  // namespace

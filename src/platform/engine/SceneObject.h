@@ -3,6 +3,7 @@
 // (children relative to their parent) and an ordered list of components.
 // Objects are created and owned by the engine; keep a Ref<SceneObject>, never a
 // raw pointer, across frames.
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -35,8 +36,8 @@ private:
     PoseListener* nextListener_ = nullptr;
 };
 
-// A local transform value: reads as the value, and writing it tells the
-// object that it (and everything below it) has moved.
+// A local transform value: reads as the value, and writing another value
+// tells the object that it (and everything below it) has moved.
 template <class T>
 class LocalValue {
 public:
@@ -141,6 +142,9 @@ namespace engine {
 
 template <class T>
 LocalValue<T>& LocalValue<T>::operator=(const T& value) {
+    // The very same value (bit for bit: −0 is not 0) moves nothing. A zombie turned to face a
+    // player who stands where it already faces tells its hit boxes nothing.
+    if (std::memcmp(&value_, &value, sizeof(T)) == 0) return *this;
     value_ = value;
     owner_->MarkMoved();
     return *this;

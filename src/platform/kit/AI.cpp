@@ -1,11 +1,17 @@
 #include "platform/kit/AI.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -26,7 +32,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Radians a placement's window round the ring is widened by: more than any rounding of a folded bearing.
 constexpr float kWindowSlack = 1e-3f;
 // Metres round the player its pack's looks out from it are gathered over: more than any reach.
-constexpr float kAroundPlayer = 3.0f;
+constexpr float kAroundPlayer = 5.0f;
 // Where that gather is kept: each walker's own gather takes the other slot, so this one lasts the frame.
 constexpr int kPackGatherSlot = 1;
 
@@ -53,9 +59,15 @@ struct PackFrame {
     std::vector<int> ringOrder;
     std::vector<float> ringBearings;
     float ringWidest = 0.0f;
-    // A placement's push from each seat, zero but where one pushes: added up across the seats
-    // that push, in the order they joined, then zeroed again.
+    // Beside the ring's order: each one's bearing as it is (a broken one too) and radius, and
+    // for a placement, how far inside the angle two bodies take each stands (below 0: outside
+    // it, no push) and which way it pushes (0 on the very bearing).
+    std::vector<float> ringRaw, ringRadii, ringInside, ringAway;
+    std::vector<int> ringPlace;  // each seat's place in the ring's order, −1 off it
+    // A placement's push from each seat, zero but where one pushes, and a bit for each seat
+    // that pushes: added up over those bits, in the order they joined, then cleared again.
     std::vector<float> push;
+    std::vector<std::uint64_t> pushing;
 };
 
 PackFrame& Snapshot() {
@@ -78,8 +90,18 @@ float Flat(Vec3 a, Vec3 b) {
 // The first solid in the way that is not a character (the pack and the player move; a place
 // is judged by what stays), up to `length` along unit `dir`; `length` when there is none.
 float StaticReach(Vec3 from, Vec3 dir, float length, const engine::SceneObject* ignore) {
+    // Each look below meets another collider than the ones before it (it starts past them;
+    // only one started exactly where two faces meet could meet the first again), so with
+    // fewer colliders along the way than looks, every one a character's, none is solid and
+    // the looks never run out.
+    constexpr int kLooks = 4;
+    engine::Collider* along[kLooks - 1];
+    const int count = engine::Physics::CollidersAlong(from, dir, length, along, kLooks - 1);
+    if (count < kLooks &&
+        std::all_of(along, along + count, [](const engine::Collider* c) { return c->attachedBody() != nullptr; }))
+        return length;
     float travelled = 0;
-    for (int pass = 0; pass < 4 && travelled < length; ++pass) {
+    for (int pass = 0; pass < kLooks && travelled < length; ++pass) {
         const auto hit = engine::Physics::Raycast(from, dir, length - travelled, ignore);
         if (!hit) return length;
         if (!hit->collider->attachedBody()) return travelled + hit->distance;
@@ -90,6 +112,90 @@ float StaticReach(Vec3 from, Vec3 dir, float length, const engine::SceneObject* 
         travelled += hit->distance;
     }
     return std::min(travelled, length);
+}
+
+// One placement's side of its lone pair arithmetic with each of the pack.
+struct Placing {
+    float bearing, radius, ring, share;
+};
+
+// A rough sum of pushes (in no set order) and what bounds its distance from the true one:
+// the sum of their sizes, how many were looked at, and the sizes of those whose way is not
+// known yet (on the very bearing: the seats decide), left out of the sum.
+struct PushTally {
+    float sum = 0, size = 0, unknown = 0;
+    size_t terms = 0;
+};
+
+// For each k in [from, to), of one at bearing raw[k] and of radii[k]: how far inside the angle
+// two bodies side by side take on the ring (or an even share of it, whichever is wider) it
+// stands from `p`'s bearing, below 0 when outside it (no push; a broken bearing pushes, as
+// it always did) or when it is the placement's own place `self`, and which way it pushes, 1
+// or −1, 0 on the very bearing. Its pushes go into `tally` too (a broken one makes the
+// rough sum one as well).
+void PairArithmetic(const Placing& p, const float* raw, const float* radii, size_t from, size_t to, size_t self,
+                    float* inside, float* aways, PushTally& tally) {
+    tally.terms += to - from;
+    size_t k = from;
+#if defined(__SSE2__)
+    // Four at a time, the same operations in the same order on each (so the same answers):
+    // every side of each choice is worked out and the choice is a pick by mask.
+    const __m128 bearing = _mm_set1_ps(p.bearing), radius = _mm_set1_ps(p.radius), ring = _mm_set1_ps(p.ring);
+    const __m128 share = _mm_set1_ps(p.share), gapPack = _mm_set1_ps(AI::kPackGap);
+    const __m128 pi = _mm_set1_ps(kPi), minusPi = _mm_set1_ps(-kPi), turnRound = _mm_set1_ps(2 * kPi);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
+    const __m128 sign = _mm_set1_ps(-0.0f), half = _mm_set1_ps(0.5f);
+    const auto pick = [](__m128 mask, __m128 yes, __m128 no) {
+        return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+    };
+    // Lane numbers, against the placement's own (none: a lane never reached).
+    const __m128i selfLane = _mm_set1_epi32(self < to ? static_cast<int>(self) : -1);
+    __m128i lane = _mm_setr_epi32(static_cast<int>(k), static_cast<int>(k) + 1, static_cast<int>(k) + 2,
+                                  static_cast<int>(k) + 3);
+    const __m128i four = _mm_set1_epi32(4);
+    __m128 sum = zero, size = zero, unknown = zero;
+    for (; k + 4 <= to; k += 4, lane = _mm_add_epi32(lane, four)) {
+        const __m128 wide = _mm_div_ps(_mm_add_ps(_mm_add_ps(radius, _mm_loadu_ps(radii + k)), gapPack), ring);
+        const __m128 apart = pick(_mm_cmplt_ps(wide, share), share, wide);
+        const __m128 turn = _mm_sub_ps(bearing, _mm_loadu_ps(raw + k));
+        const __m128 once = pick(_mm_cmpgt_ps(turn, pi), _mm_sub_ps(turn, turnRound), turn);
+        const __m128 d = pick(_mm_cmple_ps(once, minusPi), _mm_add_ps(once, turnRound), once);
+        const __m128 apartBy = pick(_mm_cmplt_ps(d, zero), _mm_xor_ps(d, sign), d);
+        const __m128 outside = _mm_or_ps(_mm_cmpge_ps(apartBy, apart), _mm_castsi128_ps(_mm_cmpeq_epi32(lane, selfLane)));
+        const __m128 in = pick(outside, minusOne, _mm_sub_ps(apart, apartBy));
+        const __m128 away = _mm_add_ps(_mm_and_ps(_mm_cmpgt_ps(d, zero), one), _mm_and_ps(_mm_cmplt_ps(d, zero), minusOne));
+        _mm_storeu_ps(inside + k, in);
+        _mm_storeu_ps(aways + k, away);
+        const __m128 pushes = _mm_cmpnlt_ps(in, zero);  // and a broken one
+        const __m128 push = _mm_and_ps(pushes, _mm_mul_ps(_mm_mul_ps(away, in), half));
+        sum = _mm_add_ps(sum, push);
+        size = _mm_add_ps(size, _mm_andnot_ps(sign, push));
+        const __m128 tie = _mm_and_ps(pushes, _mm_cmpeq_ps(away, zero));
+        unknown = _mm_add_ps(unknown, _mm_and_ps(tie, _mm_andnot_ps(sign, _mm_mul_ps(in, half))));
+    }
+    float lanes[4];
+    _mm_storeu_ps(lanes, sum);
+    tally.sum += (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    _mm_storeu_ps(lanes, size);
+    tally.size += (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    _mm_storeu_ps(lanes, unknown);
+    tally.unknown += (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+#endif
+    for (; k < to; ++k) {
+        const float wide = (p.radius + radii[k] + AI::kPackGap) / p.ring;
+        const float apart = wide < p.share ? p.share : wide;
+        float d = p.bearing - raw[k];  // folded into (−π, π]
+        if (d > kPi) d = d - 2 * kPi;
+        if (d <= -kPi) d = d + 2 * kPi;
+        const float apartBy = d < 0 ? -d : d;
+        inside[k] = apartBy >= apart || k == self ? -1.0f : apart - apartBy;
+        aways[k] = d > 0 ? 1.0f : d < 0 ? -1.0f : 0.0f;
+        if (inside[k] < 0) continue;
+        const float push = aways[k] * inside[k] * 0.5f;
+        tally.sum += push;
+        tally.size += std::fabs(push);
+        if (aways[k] == 0) tally.unknown += std::fabs(inside[k] * 0.5f);
+    }
 }
 
 float Bearing(Vec3 from, Vec3 to) { return std::atan2(to.x - from.x, to.z - from.z); }
@@ -175,8 +281,19 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
             return bx < by || (bx == by && x < y);
         });
         snap.push.assign(snap.hunters.size(), 0.0f);
+        snap.pushing.assign((snap.hunters.size() + 63) / 64, 0);
         snap.ringBearings.clear();
-        for (const int i : snap.ringOrder) snap.ringBearings.push_back(SortKey(snap.bearings[static_cast<size_t>(i)]));
+        snap.ringRaw.clear();
+        snap.ringRadii.clear();
+        for (const int i : snap.ringOrder) {
+            snap.ringBearings.push_back(SortKey(snap.bearings[static_cast<size_t>(i)]));
+            snap.ringRaw.push_back(snap.bearings[static_cast<size_t>(i)]);
+            snap.ringRadii.push_back(snap.radii[static_cast<size_t>(i)]);
+        }
+        snap.ringPlace.assign(snap.hunters.size(), -1);
+        for (size_t k = 0; k < snap.ringOrder.size(); ++k) snap.ringPlace[static_cast<size_t>(snap.ringOrder[k])] = static_cast<int>(k);
+        snap.ringInside.assign(snap.ringOrder.size(), 0.0f);
+        snap.ringAway.assign(snap.ringOrder.size(), 0.0f);
     }
     // This zombie's own seat in the snapshot, if it was in the pack when the frame began.
     int self = packFrame_ == snap.frame ? packIndex_ : -1;
@@ -192,24 +309,23 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
     const float widest = std::max(share, (radius + snap.ringWidest + kPackGap) / ring) + kWindowSlack;
     const std::vector<float>& sorted = snap.ringBearings;
     const int earlierBefore = self < 0 ? n : self;  // the other joined before this one: breaks a tie of two on one bearing
-    int first = n, last = -1;  // seats of the earliest and latest to join of those that push
+    // First each one's lone pair arithmetic, side by side in the ring's order, with a rough
+    // sum of the pushes; then, unless that sum is sure to pass a quarter turn, the pushes
+    // into their seats and their sum in the order they joined.
+    float* inside = snap.ringInside.data();
+    float* aways = snap.ringAway.data();
+    const size_t selfPlace = self >= 0 && snap.ringPlace[static_cast<size_t>(self)] >= 0
+                                 ? static_cast<size_t>(snap.ringPlace[static_cast<size_t>(self)])
+                                 : std::numeric_limits<size_t>::max();
+    PushTally tally;
+    size_t ranges[3][2];
+    int rangeCount = 0;
     const auto pushFrom = [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) {
-            const int i = snap.ringOrder[k];
-            if (i == self) continue;
-            // The angle two bodies side by side take on this ring, or an even share of it, whichever is wider.
-            const float wide = (radius + snap.radii[static_cast<size_t>(i)] + kPackGap) / ring;
-            const float apart = wide < share ? share : wide;
-            float d = bearing - snap.bearings[static_cast<size_t>(i)];  // folded into (−π, π]
-            if (d > kPi) d = d - 2 * kPi;
-            if (d <= -kPi) d = d + 2 * kPi;
-            const float size = d < 0 ? -d : d;
-            if (size >= apart) continue;
-            const float away = d > 0 ? 1.0f : d < 0 ? -1.0f : i < earlierBefore ? -1.0f : 1.0f;
-            snap.push[static_cast<size_t>(i)] = away * (apart - size) * 0.5f;
-            first = std::min(first, i);
-            last = std::max(last, i);
-        }
+        PairArithmetic({bearing, radius, ring, share}, snap.ringRaw.data(), snap.ringRadii.data(), from, to, selfPlace,
+                       inside, aways, tally);
+        ranges[rangeCount][0] = from;
+        ranges[rangeCount][1] = to;
+        ++rangeCount;
     };
     const auto window = [&](float from, float to) {
         const auto begin = std::lower_bound(sorted.begin(), sorted.end(), from);
@@ -224,13 +340,32 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
         if (bearing - widest < -kPi) window(bearing - widest + 2 * kPi, kPi);
         if (bearing + widest > kPi) window(-kPi, bearing + widest - 2 * kPi);
     }
-    // A push is never zero, so the sum never reaches −0 and adding the zeros between leaves it as it was.
+    const float quarter = kPi / 2, minusQuarter = -kPi / 2;
+    // The sum in any order is within a rounding per push of the sum in the order they joined.
+    const double roughly = 4.0 * static_cast<double>(tally.terms + 1) * 0x1p-24 *
+                               (static_cast<double>(tally.size) + static_cast<double>(tally.unknown)) +
+                           static_cast<double>(tally.unknown) * (1 + 0x1p-20);
+    if (static_cast<double>(tally.sum) - roughly > static_cast<double>(quarter)) return bearing + quarter;
+    if (static_cast<double>(tally.sum) + roughly < static_cast<double>(minusQuarter)) return bearing + minusQuarter;
+    for (int r = 0; r < rangeCount; ++r)
+        for (size_t k = ranges[r][0]; k < ranges[r][1]; ++k) {
+            if (inside[k] < 0) continue;
+            const int i = snap.ringOrder[k];
+            const float away = aways[k] != 0 ? aways[k] : i < earlierBefore ? -1.0f : 1.0f;
+            snap.push[static_cast<size_t>(i)] = away * inside[k] * 0.5f;
+            snap.pushing[static_cast<size_t>(i) / 64] |= std::uint64_t{1} << (i % 64);
+        }
+    // A push is never zero, so the sum never reaches −0 and the zeros between would leave it as it is.
     float shift = 0;
-    for (int i = first; i <= last; ++i) {
-        shift += snap.push[static_cast<size_t>(i)];  // in the order they joined
-        snap.push[static_cast<size_t>(i)] = 0.0f;
+    for (size_t word = 0; word < snap.pushing.size(); ++word) {
+        std::uint64_t bits = std::exchange(snap.pushing[word], 0);
+        for (; bits != 0; bits &= bits - 1) {
+            const size_t i = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            shift += snap.push[i];  // in the order they joined
+            snap.push[i] = 0.0f;
+        }
     }
-    return bearing + std::clamp(shift, -kPi / 2, kPi / 2);
+    return bearing + std::clamp(shift, minusQuarter, quarter);
 }
 
 void AI::Walk(Vec3 dir, float step, float left) {

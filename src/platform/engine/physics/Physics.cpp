@@ -19,6 +19,8 @@ namespace {
 // hit; a handful of restarts covers a caster's own body parts.
 constexpr int kMaxRestarts = 8;
 constexpr float kRestartNudge = 1e-3f;
+// Colliders CollidersAlong hands back at most.
+constexpr int kMaxAlong = 8;
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -219,6 +221,19 @@ void Physics::RaycastBundle(const Vec3* origins, int count, Vec3 direction, floa
 
 void Physics::GatherForQueries(Vec3 lo, Vec3 hi, int slot) {
     PhysicsRegistry::Get().world->GatherForQueries(lo, hi, slot);
+}
+
+int Physics::CollidersAlong(Vec3 origin, Vec3 direction, float maxDistance, Collider** out, int most) {
+    most = std::clamp(most, 0, kMaxAlong);
+    const Vec3 dir = direction.Normalized();
+    if (dir.Length() < 0.5f) return most + 1;
+    ColliderId ids[kMaxAlong];
+    const int count = PhysicsRegistry::Get().world->CollidersAlong(origin, dir, maxDistance, ids, most);
+    for (int i = 0; i < std::min(count, most); ++i) {
+        out[i] = ColliderOf(ids[i]);
+        if (!out[i]) return most + 1;  // a collider the world holds for nobody: no telling what it is
+    }
+    return count;
 }
 
 void Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out) {

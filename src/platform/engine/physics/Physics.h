@@ -57,6 +57,10 @@ public:
     // [lo, hi], gathered once for the queries that follow; answers stay as
     // they were, see PhysicsWorld::GatherForQueries.
     static void GatherForQueries(Vec3 lo, Vec3 hi, int slot = 0);
+    // The colliders Raycast could meet along the ray (or along any part of it
+    // from farther on), and maybe a few more, counted up to most + 1; the
+    // first `most` into `out`. Inside a gather only: elsewhere most + 1.
+    static int CollidersAlong(Vec3 origin, Vec3 direction, float maxDistance, Collider** out, int most);
     // Every enabled collider the ball meets, triggers included, in a fixed order.
     static void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out);
     // While ignored the two neither touch nor report; removing either collider ends it.

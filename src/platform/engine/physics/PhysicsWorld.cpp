@@ -195,6 +195,11 @@ bool RayMeetsBox(const btVector3& o, const btVector3& inv, float maxT, const btV
     return true;
 }
 
+// Rounding room for a slab test against a box round a shape.
+constexpr float kSlabPad = 0.01f;
+// A lone ray inside a gather tries each loose box it holds up to this many.
+constexpr std::size_t kRayGatheredBoxes = 16;
+
 bool BoxesMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo, const btVector3& bhi) {
     return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() &&
            alo.z() <= bhi.z() && blo.z() <= ahi.z();
@@ -246,6 +251,8 @@ public:
         Grow(lo, hi);
     }
     bool Empty() const { return boxes_.empty(); }
+    const btVector3& Lo(int at) const { return boxes_[static_cast<std::size_t>(at)].lo; }
+    const btVector3& Hi(int at) const { return boxes_[static_cast<std::size_t>(at)].hi; }
     // Shrinks the box round every box back to them (it only grows as they move).
     void Tighten() {
         allLo_ = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
@@ -338,7 +345,7 @@ private:
     static constexpr float kCell = 1.0f;          // metres: two hit boxes side by side
     static constexpr std::size_t kGridFrom = 24;  // fewer boxes: one pass over all is cheaper
     static constexpr int kMaxCellsPerBox = 16;    // a larger box is tried by every query
-    static constexpr float kRayPad = 0.01f;       // rounding room for the slab tests
+    static constexpr float kRayPad = kSlabPad;
     static constexpr long kShortRayCells = 4;
     static int Cell(float v) {
         const float c = std::clamp(v * (1.0f / kCell), -1.0e6f, 1.0e6f);
@@ -612,17 +619,32 @@ struct PhysicsWorld::Impl {
             if (rays[0].impl->slots[index].queryOnly) return;
             if (Try(index)) leaves->push_back(leaf);
         }
-        void ProcessLoose(int index) {
-            if (Try(index)) loose->push_back(index);
+        // A loose box's bounds [lo, hi] are its shape's as it stands now, so
+        // a ray whose line passes beside them seen from above (farther than a
+        // rounding's width) cannot meet the shape and is not tried against it.
+        void ProcessLoose(int index, const btVector3& lo, const btVector3& hi) {
+            const float cx = 0.5f * (lo.x() + hi.x()), cz = 0.5f * (lo.z() + hi.z());
+            const RayCollector& first = rays[0];
+            const float dx = first.dir.x(), dz = first.dir.z();
+            const float beside = (0.5f * (hi.x() - lo.x()) + kSlabPad) * std::fabs(dz) +
+                                 (0.5f * (hi.z() - lo.z()) + kSlabPad) * std::fabs(dx);
+            unsigned tried = 0;
+            for (int i = 0; i < count; ++i) {
+                const float across = (cx - rays[i].origin.x()) * dz - (cz - rays[i].origin.z()) * dx;
+                if (std::fabs(across) <= beside) tried |= 1u << i;
+            }
+            if (Try(index, tried)) loose->push_back(index);
         }
-        bool Try(int index) {
+        bool Try(int index, unsigned tried = ~0u) {
             const RayCollector& first = rays[0];
             const Slot& s = first.impl->slots[index];
             if (s.isTrigger && !first.hitTriggers) return false;
             if (first.skipGroup != kNoGroup && s.group == first.skipGroup) return false;
+            if (tried == 0) return true;
             const btTransform& xf = s.body->getWorldTransform();
             const btVector3 localDir = first.dir * xf.getBasis();
-            for (int i = 0; i < count; ++i) rays[i].TryShape(index, s, xf, localDir);
+            for (int i = 0; i < count; ++i)
+                if (tried & (1u << i)) rays[i].TryShape(index, s, xf, localDir);
             return true;
         }
     };
@@ -714,8 +736,14 @@ struct PhysicsWorld::Impl {
     std::vector<int> wanted;
     std::uint32_t stamp = 0;
     mutable std::vector<int> bundleLoose;
+    // A loose box a gather met, with its bounds as they were then (and are, while the gather holds).
+    struct GatheredBox {
+        btVector3 lo, hi;
+        int index;
+    };
     struct Gather {
         std::vector<const btDbvtNode*> leaves;
+        std::vector<GatheredBox> loose;  // what the loose boxes' grid gives for the box
         btDbvtVolume box;
         std::uint64_t at = 0;  // `changes` when it was made
         bool valid = false;
@@ -753,7 +781,10 @@ struct PhysicsWorld::Impl {
         bundleLoose.reserve(256);
         overlap.impl = this;
         gatherer.impl = this;
-        for (Gather& g : gathers) g.leaves.reserve(256);
+        for (Gather& g : gathers) {
+            g.leaves.reserve(256);
+            g.loose.reserve(256);
+        }
     }
 
     ~Impl() {
@@ -1314,20 +1345,35 @@ std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float m
     lo.setMin(to);
     hi.setMax(to);
     const btDbvtVolume span = btDbvtVolume::FromMM(lo, hi);
+    // A loose box's bounds are its shape's as it stands now: one the ray misses, it cannot meet.
+    const btVector3 pad(kSlabPad, kSlabPad, kSlabPad);
+    const auto onRay = [&](const btVector3& boxLo, const btVector3& boxHi) {
+        return BoxesMeet(boxLo, boxHi, lo - pad, hi + pad) &&
+               RayMeetsBox(ray.origin, inverse, maxDistance, boxLo - pad, boxHi + pad);
+    };
     if (withinBundle) {
         // The tree walk would find no leaf the bundle's walk did not: the same tests, fewer leaves.
         for (const btDbvtNode* leaf : w.bundleLeaves) ray.Process(leaf);
-        for (int index : w.bundleLoose) ray.ProcessIndex(index);
+        for (int index : w.bundleLoose) {
+            const int at = w.slots[static_cast<std::size_t>(index)].loose;
+            if (onRay(w.loose.Lo(at), w.loose.Hi(at))) ray.ProcessIndex(index);
+        }
     } else if (const Impl::Gather* g = w.GatheredFor(span, skipGroup, triggers)) {
-        // Every leaf the ray could meet has a box that meets the box round the ray.
+        // Every leaf the ray could meet has a box that meets the box round the ray, and so has
+        // every loose box it could meet; past a few of those, the grid's walk along the ray is
+        // cheaper than trying each.
         for (const btDbvtNode* leaf : g->leaves)
             if (Intersect(leaf->volume, span)) ray.Process(leaf);
+        if (g->loose.size() > kRayGatheredBoxes)
+            w.loose.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); });
+        else
+            for (const Impl::GatheredBox& b : g->loose)
+                if (onRay(b.lo, b.hi)) ray.ProcessIndex(b.index);
     } else {
         for (const btDbvt& set : w.broadphase.m_sets)
             set.rayTestInternal(set.m_root, ray.origin, to, inverse, signs, maxDistance, zero, zero, w.stack, ray);
-    }
-    if (!withinBundle)
         w.loose.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); });
+    }
     if (!ray.hit) return std::nullopt;
     const Impl::Slot& s = w.slots[static_cast<std::size_t>(ray.bestSlot)];
     return RayHit{w.IdOf(ray.bestSlot), s.userValue, FromBt(ray.origin + dir * ray.bestT),
@@ -1377,13 +1423,19 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
     const btVector3 slack(kBundleSlack, kBundleSlack, kBundleSlack);
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo - slack, hi + slack);
     if (const Impl::Gather* g = w.GatheredFor(volume, skipGroup, triggers)) {
-        // The walk would meet just those gathered leaves whose box meets the bundle's.
+        // The walk would meet just those gathered leaves whose box meets the bundle's, the grid
+        // just those gathered loose boxes.
         for (const btDbvtNode* leaf : g->leaves)
             if (Intersect(leaf->volume, volume)) w.bundle.Process(leaf);
+        for (const Impl::GatheredBox& b : g->loose)
+            if (BoxesMeet(b.lo, b.hi, volume.Mins(), volume.Maxs())) w.bundle.ProcessLoose(b.index, b.lo, b.hi);
     } else {
         for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, w.bundle);
+        w.loose.Meeting(volume.Mins(), volume.Maxs(), [&w](int index) {
+            const int at = w.slots[static_cast<std::size_t>(index)].loose;
+            w.bundle.ProcessLoose(index, w.loose.Lo(at), w.loose.Hi(at));
+        });
     }
-    w.loose.Meeting(volume.Mins(), volume.Maxs(), [&w](int index) { w.bundle.ProcessLoose(index); });
     for (int k = 0; k < rays; ++k) {
         const Impl::RayCollector& r = w.bundleRays[k];
         if (!r.hit) continue;
@@ -1393,6 +1445,51 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
     }
 }
 
+int PhysicsWorld::CollidersAlong(Vec3 origin, Vec3 direction, float maxDistance, ColliderId* out, int most) const {
+    Impl& w = *impl_;
+    most = std::max(most, 0);
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) return most + 1;
+    const float len = direction.Length();
+    if (!(len > 1e-12f) || !Finite(len)) return most + 1;
+    maxDistance = std::min(maxDistance, kMaxRayDistance);
+    const btVector3 dir = ToBt(direction) / len;
+    const btVector3 from = ToBt(origin);
+    btVector3 inverse;
+    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+    // Every ray along it from farther on runs inside the box round it, a rounding's width wider.
+    const btVector3 to = from + dir * maxDistance;
+    const btVector3 pad(kSlabPad, kSlabPad, kSlabPad);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    lo -= pad;
+    hi += pad;
+    const btDbvtVolume span = btDbvtVolume::FromMM(lo, hi);
+    const Impl::Gather* g = w.GatheredFor(span, kNoGroup, QueryTriggers::Ignore);
+    if (!g) return most + 1;
+    int count = 0;
+    const auto take = [&](int index) {
+        if (count < most) out[count] = w.IdOf(index);
+        ++count;
+    };
+    for (const btDbvtNode* leaf : g->leaves) {
+        if (!Intersect(leaf->volume, span)) continue;
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        take(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+        if (count > most) return count;
+    }
+    if (g->loose.size() > kRayGatheredBoxes) {
+        w.loose.OnRay(from, dir, inverse, maxDistance, [&](int index) { take(index); });
+        return std::min(count, most + 1);
+    }
+    for (const Impl::GatheredBox& b : g->loose) {
+        if (!BoxesMeet(b.lo, b.hi, lo, hi) || !RayMeetsBox(from, inverse, maxDistance, b.lo - pad, b.hi + pad)) continue;
+        take(b.index);
+        if (count > most) return count;
+    }
+    return count;
+}
+
 void PhysicsWorld::GatherForQueries(Vec3 lo, Vec3 hi, int slot) {
     Impl& w = *impl_;
     if (!Finite(lo) || !Finite(hi) || slot < 0 || slot >= kGatherSlots) return;
@@ -1400,11 +1497,26 @@ void PhysicsWorld::GatherForQueries(Vec3 lo, Vec3 hi, int slot) {
     Impl::Gather& g = w.gathers[slot];
     if (g.valid && g.at == w.changes && g.box.Contain(box)) return;  // already holds it
     g.leaves.clear();
+    g.loose.clear();
     g.box = box;
     g.at = w.changes;
     g.valid = true;
+    // Inside another slot's gather (a walker inside the pack's, round the player), the tree's
+    // walk and the grid would give just those of its leaves and loose boxes that meet the box.
+    for (const Impl::Gather& wider : w.gathers) {
+        if (&wider == &g || !wider.valid || wider.at != w.changes || !wider.box.Contain(box)) continue;
+        for (const btDbvtNode* leaf : wider.leaves)
+            if (Intersect(leaf->volume, box)) g.leaves.push_back(leaf);
+        for (const Impl::GatheredBox& b : wider.loose)
+            if (BoxesMeet(b.lo, b.hi, box.Mins(), box.Maxs())) g.loose.push_back(b);
+        return;
+    }
     w.gatherer.leaves = &g.leaves;
     for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, g.box, w.stack, w.gatherer);
+    w.loose.Meeting(g.box.Mins(), g.box.Maxs(), [&w, &g](int index) {
+        const int at = w.slots[static_cast<std::size_t>(index)].loose;
+        g.loose.push_back({w.loose.Lo(at), w.loose.Hi(at), index});
+    });
 }
 
 std::vector<ColliderId> PhysicsWorld::OverlapSphere(Vec3 center, float radius, QueryTriggers triggers) const {

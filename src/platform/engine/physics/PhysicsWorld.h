@@ -191,6 +191,13 @@ public:
     // that bundle's walk met. Valid until the world changes.
     static constexpr float kBundleSlack = 1e-3f;
     std::optional<RayHit> RayCastWithinBundle(Vec3 origin, Vec3 direction, float maxDistance) const;
+    // The colliders a RayCast that ignores triggers and skips no group could
+    // meet along this ray, or along any ray from farther on it to its end
+    // (one started again past a surface): every one it could meet, and maybe
+    // a few more. Counts them up to most + 1 and puts the first `most` (in no
+    // set order) in `out`. Answered only inside a gather (see
+    // GatherForQueries); elsewhere, and for a broken ray, it gives most + 1.
+    int CollidersAlong(Vec3 origin, Vec3 direction, float maxDistance, ColliderId* out, int most) const;
     // Colliders whose shape meets the ball (touching counts), sorted by id.
     // Triggers are included by default: pick-ups are triggers.
     std::vector<ColliderId> OverlapSphere(Vec3 center, float radius,
