@@ -28,6 +28,9 @@ QualityChoices ChoicesFor(Quality quality) {
             c.nearBodies = 0;
             c.farBodies = 3;
             c.marks = 16;
+            // At half scale a texel blended from four looks as one read as it is, and costs a software
+            // renderer a tenth of the frame more.
+            c.nearestTexels = true;
             break;
     }
     return c;

@@ -21,6 +21,7 @@ struct QualityChoices {
     float nearBodies = 10;          // a zombie within this many metres gets its near mesh,
     float farBodies = 1e9f;         // within this many its far one, beyond it its least
     size_t marks = 48;              // shot marks kept on the surfaces
+    bool nearestTexels = false;     // the solid shapes' surfaces read from the nearest texel, not blended from four
 };
 
 // What each quality spends.

@@ -116,6 +116,11 @@ Renderer::Renderer() {
     double_ = BuildProgram("double", kStretchVertex, kDoubleFragment);
     ready_ = litPrograms_.ready() && shadow_ && sky_ && ui_ && uiFlat_ && uiGlyphs_ && stretch_ && double_;
     glGenVertexArrays(1, &vao_);
+    glGenSamplers(1, &nearestTexels_);
+    glSamplerParameteri(nearestTexels_, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glSamplerParameteri(nearestTexels_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearestTexels_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(nearestTexels_, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindVertexArray(vao_);
     box_ = Upload(BoxData());
     sphere_ = Upload(SphereData(12, 18));
@@ -152,6 +157,7 @@ Renderer::~Renderer() {
     for (GLuint p : {shadow_, sky_, ui_, uiFlat_, uiGlyphs_, stretch_, double_})
         if (p) glDeleteProgram(p);
     glDeleteVertexArrays(1, &vao_);
+    glDeleteSamplers(1, &nearestTexels_);
 }
 
 void Renderer::SetQuality(const QualityChoices& choices) {
@@ -294,7 +300,10 @@ void Renderer::DrawWorld(const present::DrawView& view, float aspect) {
                    {sun, light.sunColor, ambient, cam.position, light.horizon, light.fogStart, light.fogEnd, night});
     looks_->DrawZombies(view.zombies, viewProjection.m,
                         {sun, light.sunColor, ambient, cam.position, light.horizon, light.fogStart, light.fogEnd, night});
+    // The quality's choice of texel for the solid shapes only: the sky's clouds are stretched far wider.
+    if (quality_.nearestTexels) glBindSampler(1, nearestTexels_);
     DrawShapes(solid_, viewProjection.m, 0, true);
+    glBindSampler(1, 0);
     blood_.clear();
     AddBlood(view.zombies, blood_);
     if (!blood_.empty()) DrawShapes(blood_, viewProjection.m, 0);

@@ -99,6 +99,7 @@ private:
     float textScale_ = 1;  // framebuffer pixels per canvas unit this frame
     present::CanvasRect uiArea_;  // the framebuffer in canvas units this frame
     GLuint vao_ = 0;
+    GLuint nearestTexels_ = 0;  // a sampler for the surfaces that reads the nearest texel of the nearest level
     LitPrograms litPrograms_;
     GLuint lit_ = 0;  // the one of litPrograms_ this frame's light needs
     GLuint shadow_ = 0, sky_ = 0, ui_ = 0, uiFlat_ = 0, uiGlyphs_ = 0, stretch_ = 0, double_ = 0;

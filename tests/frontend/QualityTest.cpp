@@ -64,8 +64,10 @@ TEST(GraphicsQuality, EachLowerQualitySpendsNoMore) {
         EXPECT_LE(lower.nearBodies, upper.nearBodies);
         EXPECT_LE(lower.farBodies, upper.farBodies);
         EXPECT_LE(lower.marks, upper.marks);
+        EXPECT_GE(lower.nearestTexels, upper.nearestTexels);
     }
     EXPECT_EQ(high.renderScale, 100);
+    EXPECT_FALSE(high.nearestTexels) << "high reads the surfaces filtered";
     using platform::Settings;
     for (int q = 0; q <= 2; ++q)
         EXPECT_EQ(frontend::ChoicesFor(frontend::QualityFromSetting(q)).renderScale, Settings::QualityRenderScale(q));
