@@ -289,10 +289,8 @@ void WindowGame::Frame(std::optional<int> steps) {
 
     p.collector.Collect(p.view, ViewOptions(platform::Input::Current()));
     ShowOptions(p.view, p.captions, p.captionWidgets);
-    const bool wasCaptured = p.captured;
     p.captured = !p.driver && p.view.playerInControl && (SDL_GetWindowFlags(p.window.handle()) & SDL_WINDOW_INPUT_FOCUS) &&
                  !Settings::Rebinding();
-    if (wasCaptured && !p.captured) p.mapper.PlayLeft(SDL_GetTicks());
     p.window.CaptureMouse(p.captured);
     // Outside play the pointer shows as the game's pointer calls say; in play relative mode hides it.
     if (!p.captured) SDL_ShowCursor(platform::Input::pointerVisible() ? SDL_ENABLE : SDL_DISABLE);

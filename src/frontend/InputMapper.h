@@ -10,7 +10,6 @@
 // only while the pointer is captured. Which device was used last (a pad, or the
 // mouse and keys) is kept in the frame for the hints and the focus.
 #include <bitset>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 
@@ -38,11 +37,6 @@ public:
     };
     // One SDL event into `in` (edges) and this mapper's held state.
     void Handle(const SDL_Event& event, const Place& place, platform::InputFrame& in);
-    // The window let the pointer go out of play at `ticks` (SDL's milliseconds, as events carry): a dialog
-    // came up over the fight. A left press within kShotGuardMs of it was a shot meant for the fight, not a
-    // choice on the dialog: it clicks nothing, nor does its release.
-    void PlayLeft(uint32_t ticks);
-    static constexpr uint32_t kShotGuardMs = 500;
     // Held state into `in`, before an engine step of `seconds`.
     void Hold(platform::InputFrame& in, float seconds, bool captured) const;
 
@@ -58,10 +52,6 @@ public:
 
 private:
     static constexpr int kHeldCodes = 256;  // keys, mouse codes and pad buttons are all below
-    bool playLeft_ = false;
-    uint32_t playLeftAt_ = 0;
-    bool swallowedPress_ = false;  // the left press taken for a shot: its release clicks nothing either
-
     bool KeyHeld(int scancode) const;
     bool Held(platform::KeyAction action) const;  // by its key or mouse code, or its pad button
     void Press(platform::KeyAction action, bool captured, platform::InputFrame& in);
