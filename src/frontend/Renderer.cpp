@@ -289,12 +289,17 @@ void Renderer::DrawWorld(const present::DrawView& view, float aspect) {
     // Nearest first, so what stands in front hides the rest before it is shaded (a software renderer shades
     // every fragment that passes the depth test); the ground and whatever spans the place go last, as nearly
     // everything stands in front of them. The zombies, usually nearest of all, go before the place.
-    const auto farness = [&cam](const DrawShape& s) {
-        const float span = std::max({s.size.x, s.size.y, s.size.z});
-        return (s.position - cam.position).Length() + (span > kSpanningShape ? 1e6f : 0.0f);
-    };
-    std::sort(solid_.begin(), solid_.end(),
-              [&farness](const DrawShape& a, const DrawShape& b) { return farness(a) < farness(b); });
+    // Each shape's farness worked out once, not at every comparison of the sort.
+    farness_.clear();
+    for (const DrawShape& shape : solid_) {
+        const float span = std::max({shape.size.x, shape.size.y, shape.size.z});
+        farness_.push_back({(shape.position - cam.position).Length() + (span > kSpanningShape ? 1e6f : 0.0f),
+                            static_cast<unsigned>(farness_.size())});
+    }
+    std::sort(farness_.begin(), farness_.end());
+    sorted_.clear();
+    for (const auto& [farness, index] : farness_) sorted_.push_back(solid_[index]);
+    solid_.swap(sorted_);
     glDisable(GL_BLEND);
     zombies_->Draw(view.zombies, viewProjection.m,
                    {sun, light.sunColor, ambient, cam.position, light.horizon, light.fogStart, light.fogEnd, night});

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "frontend/Gl.h"
@@ -108,7 +109,8 @@ private:
     std::vector<Instance> boxes_, spheres_, cylinders_;
     std::vector<float> shades_;
     std::vector<UiVertex> uiVertices_;
-    std::vector<present::DrawShape> gunShapes_, solid_, seeThrough_, blood_;
+    std::vector<present::DrawShape> gunShapes_, solid_, seeThrough_, blood_, sorted_;
+    std::vector<std::pair<float, unsigned>> farness_;  // a solid shape's distance from the eye, its index
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<ZombieDrawer> zombies_;
     std::unique_ptr<ModelLooks> looks_;  // mods' models in place of generated zombies and guns
