@@ -64,6 +64,11 @@ void InputMapper::OnPadButton(int button, bool down, bool captured, platform::In
     OnPad(button, down, captured, in);
 }
 
+void InputMapper::HoldClicksFrom(uint32_t ticks) {
+    held_ = true;
+    heldFrom_ = ticks;
+}
+
 InputMapper::~InputMapper() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
 }
@@ -224,6 +229,14 @@ void InputMapper::Handle(const SDL_Event& e, const Place& place, platform::Input
             if (code) OnCode(code, down, place.captured, in);
             if (place.captured || e.button.button != SDL_BUTTON_LEFT) break;
             toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (down && held_ && e.button.timestamp - heldFrom_ < kShotGuardMs) {
+                swallowedPress_ = true;
+                break;
+            }
+            if (!down && swallowedPress_) {
+                swallowedPress_ = false;
+                break;
+            }
             in.pointer.down = down;
             (down ? in.pointer.pressed : in.pointer.released) = true;
             break;

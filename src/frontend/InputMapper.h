@@ -10,6 +10,7 @@
 // only while the pointer is captured. Which device was used last (a pad, or the
 // mouse and keys) is kept in the frame for the hints and the focus.
 #include <bitset>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
@@ -37,6 +38,11 @@ public:
     };
     // One SDL event into `in` (edges) and this mapper's held state.
     void Handle(const SDL_Event& event, const Place& place, platform::InputFrame& in);
+    // A dialog came up at `ticks` (SDL's milliseconds, as events carry). A left press within kShotGuardMs
+    // of it was not a choice on the dialog (a shot fired as the fight was lost, the click that opened it
+    // done twice): it clicks nothing, nor does its release.
+    void HoldClicksFrom(uint32_t ticks);
+    static constexpr uint32_t kShotGuardMs = 500;
     // Held state into `in`, before an engine step of `seconds`.
     void Hold(platform::InputFrame& in, float seconds, bool captured) const;
 
@@ -52,6 +58,10 @@ public:
 
 private:
     static constexpr int kHeldCodes = 256;  // keys, mouse codes and pad buttons are all below
+    bool held_ = false;
+    uint32_t heldFrom_ = 0;
+    bool swallowedPress_ = false;  // the left press taken for a shot: its release clicks nothing either
+
     bool KeyHeld(int scancode) const;
     bool Held(platform::KeyAction action) const;  // by its key or mouse code, or its pad button
     void Press(platform::KeyAction action, bool captured, platform::InputFrame& in);

@@ -222,6 +222,38 @@ TEST(InputMapper, APressBegunOnADialogAndHeldIntoPlayNeitherFiresNorAims) {
     EXPECT_EQ(in.firePresses, 1);
 }
 
+// A dialog that comes up over the fight (the level lost) has the pointer where the aim was: a left click
+// that follows at once was a shot, and must not press the dialog's HOME or RETRY under the pointer.
+TEST(InputMapper, AClickJustAfterADialogCameUpIsNotAChoiceOnIt) {
+    struct Case {
+        const char* name;
+        uint32_t pressAt;  // milliseconds after the dialog came up, the release 50 later
+        bool clicks;
+    };
+    for (const Case c : {Case{"at once", 0, false}, Case{"just inside", InputMapper::kShotGuardMs - 1, false},
+                         Case{"after the guard", InputMapper::kShotGuardMs, true}, Case{"much later", 3000, true}}) {
+        InputMapper mapper;
+        const auto free = Windowed(1280, 720, false);
+        mapper.HoldClicksFrom(10000);
+        platform::InputFrame in;
+        SDL_Event press = Button(SDL_BUTTON_LEFT, true, 900, 480), release = Button(SDL_BUTTON_LEFT, false, 900, 480);
+        press.button.timestamp = 10000 + c.pressAt;
+        release.button.timestamp = press.button.timestamp + 50;
+        mapper.Handle(press, free, in);
+        EXPECT_EQ(in.pointer.pressed, c.clicks) << c.name;
+        mapper.Handle(release, free, in);
+        EXPECT_EQ(in.pointer.released, c.clicks) << c.name;
+        EXPECT_FLOAT_EQ(in.pointer.x, 900) << c.name << ": the pointer still follows";
+        mapper.Hold(in, 1.0f / 60, false);
+        EXPECT_FALSE(in.fire) << c.name;
+    }
+    // With no dialog come up (a menu), a click is a click whenever it comes.
+    InputMapper menus;
+    platform::InputFrame in;
+    menus.Handle(Button(SDL_BUTTON_LEFT, true, 640, 360), Windowed(1280, 720, false), in);
+    EXPECT_TRUE(in.pointer.pressed);
+}
+
 TEST(InputMapper, EnterSpaceAndAPadsAConfirmButAltEnterIsTheFullscreenSwitch) {
     for (const SDL_Event& e : {Key(SDL_SCANCODE_RETURN), Key(SDL_SCANCODE_KP_ENTER), Key(SDL_SCANCODE_SPACE),
                                PadButton(SDL_CONTROLLER_BUTTON_A)}) {

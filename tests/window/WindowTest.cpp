@@ -15,6 +15,7 @@
 
 #include "app/WindowGame.h"
 #include "app/AutoplayRun.h"
+#include "frontend/InputMapper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Operations.h"
@@ -75,7 +76,9 @@ protected:
         game_->CanvasToWindow(canvasX, canvasY, x, y);
         SDL_GetWindowPosition(window_, &wx, &wy);
         x_->MoveTo(wx + x, wy + y);
-        Frames(3);
+        // As a person clicks: not in a dialog's first moments, whose buttons take no click then.
+        for (const Uint32 from = SDL_GetTicks(); SDL_GetTicks() - from < frontend::InputMapper::kShotGuardMs + 100;)
+            Frames(1);
         x_->Button(1, true);
         Frames(3);
         x_->Button(1, false);
@@ -127,7 +130,9 @@ protected:
 };
 
 TEST_F(WindowTest, AClickOnAButtonsRectanglePressesItAndOnlyThere) {
-    Open("SplashScreen");
+    // A scene of nothing but the test's button: no menu under it, no dialog coming over it.
+    engine::Engine::RegisterScene("WindowTest.Blank", [] {});
+    Open("WindowTest.Blank");
     if (IsSkipped()) return;
     int presses = 0;
     engine::Operations::Register("WindowTest.Pressed", [&presses](const std::vector<engine::OpValue>&) {
