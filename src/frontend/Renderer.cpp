@@ -125,8 +125,6 @@ Renderer::Renderer() {
     box_ = Upload(BoxData());
     sphere_ = Upload(SphereData(12, 18));
     cylinder_ = Upload(CylinderData(18));
-    glGenBuffers(1, &instanceBuffer_);
-    glGenBuffers(1, &uiBuffer_);
     const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenBuffers(1, &quadBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
@@ -151,8 +149,7 @@ Renderer::~Renderer() {
     Release(box_);
     Release(sphere_);
     Release(cylinder_);
-    const GLuint buffers[] = {instanceBuffer_, uiBuffer_, quadBuffer_};
-    glDeleteBuffers(3, buffers);
+    glDeleteBuffers(1, &quadBuffer_);
     litPrograms_.Delete();
     for (GLuint p : {shadow_, sky_, ui_, uiFlat_, uiGlyphs_, stretch_, double_})
         if (p) glDeleteProgram(p);
@@ -173,6 +170,7 @@ void Renderer::Draw(const present::DrawView& view, int framebufferWidth, int fra
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glBindVertexArray(vao_);
+    streams_.NewFrame();
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, framebufferWidth, framebufferHeight);
     glClearColor(0, 0, 0, 1);
@@ -366,9 +364,7 @@ void Renderer::DrawWorld(const present::DrawView& view, float aspect) {
         glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shades_.size() * sizeof(float)), shades_.data(),
-                     GL_STREAM_DRAW);
+        streams_.Fill(shades_.data(), shades_.size() * sizeof(float));
         const GLsizei stride = 6 * sizeof(float);
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -464,9 +460,7 @@ void Renderer::DrawInstances(const Mesh& mesh, const std::vector<Instance>& inst
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
-                 GL_STREAM_DRAW);
+    streams_.Fill(instances.data(), instances.size() * sizeof(Instance));
     struct Attribute {
         GLuint index;
         GLint count;

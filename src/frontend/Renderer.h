@@ -16,6 +16,7 @@
 #include "frontend/Meshes.h"
 #include "frontend/NightLights.h"
 #include "frontend/Quality.h"
+#include "frontend/StreamBuffers.h"
 #include "platform/present/DrawView.h"
 
 namespace frontend {
@@ -105,7 +106,8 @@ private:
     GLuint lit_ = 0;  // the one of litPrograms_ this frame's light needs
     GLuint shadow_ = 0, sky_ = 0, ui_ = 0, uiFlat_ = 0, uiGlyphs_ = 0, stretch_ = 0, double_ = 0;
     Mesh box_, sphere_, cylinder_;
-    GLuint instanceBuffer_ = 0, quadBuffer_ = 0, uiBuffer_ = 0;
+    GLuint quadBuffer_ = 0;
+    StreamBuffers streams_;  // each draw's instances or widget corners in a buffer of its own
     std::vector<Instance> boxes_, spheres_, cylinders_;
     std::vector<float> shades_;
     std::vector<UiVertex> uiVertices_;

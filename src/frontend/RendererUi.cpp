@@ -46,9 +46,7 @@ void Renderer::FlushUi(GLuint texture) {
     glUseProgram(program);
     glUniform2f(glGetUniformLocation(program, "uCanvas"), uiArea_.width, uiArea_.height);
     glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
-    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
-                 GL_STREAM_DRAW);
+    streams_.Fill(uiVertices_.data(), uiVertices_.size() * sizeof(UiVertex));
     const GLsizei stride = sizeof(UiVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
