@@ -159,7 +159,6 @@ struct WindowGame::Parts {
     frontend::InputMapper::Place place;
     int64_t steps = 0;
     bool captured = false;
-    const engine::ModalLayer* dialog = nullptr;  // the top one shown at the last frame
     std::function<void(platform::InputFrame&)> driver;  // set: not the player at the controls
     Uint64 frequency = 1, last = 0, frameStart = 0, frameCounts = 0, displayCounts = 0;
     double owed = 0;
@@ -294,9 +293,7 @@ void WindowGame::Frame(std::optional<int> steps) {
     p.captured = !p.driver && p.view.playerInControl && (SDL_GetWindowFlags(p.window.handle()) & SDL_WINDOW_INPUT_FOCUS) &&
                  !Settings::Rebinding();
     // A dialog's buttons take no click in its first moments: the click was meant for what was there before.
-    const engine::ModalLayer* dialog = present::ModalStack::Top();
-    if (dialog && dialog != p.dialog) p.mapper.HoldClicksFrom(SDL_GetTicks());
-    p.dialog = dialog;
+    p.mapper.TopDialog(present::ModalStack::Top(), SDL_GetTicks());
     p.window.CaptureMouse(p.captured);
     // Outside play the pointer shows as the game's pointer calls say; in play relative mode hides it.
     if (!p.captured) SDL_ShowCursor(platform::Input::pointerVisible() ? SDL_ENABLE : SDL_DISABLE);

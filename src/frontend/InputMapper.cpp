@@ -69,6 +69,13 @@ void InputMapper::HoldClicksFrom(uint32_t ticks) {
     heldFrom_ = ticks;
 }
 
+void InputMapper::TopDialog(const engine::ModalLayer* top, uint32_t ticks) {
+    using Kind = engine::ModalLayer::Kind;
+    if (top && top != top_ && !(topWasDialog_ && top->kind == Kind::Dialog)) HoldClicksFrom(ticks);
+    top_ = top;
+    topWasDialog_ = top && top->kind == Kind::Dialog;
+}
+
 InputMapper::~InputMapper() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
 }

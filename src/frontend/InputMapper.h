@@ -15,6 +15,7 @@
 #include <map>
 
 #include "frontend/Renderer.h"
+#include "platform/engine/Widgets.h"
 #include "platform/input/Input.h"
 #include "platform/settings/Settings.h"
 
@@ -43,6 +44,10 @@ public:
     // done twice): it clicks nothing, nor does its release.
     void HoldClicksFrom(uint32_t ticks);
     static constexpr uint32_t kShotGuardMs = 500;
+    // The dialog on top at `ticks` (null: none), told every frame. One that comes up holds clicks from then,
+    // but for a dialog opened from another, as the pause's settings or a settings tab: that is the player's
+    // own answer to a click, and a quick next click on it is meant.
+    void TopDialog(const engine::ModalLayer* top, uint32_t ticks);
     // Held state into `in`, before an engine step of `seconds`.
     void Hold(platform::InputFrame& in, float seconds, bool captured) const;
 
@@ -60,6 +65,8 @@ private:
     static constexpr int kHeldCodes = 256;  // keys, mouse codes and pad buttons are all below
     bool held_ = false;
     uint32_t heldFrom_ = 0;
+    const engine::ModalLayer* top_ = nullptr;  // the last one told, only compared: it may be gone since
+    bool topWasDialog_ = false;                // it was of the kind Dialog
     bool swallowedPress_ = false;  // the left press taken for a shot: its release clicks nothing either
 
     bool KeyHeld(int scancode) const;

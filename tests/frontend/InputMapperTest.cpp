@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "frontend/InputMapper.h"
@@ -252,6 +253,46 @@ TEST(InputMapper, AClickJustAfterADialogCameUpIsNotAChoiceOnIt) {
     platform::InputFrame in;
     menus.Handle(Button(SDL_BUTTON_LEFT, true, 640, 360), Windowed(1280, 720, false), in);
     EXPECT_TRUE(in.pointer.pressed);
+}
+
+// Which changes of the top dialog hold the next click: one coming up over play, a menu, a result or an ad
+// does; one opened from another dialog (the pause's settings, a settings tab) is the player's own answer to
+// a click and does not; neither does the same dialog staying, nor none.
+TEST(InputMapper, ADialogComingUpHoldsClicksButOneOpenedFromAnotherDoesNot) {
+    using Kind = engine::ModalLayer::Kind;
+    engine::ModalLayer pause, settings, tab, guide, failed, ad;
+    for (auto [layer, kind] : {std::pair{&pause, Kind::Dialog}, {&settings, Kind::Dialog}, {&tab, Kind::Dialog},
+                               {&guide, Kind::Guide}, {&failed, Kind::Result}, {&ad, Kind::Ad}})
+        layer->kind = kind;
+    struct Case {
+        const char* name;
+        std::vector<const engine::ModalLayer*> tops;  // told a frame each, 16 ms apart; the click after the last
+        bool clicks;
+    };
+    const std::vector<Case> cases{
+        {"the level lost over play", {nullptr, &failed}, false},
+        {"the pause over play", {nullptr, &pause}, false},
+        {"the pause over the tutorial", {&guide, &pause}, false},
+        {"an ad over the pause", {&pause, &ad}, false},
+        {"settings opened from the pause", {&pause, &settings}, true},
+        {"a tab opened from settings", {&settings, &tab}, true},
+        {"back from settings to the pause", {&settings, &pause}, true},
+        {"the same dialog staying", {&failed, &failed}, true},
+        {"no dialog", {nullptr, nullptr}, true},
+        {"the pause again after play", {&pause, nullptr, &pause}, false},
+    };
+    for (const Case& c : cases) {
+        InputMapper mapper;
+        uint32_t ticks = 10000;
+        // The first top is the state the mapper has known for long: its own hold is over by the click.
+        mapper.TopDialog(c.tops.front(), ticks - 2 * InputMapper::kShotGuardMs);
+        for (size_t i = 1; i < c.tops.size(); ++i) mapper.TopDialog(c.tops[i], ticks += 16);
+        platform::InputFrame in;
+        SDL_Event press = Button(SDL_BUTTON_LEFT, true, 640, 360);
+        press.button.timestamp = ticks + 100;
+        mapper.Handle(press, Windowed(1280, 720, false), in);
+        EXPECT_EQ(in.pointer.pressed, c.clicks) << c.name;
+    }
 }
 
 TEST(InputMapper, EnterSpaceAndAPadsAConfirmButAltEnterIsTheFullscreenSwitch) {
