@@ -402,7 +402,11 @@ std::vector<ConsoleCommand> Console::BuiltIn() {
 }
 
 std::string Console::StateJson() const {
-    nlohmann::ordered_json j;
+    // Each object's members are a vector: room for all of them from the start,
+    // so none is moved as it grows (a script asks for the state at every step).
+    const std::vector<const engine::LiveSection*> sections = engine::LiveState::Sections();
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j.get_ref<nlohmann::ordered_json::object_t&>().reserve(7 + sections.size());
     j["scene"] = engine::Engine::ActiveScene();
     j["frame"] = engine::Engine::Frame();
     j["time"] = engine::FloatForDisplay(engine::Time::time());
@@ -410,12 +414,13 @@ std::string Console::StateJson() const {
     j["timeScale"] = engine::FloatForDisplay(engine::Time::timeScale());
     j["audioPaused"] = engine::AudioListener::Paused();
     j["listenerVolume"] = engine::FloatForDisplay(engine::AudioListener::Volume());
-    for (const engine::LiveSection* s : engine::LiveState::Sections()) {
+    for (const engine::LiveSection* s : sections) {
         if (s->present && !s->present()) {
             j[s->name] = nullptr;
             continue;
         }
         nlohmann::ordered_json section = nlohmann::ordered_json::object();
+        section.get_ref<nlohmann::ordered_json::object_t&>().reserve(s->fields.size());
         for (const engine::LiveField& f : s->fields) section[f.name] = ToJson(f.get());
         j[s->name] = std::move(section);
     }

@@ -57,6 +57,7 @@ Level_Data BuildLevel(const LevelRow& row, int number, SceneObject* spawnHolder)
                               {"MedKit", {0.5f, 0.3f, 0.4f}, kMedKit},
                               {"FuelDrum", {0.6f, 0.9f, 0.6f}, kDrum}};
     const int itemCount = 2 + number % 2;
+    level.Items.reserve(static_cast<size_t>(itemCount));
     for (int i = 0; i < itemCount; ++i) {
         const ItemKind& kind = items[i];
         SceneObject* item = Solid(kind.name, Shape::Kind::Box, kind.size, kind.color,
@@ -68,6 +69,7 @@ Level_Data BuildLevel(const LevelRow& row, int number, SceneObject* spawnHolder)
 
     // Finish points stand further out with every objective, the last one at the far wall.
     const int objectives = static_cast<int>(row.instructions.size());
+    level.Objectives.reserve(row.instructions.size());
     for (int k = 0; k < objectives; ++k) {
         const float z = -12.0f + 36.0f * static_cast<float>(k + 1) / static_cast<float>(objectives + 1);
         const float x = (k % 2 == 0 ? -1.0f : 1.0f) * (6.0f + static_cast<float>(number % 5));

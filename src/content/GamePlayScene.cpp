@@ -232,6 +232,8 @@ void BuildGamePlayScene() {
 
     SceneObject* spawns = Object("PlayerSpawns");
     int number = 1;
+    // Room for every level at once: a level's record is copied whole at each growth.
+    gc->Levels.reserve(GamePlayLevelRows().size());
     for (const LevelRow& row : GamePlayLevelRows()) gc->Levels.push_back(BuildLevel(row, number++, spawns));
     if (!gc->Levels.empty()) AddTutorial(gc->Levels.front().LevelObject.Get());
 }

@@ -81,7 +81,11 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     Quat rot = GetRotation();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        // A parent mostly holds several: room for four from the first saves two growths.
+        if (parent_->children_.capacity() == 0) parent_->children_.reserve(4);
+        parent_->children_.push_back(this);
+    }
     Engine::NoteRestructured();
     MarkMoved();  // the same local values now sit under another parent
     if (keepWorldPose) {
@@ -98,6 +102,32 @@ void SceneObject::SetActive(bool value) {
 }
 
 namespace {
+// The lists RefreshHierarchy gathers into, kept for the next one: a scene's
+// set-up switches hundreds of subtrees, and a list made afresh for each was
+// an allocation each. A callback inside one refresh may run another, which
+// takes a list of its own.
+std::vector<std::vector<SceneObject*>>& SpareLists() {
+    static std::vector<std::vector<SceneObject*>> lists;
+    return lists;
+}
+
+class ChangedList {
+public:
+    ChangedList() {
+        std::vector<std::vector<SceneObject*>>& spare = SpareLists();
+        if (spare.empty()) return;
+        objects = std::move(spare.back());
+        spare.pop_back();
+    }
+    ~ChangedList() {
+        objects.clear();
+        SpareLists().push_back(std::move(objects));
+    }
+    ChangedList(const ChangedList&) = delete;
+    ChangedList& operator=(const ChangedList&) = delete;
+    std::vector<SceneObject*> objects;
+};
+
 void CollectChanged(SceneObject* o, bool parentActive, std::vector<SceneObject*>& changed,
                     bool (*get)(SceneObject*), void (*set)(SceneObject*, bool)) {
     bool now = o->ownActive() && parentActive;
@@ -111,7 +141,8 @@ void CollectChanged(SceneObject* o, bool parentActive, std::vector<SceneObject*>
 void SceneObject::RefreshHierarchy() {
     // Flags of the whole subtree first, callbacks after: an OnEnable that looks
     // at a child must see it active already.
-    std::vector<SceneObject*> changed;
+    ChangedList list;
+    std::vector<SceneObject*>& changed = list.objects;
     CollectChanged(
         this, parent_ ? parent_->activeInTree_ : true, changed,
         [](SceneObject* o) { return o->activeInTree_; },

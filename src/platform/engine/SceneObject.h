@@ -164,6 +164,9 @@ T* SceneObject::AddComponent(Args&&... args) {
     }
     c->pool_ = pool.id();
     ComponentPtr owned(c);
+    // Room for two from the first: most objects carry a shape and a collider,
+    // or a widget and its text, and growing from one was a second allocation.
+    if (components_.capacity() == 0) components_.reserve(2);
     components_.push_back(std::move(owned));
     pool.SetBatch(UpdateBatches::For<T>());
     AttachComponent(c);

@@ -67,7 +67,7 @@ const std::string* Texts::Find(std::string_view language, std::string_view key) 
     }
     const auto table = Tables().find(language);
     if (table == Tables().end()) return nullptr;
-    const auto it = table->second.find(std::string(key));
+    const auto it = table->second.find(key);
     return it == table->second.end() ? nullptr : &it->second;
 }
 

@@ -7,6 +7,7 @@
 //
 // A key's words may name values in braces ("Reward in {seconds}"); a brace
 // whose name has no value stays as written.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <optional>
@@ -17,7 +18,14 @@
 
 namespace platform {
 
-using TextTable = std::unordered_map<std::string, std::string>;
+// Looked up by a key's view, with no string made for it (a scene's set-up
+// looks up hundreds); the hash is the standard one of the key's characters,
+// so a table holds and walks its keys as a plain string-keyed table would.
+struct TextKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+using TextTable = std::unordered_map<std::string, std::string, TextKeyHash, std::equal_to<>>;
 
 class Texts {
 public:
