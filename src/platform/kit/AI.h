@@ -85,6 +85,9 @@ private:
     static const std::vector<Hunter>& Hunters();
     // Bearing (radians, around the vertical, 0 along +Z) this zombie should take around the player.
     float PlaceOnRing(const PlayerController& player, float bearing) const;
+    // The same for a pack of at most kSmallPack, without the ring's order.
+    static constexpr int kSmallPack = 16;
+    float PlaceInSmallPack(const PlayerController& player, float bearing) const;
     // One step along unit `dir` toward its place `left` away; blocked, it goes round what holds it.
     void Walk(engine::Vec3 dir, float step, float left);
     void BeginRound(float left);

@@ -85,6 +85,20 @@ protected:
     void solveConstraints(btContactSolverInfo& info) override {
         if (!quiet_) btDiscreteDynamicsWorld::solveConstraints(info);
     }
+    // Only an awake body's box can have moved: every static collider sleeps from the moment it
+    // joins the world (Bullet puts it to sleep and nothing here wakes one), and the world is told
+    // not to refresh every box each substep. So the moving bodies are looked at alone, the awake
+    // ones taken in the order the world holds its colliders, as Bullet's pass over them all does.
+    void updateAabbs() override {
+        if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
+        awake_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->isActive()) awake_.push_back(m_nonStaticRigidBodies[i]);
+        std::sort(awake_.begin(), awake_.end(), [](const btRigidBody* a, const btRigidBody* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        for (btRigidBody* body : awake_) updateSingleAabb(body);
+    }
     void saveKinematicState(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -114,6 +128,7 @@ private:
         return true;
     }
     bool quiet_ = false;
+    std::vector<btRigidBody*> awake_;
 };
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -259,6 +274,9 @@ public:
         allHi_ = -allLo_;
         for (const Box& b : boxes_) Grow(b.lo, b.hi);
     }
+
+    // Whether [lo, hi] meets the box round every box: when not, it meets none of them.
+    bool Near(const btVector3& lo, const btVector3& hi) const { return BoxesMeet(lo, hi, allLo_, allHi_); }
 
     // Calls f(slot) once for every box that meets [lo, hi].
     template <class F>
@@ -949,6 +967,7 @@ struct PhysicsWorld::Impl {
                 const float reach = d.ballRadius + body->getLinearVelocity().length() * t + fall + kLooseSlack +
                                     2 * gContactBreakingThreshold;
                 const btVector3 r(reach, reach, reach);
+                if (!loose.Near(center - r, center + r)) continue;  // nothing loose comes near it
                 loose.Meeting(center - r, center + r, [&](int index) {
                     Slot& b = slots[static_cast<std::size_t>(index)];
                     if (b.stamp == stamp || !PairAllowed(b, d)) return;
