@@ -739,6 +739,8 @@ struct PhysicsWorld::Impl {
     int dynamicInWorld = 0;               // none: nothing can sleep, nothing to wake
     std::vector<ContactPair> touching;  // sorted; as of the last substep
     std::vector<ContactPair> scratch;
+    std::vector<ContactPair> lastScratch;  // the last substep's touching pairs, in the manifolds' order
+    bool touchingFromLast = true;          // touching is those pairs sorted, nothing taken out since
     std::vector<ContactPair> begins;
     // Queries reuse these so a steady ray cast allocates nothing.
     mutable btAlignedObjectArray<const btDbvtNode*> stack;
@@ -1054,6 +1056,11 @@ struct PhysicsWorld::Impl {
             if (!touches) touches = std::binary_search(touching.begin(), touching.end(), pair);
             if (touches) scratch.push_back(pair);
         }
+        // The same pairs in the same order as the substep before (the manifolds stand as they
+        // were, as most do): what touches is what touched, and nothing begins.
+        if (touchingFromLast && scratch == lastScratch) return;
+        lastScratch.assign(scratch.begin(), scratch.end());
+        touchingFromLast = true;
         std::sort(scratch.begin(), scratch.end());
         scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
         std::set_difference(scratch.begin(), scratch.end(), touching.begin(), touching.end(),
@@ -1062,7 +1069,8 @@ struct PhysicsWorld::Impl {
     }
 
     void ForgetContactsOf(ColliderId id) {
-        std::erase_if(touching, [id](const ContactPair& p) { return p.a == id || p.b == id; });
+        if (std::erase_if(touching, [id](const ContactPair& p) { return p.a == id || p.b == id; }) > 0)
+            touchingFromLast = false;  // no longer what the last substep's pairs made it
     }
 
     bool SetPair(Slot& a, Slot& b, bool ignore) {
