@@ -90,15 +90,28 @@ protected:
     // not to refresh every box each substep. So the moving bodies are looked at alone, the awake
     // ones taken in the order the world holds its colliders, as Bullet's pass over them all does.
     void updateAabbs() override {
-        if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
+        if (getForceUpdateAllAabbs()) {
+            btDiscreteDynamicsWorld::updateAabbs();
+            for (int i = 0; i < m_collisionObjects.size(); ++i) refreshed->push_back(m_collisionObjects[i]->getUserIndex());
+            return;
+        }
         awake_.clear();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
             if (m_nonStaticRigidBodies[i]->isActive()) awake_.push_back(m_nonStaticRigidBodies[i]);
         std::sort(awake_.begin(), awake_.end(), [](const btRigidBody* a, const btRigidBody* b) {
             return a->getWorldArrayIndex() < b->getWorldArrayIndex();
         });
-        for (btRigidBody* body : awake_) updateSingleAabb(body);
+        for (btRigidBody* body : awake_) {
+            updateSingleAabb(body);
+            refreshed->push_back(body->getUserIndex());
+        }
     }
+
+public:
+    // Where the user index of each collider whose broadphase box was refreshed goes.
+    std::vector<int>* refreshed = nullptr;
+
+protected:
     void saveKinematicState(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -220,21 +233,28 @@ bool BoxesMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
            alo.z() <= bhi.z() && blo.z() <= ahi.z();
 }
 
-// The loose boxes below: colliders that only answer queries (see
-// PhysicsSettings::queryOnlyKinematics), each with its bounding box, filed in
-// square cells over the ground. The cells are hashed into buckets, so the
+// Boxes filed in square cells over the ground: the loose boxes (colliders that
+// only answer queries, see PhysicsSettings::queryOnlyKinematics) with their
+// bounding boxes, and beside them Bullet's solids with their broadphase boxes. The cells are hashed into buckets, so the
 // grid needs no bounds; a box that moves within its cells only has its box
 // written, one that crosses into others is filed again, so the grid is always
 // up to date and a query never waits for it to be rebuilt.
 class LooseBoxes {
 public:
+    // Cells `cell` metres square (two hit boxes side by side, by default); a box over more
+    // cells than `cellsPerBox` is tried by every query instead.
+    explicit LooseBoxes(float cell = 1.0f, long cellsPerBox = 16)
+        : cell_(cell), inverseCell_(1.0f / cell), maxCellsPerBox_(cellsPerBox) {}
+
     int Add(int slot, const btVector3& lo, const btVector3& hi) {
         boxes_.push_back({lo, hi, slot});
         const int at = static_cast<int>(boxes_.size()) - 1;
-        if (boxes_.size() * 2 > buckets_.size())
+        if (boxes_.size() * 2 > buckets_.size()) {
             Refile();
-        else
+        } else {
             File(at);
+            if (entries_.size() > buckets_.size()) Refile();  // large boxes fill many cells each
+        }
         Grow(lo, hi);
         return at;
     }
@@ -337,9 +357,9 @@ public:
         for (int box : big_) offer(box);
         // The cells the ray's shadow on the ground crosses, in order (a
         // vertical ray stays in one), from where it enters the reach to where it leaves.
-        const float x = (origin.x() + dir.x() * t0) / kCell, z = (origin.z() + dir.z() * t0) / kCell;
-        int cx = Cell(x * kCell), cz = Cell(z * kCell);
-        const float dx = dir.x() / kCell, dz = dir.z() / kCell;
+        const float x = (origin.x() + dir.x() * t0) / cell_, z = (origin.z() + dir.z() * t0) / cell_;
+        int cx = Cell(x * cell_), cz = Cell(z * cell_);
+        const float dx = dir.x() / cell_, dz = dir.z() / cell_;
         const int stepX = dx > 0 ? 1 : -1, stepZ = dz > 0 ? 1 : -1;
         constexpr float kNever = std::numeric_limits<float>::infinity();
         float nextX = dx != 0 ? t0 + (static_cast<float>(cx + (dx > 0)) - x) / dx : kNever;
@@ -360,13 +380,11 @@ public:
     }
 
 private:
-    static constexpr float kCell = 1.0f;          // metres: two hit boxes side by side
     static constexpr std::size_t kGridFrom = 24;  // fewer boxes: one pass over all is cheaper
-    static constexpr int kMaxCellsPerBox = 16;    // a larger box is tried by every query
     static constexpr float kRayPad = kSlabPad;
     static constexpr long kShortRayCells = 4;
-    static int Cell(float v) {
-        const float c = std::clamp(v * (1.0f / kCell), -1.0e6f, 1.0e6f);
+    int Cell(float v) const {
+        const float c = std::clamp(v * inverseCell_, -1.0e6f, 1.0e6f);
         const int i = static_cast<int>(c);
         return i - (c < static_cast<float>(i));  // floor
     }
@@ -413,7 +431,7 @@ private:
         b.x1 = Cell(b.hi.x());
         b.z0 = Cell(b.lo.z());
         b.z1 = Cell(b.hi.z());
-        b.big = (static_cast<long>(b.x1) - b.x0 + 1) * (static_cast<long>(b.z1) - b.z0 + 1) > kMaxCellsPerBox;
+        b.big = (static_cast<long>(b.x1) - b.x0 + 1) * (static_cast<long>(b.z1) - b.z0 + 1) > maxCellsPerBox_;
         if (b.big) {
             big_.push_back(at);
             return;
@@ -453,10 +471,10 @@ private:
                 }
             }
     }
-    // More buckets for more boxes; the reach starts again from the boxes as they are.
+    // More buckets for more boxes, or for the cells they fill; the reach starts again from the boxes as they are.
     void Refile() {
         std::size_t count = 64;
-        while (count < boxes_.size() * 4) count *= 2;
+        while (count < boxes_.size() * 4 || count < entries_.size() * 2) count *= 2;
         buckets_.assign(count, -1);
         entries_.clear();
         entries_.reserve(boxes_.size() * 8);
@@ -475,6 +493,8 @@ private:
         allHi_.setMax(hi);
     }
 
+    float cell_, inverseCell_;
+    long maxCellsPerBox_;
     std::vector<Box> boxes_;
     std::vector<int> buckets_;  // each bucket's first entry, or -1
     std::vector<Entry> entries_;
@@ -530,6 +550,7 @@ struct PhysicsWorld::Impl {
         bool inBullet = false;  // in Bullet's world (always, when inWorld, unless queryOnly)
         bool queryOnly = false; // kept out of Bullet while nothing it may touch is near
         int loose = -1;         // its place among the loose boxes, while queryOnly and inWorld
+        int solid = -1;         // its place among the solids, while in Bullet and neither a trigger nor queryOnly
         int uid = 0;            // its broadphase id, kept for its next time in Bullet
         int bulletPlace = -1;   // in looseInBullet, while a loose box is in Bullet
         btVector3 ballCentre;   // the shape's bounding ball in its own frame
@@ -667,18 +688,6 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    // The leaves of a gather: every collider but triggers.
-    struct GatherCollector : btDbvt::ICollide {
-        const Impl* impl = nullptr;
-        std::vector<const btDbvtNode*>* leaves = nullptr;
-        void Process(const btDbvtNode* leaf) override {
-            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            const Slot& s = impl->slots[obj->getUserIndex()];
-            if (!s.isTrigger && !s.queryOnly) leaves->push_back(leaf);
-        }
-    };
-
     struct OverlapCollector : btDbvt::ICollide {
         const Impl* impl = nullptr;
         btVector3 center;
@@ -752,6 +761,13 @@ struct PhysicsWorld::Impl {
     // Counts every change a query could see; a gather holds while it stands still.
     std::uint64_t changes = 0;
     LooseBoxes loose;
+    // Every collider in Bullet's broadphase but triggers and loose boxes, filed by its leaf's
+    // box as the last refresh left it (a leaf's box only grows at a refresh: Bullet moving it
+    // to its tree of resting leaves shrinks it to the collider's own), so the cells round a
+    // gather's box hold every leaf whose box meets it. Cells of 2 m: a walker's gather meets
+    // four or so; a large building fills many.
+    LooseBoxes solids{2.0f, 256};
+    std::vector<int> solidsRefreshed;  // whose leaves were refreshed since the solids were filed again
     std::vector<int> looseInBullet;  // loose boxes a dynamic body is near: in Bullet too
     std::vector<int> wanted;
     std::uint32_t stamp = 0;
@@ -769,7 +785,6 @@ struct PhysicsWorld::Impl {
         bool valid = false;
     };
     Gather gathers[PhysicsWorld::kGatherSlots];
-    GatherCollector gatherer;
 
     // The gather that holds every leaf a query inside `volume` could meet, if one does.
     const Gather* GatheredFor(const btDbvtVolume& volume, int skipGroup, QueryTriggers triggers) {
@@ -790,6 +805,7 @@ struct PhysicsWorld::Impl {
         world.getSolverInfo().m_leastSquaresResidualThreshold = kSolverSettled;
         // Static colliders only move through SetPose, which refreshes their box itself.
         world.setForceUpdateAllAabbs(false);
+        world.refreshed = &solidsRefreshed;
         filter.impl = this;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         ray.impl = this;
@@ -800,7 +816,6 @@ struct PhysicsWorld::Impl {
         bundleLeaves.reserve(256);
         bundleLoose.reserve(256);
         overlap.impl = this;
-        gatherer.impl = this;
         for (Gather& g : gathers) {
             g.leaves.reserve(256);
             g.loose.reserve(256);
@@ -904,7 +919,32 @@ struct PhysicsWorld::Impl {
         world.updateSingleAabb(body);
         s.inWorld = true;
         s.inBullet = true;
+        if (!s.isTrigger) {
+            const btDbvtVolume& box = LeafOf(s)->volume;
+            s.solid = solids.Add(body->getUserIndex(), box.Mins(), box.Maxs());
+        }
         WakeAround(s);
+    }
+
+    static const btDbvtNode* LeafOf(const Slot& s) {
+        return static_cast<const btDbvtProxy*>(s.body->getBroadphaseHandle())->leaf;
+    }
+
+    // Files the solids whose leaves were refreshed again by their leaves' boxes.
+    void FileSolids() {
+        for (int index : solidsRefreshed) {
+            const Slot& s = slots[static_cast<std::size_t>(index)];
+            if (s.solid < 0) continue;
+            const btDbvtVolume& box = LeafOf(s)->volume;
+            solids.Move(s.solid, box.Mins(), box.Maxs());
+        }
+        solidsRefreshed.clear();
+    }
+
+    // A leaf's box refreshed by Bullet's broadphase, and noted for the solids.
+    void RefreshLeaf(Slot& s) {
+        world.updateSingleAabb(s.body.get());
+        solidsRefreshed.push_back(s.body->getUserIndex());
     }
 
     void RemoveFromWorld(Slot& s) {
@@ -918,6 +958,11 @@ struct PhysicsWorld::Impl {
             s.loose = -1;
             s.queryOnly = false;
         } else {
+            if (s.solid >= 0) {
+                const int moved = solids.Remove(s.solid);
+                if (moved >= 0) slots[static_cast<std::size_t>(moved)].solid = s.solid;
+                s.solid = -1;
+            }
             world.removeRigidBody(s.body.get());
             s.inBullet = false;
         }
@@ -991,7 +1036,7 @@ struct PhysicsWorld::Impl {
     // appearing inside it; wake every dynamic body near the change.
     void RefreshStaleBounds() {
         for (ColliderId id : staleBounds)
-            if (Slot* s = Find(id); s && s->inBullet) world.updateSingleAabb(s->body.get());
+            if (Slot* s = Find(id); s && s->inBullet) RefreshLeaf(*s);
         staleBounds.clear();
     }
 
@@ -1236,7 +1281,7 @@ bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation, Bounds b
     if (s->inWorld && atStep) {
         if (s->inBullet) w.staleBounds.push_back(id);
     } else if (s->inWorld) {
-        if (s->inBullet) w.world.updateSingleAabb(s->body.get());
+        if (s->inBullet) w.RefreshLeaf(*s);
         // Where it was and where it is now, in one look.
         btVector3 nowLo, nowHi;
         s->body->getAabb(nowLo, nowHi);
@@ -1538,8 +1583,12 @@ void PhysicsWorld::GatherForQueries(Vec3 lo, Vec3 hi, int slot) {
             if (BoxesMeet(b.lo, b.hi, box.Mins(), box.Maxs())) g.loose.push_back(b);
         return;
     }
-    w.gatherer.leaves = &g.leaves;
-    for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, g.box, w.stack, w.gatherer);
+    // Just the leaves the walk of Bullet's trees would give (their boxes meet the gather's), in another order.
+    w.FileSolids();
+    w.solids.Meeting(g.box.Mins(), g.box.Maxs(), [&w, &g](int index) {
+        const btDbvtNode* leaf = Impl::LeafOf(w.slots[static_cast<std::size_t>(index)]);
+        if (Intersect(leaf->volume, g.box)) g.leaves.push_back(leaf);
+    });
     w.loose.Meeting(g.box.Mins(), g.box.Maxs(), [&w, &g](int index) {
         const int at = w.slots[static_cast<std::size_t>(index)].loose;
         g.loose.push_back({w.loose.Lo(at), w.loose.Hi(at), index});
@@ -1606,6 +1655,7 @@ void PhysicsWorld::Step(float dt) {
     w.staleBounds.clear();
     std::sort(w.begins.begin(), w.begins.end());
     w.begins.erase(std::unique(w.begins.begin(), w.begins.end()), w.begins.end());
+    w.FileSolids();  // while the leaves the substeps refreshed are few
 }
 
 const std::vector<ContactPair>& PhysicsWorld::BeginContacts() const { return impl_->begins; }
