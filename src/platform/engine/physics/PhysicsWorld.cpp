@@ -144,6 +144,28 @@ private:
     std::vector<btRigidBody*> awake_;
 };
 
+// Bullet's dispatcher, but a pair whose two bodies both sleep (a corpse on the ground) is
+// passed over at once, as Bullet's near callback passes it over after asking the dispatcher:
+// most pairs each substep are those.
+class AwakePairsDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        if (info.m_deterministicOverlappingPairs || getNearCallback() != &btCollisionDispatcher::defaultNearCallback)
+            return btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        btBroadphasePairArray& all = pairs->getOverlappingPairArray();
+        for (int i = 0; i < all.size(); ++i) {
+            btBroadphasePair& pair = all[i];
+            if (!static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)->isActive() &&
+                !static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)->isActive())
+                continue;
+            btCollisionDispatcher::defaultNearCallback(pair, *this, info);
+        }
+    }
+};
+
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -733,7 +755,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsSettings settings;
     btDefaultCollisionConfiguration& config = SharedCollisionConfiguration();
-    btCollisionDispatcher dispatcher{&config};
+    AwakePairsDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     RestingAwareWorld world{&dispatcher, &broadphase, &solver, &config};
