@@ -1463,6 +1463,12 @@ std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float m
         else
             for (const Impl::GatheredBox& b : g->loose)
                 if (onRay(b.lo, b.hi)) ray.ProcessIndex(b.index);
+    } else if (triggers == QueryTriggers::Ignore) {
+        // The solids whose cells the ray's shadow crosses: every leaf the walk of Bullet's trees
+        // would meet, and maybe a few more, which their shapes' own tests turn away.
+        w.FileSolids();
+        w.solids.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); });
+        w.loose.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); });
     } else {
         for (const btDbvt& set : w.broadphase.m_sets)
             set.rayTestInternal(set.m_root, ray.origin, to, inverse, signs, maxDistance, zero, zero, w.stack, ray);
