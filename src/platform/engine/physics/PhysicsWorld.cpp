@@ -786,9 +786,9 @@ struct PhysicsWorld::Impl {
     // Every collider in Bullet's broadphase but triggers and loose boxes, filed by its leaf's
     // box as the last refresh left it (a leaf's box only grows at a refresh: Bullet moving it
     // to its tree of resting leaves shrinks it to the collider's own), so the cells round a
-    // gather's box hold every leaf whose box meets it. Cells of 2 m: a walker's gather meets
-    // four or so; a large building fills many.
-    LooseBoxes solids{2.0f, 256};
+    // gather's box hold every leaf whose box meets it. Cells of 4 m: a walker's gather meets
+    // one to four, a ray's shadow crosses few; a large building fills many.
+    LooseBoxes solids{4.0f, 256};
     std::vector<int> solidsRefreshed;  // whose leaves were refreshed since the solids were filed again
     std::vector<int> looseInBullet;  // loose boxes a dynamic body is near: in Bullet too
     std::vector<int> wanted;
