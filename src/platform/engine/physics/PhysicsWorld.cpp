@@ -343,6 +343,13 @@ public:
     // [0, maxT] along unit `dir` may pass through, and maybe a few more.
     template <class F>
     void OnRay(const btVector3& origin, const btVector3& dir, const btVector3& inverse, float maxT, F&& f) {
+        OnRay(origin, dir, inverse, maxT, f, [] { return std::numeric_limits<float>::infinity(); });
+    }
+    // The same, but the walk along the cells stops at the first entered farther than cut()
+    // says (the caller's nearest hit so far, with room): a box the ray meets nearer has its
+    // cell entered nearer.
+    template <class F, class Cut>
+    void OnRay(const btVector3& origin, const btVector3& dir, const btVector3& inverse, float maxT, F&& f, Cut&& cut) {
         if (boxes_.empty()) return;
         // Only the part of the ray inside the boxes' reach is walked.
         float t0 = 0.0f, t1 = maxT;
@@ -389,15 +396,19 @@ public:
         const float everyX = dx != 0 ? std::fabs(1.0f / dx) : kNever, everyZ = dz != 0 ? std::fabs(1.0f / dz) : kNever;
         for (;;) {
             Visit(cx, cz, offer);
+            float entry;
             if (nextX < nextZ) {
                 if (nextX > t1) break;
+                entry = nextX;
                 cx += stepX;
                 nextX += everyX;
             } else {
                 if (nextZ > t1) break;
+                entry = nextZ;
                 cz += stepZ;
                 nextZ += everyZ;
             }
+            if (entry > cut()) break;
         }
     }
 
@@ -1466,9 +1477,14 @@ std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float m
     } else if (triggers == QueryTriggers::Ignore) {
         // The solids whose cells the ray's shadow crosses: every leaf the walk of Bullet's trees
         // would meet, and maybe a few more, which their shapes' own tests turn away.
+        // The loose boxes first, each walk along the cells stopping a little past the nearest
+        // hit so far (far more room than the rounding of a cell's entry).
         w.FileSolids();
-        w.solids.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); });
-        w.loose.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); });
+        const auto cut = [&ray] {
+            return ray.hit ? ray.bestT + 0.01f + ray.bestT * 1e-4f : std::numeric_limits<float>::infinity();
+        };
+        w.loose.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); }, cut);
+        w.solids.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); }, cut);
     } else {
         for (const btDbvt& set : w.broadphase.m_sets)
             set.rayTestInternal(set.m_root, ray.origin, to, inverse, signs, maxDistance, zero, zero, w.stack, ray);
