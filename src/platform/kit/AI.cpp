@@ -267,7 +267,7 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
     const std::vector<Hunter>& pack = Hunters();
     PackFrame& snap = Snapshot();
     const int n = static_cast<int>(pack.size());
-    if (n <= kSmallPack) return PlaceInSmallPack(player, bearing);
+    if (n <= onePassPack) return PlaceInSmallPack(player, bearing);
     if (snap.ringOf != &player) {
         snap.ringOf = &player;
         snap.onRing.assign(snap.hunters.size(), 0.0f);
