@@ -222,6 +222,9 @@ bool RaySphere(const btVector3& o, const btVector3& d, float r, float& t, btVect
 }
 
 bool RayBox(const btVector3& o, const btVector3& d, const btVector3& h, float& t, btVector3& normal) {
+    // Starting strictly inside (a walker's probe from within its own body), every face lies
+    // behind on one side and ahead on the other: RayEntersBox finds no face to enter by.
+    if (std::fabs(o.x()) < h.x() && std::fabs(o.y()) < h.y() && std::fabs(o.z()) < h.z()) return false;
     int axis = -1;
     float side = 0.0f;
     if (!RayEntersBox({o.x(), o.y(), o.z()}, {d.x(), d.y(), d.z()}, {h.x(), h.y(), h.z()}, t, axis, side)) return false;
