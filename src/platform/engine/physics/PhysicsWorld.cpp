@@ -320,6 +320,12 @@ public:
         for (const Box& b : boxes_) Grow(b.lo, b.hi);
     }
 
+    // Calls f(slot, lo, hi) for every box, in their order.
+    template <class F>
+    void Every(F&& f) const {
+        for (const Box& b : boxes_) f(b.slot, b.lo, b.hi);
+    }
+
     // Whether [lo, hi] meets the box round every box: when not, it meets none of them.
     bool Near(const btVector3& lo, const btVector3& hi) const { return BoxesMeet(lo, hi, allLo_, allHi_); }
 
@@ -806,6 +812,11 @@ struct PhysicsWorld::Impl {
     std::vector<int> solidsRefreshed;  // whose leaves were refreshed since the solids were filed again
     std::vector<int> looseInBullet;  // loose boxes a dynamic body is near: in Bullet too
     std::vector<int> wanted;
+    struct Reach {
+        btVector3 lo, hi;  // the box a dynamic body may reach over the step
+        int slot;
+    };
+    std::vector<Reach> reaches;
     std::uint32_t stamp = 0;
     mutable std::vector<int> bundleLoose;
     // A loose box a gather met, with its bounds as they were then (and are, while the gather holds).
@@ -1051,13 +1062,37 @@ struct PhysicsWorld::Impl {
                                     2 * gContactBreakingThreshold;
                 const btVector3 r(reach, reach, reach);
                 if (!loose.Near(center - r, center + r)) continue;  // nothing loose comes near it
-                loose.Meeting(center - r, center + r, [&](int index) {
-                    Slot& b = slots[static_cast<std::size_t>(index)];
-                    if (b.stamp == stamp || !PairAllowed(b, d)) return;
-                    b.stamp = stamp;
-                    wanted.push_back(index);
-                });
+                reaches.push_back({center - r, center + r, body->getUserIndex()});
             }
+            if (reaches.size() <= 2) {
+                for (const Reach& r : reaches)
+                    loose.Meeting(r.lo, r.hi, [&](int index) {
+                        Slot& b = slots[static_cast<std::size_t>(index)];
+                        if (b.stamp == stamp || !PairAllowed(b, slots[static_cast<std::size_t>(r.slot)])) return;
+                        b.stamp = stamp;
+                        wanted.push_back(index);
+                    });
+            } else {
+                // Many bodies near the living (corpses round the player's fight): each loose box
+                // looks at those whose reach starts along x within the widest reach of it.
+                std::sort(reaches.begin(), reaches.end(),
+                          [](const Reach& x, const Reach& y) { return x.lo.x() < y.lo.x(); });
+                float widest = 0;
+                for (const Reach& r : reaches) widest = std::max(widest, r.hi.x() - r.lo.x());
+                widest = widest * 1.001f + 1e-3f;
+                loose.Every([&](int index, const btVector3& lo, const btVector3& hi) {
+                    const Slot& b = slots[static_cast<std::size_t>(index)];
+                    auto r = std::lower_bound(reaches.begin(), reaches.end(), lo.x() - widest,
+                                              [](const Reach& x, float v) { return x.lo.x() < v; });
+                    for (; r != reaches.end() && r->lo.x() <= hi.x(); ++r)
+                        if (BoxesMeet(lo, hi, r->lo, r->hi) && PairAllowed(b, slots[static_cast<std::size_t>(r->slot)])) {
+                            wanted.push_back(index);
+                            break;
+                        }
+                });
+                for (int index : wanted) slots[static_cast<std::size_t>(index)].stamp = stamp;
+            }
+            reaches.clear();
         }
         for (std::size_t i = looseInBullet.size(); i-- > 0;) {
             Slot& b = slots[static_cast<std::size_t>(looseInBullet[i])];
