@@ -92,7 +92,8 @@ protected:
     void updateAabbs() override {
         if (getForceUpdateAllAabbs()) {
             btDiscreteDynamicsWorld::updateAabbs();
-            for (int i = 0; i < m_collisionObjects.size(); ++i) refreshed->push_back(m_collisionObjects[i]->getUserIndex());
+            for (int i = 0; i < m_collisionObjects.size(); ++i)
+                refreshed->push_back(m_collisionObjects[i]->getUserIndex());
             return;
         }
         awake_.clear();
@@ -260,10 +261,11 @@ bool BoxesMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
 
 // Boxes filed in square cells over the ground: the loose boxes (colliders that
 // only answer queries, see PhysicsSettings::queryOnlyKinematics) with their
-// bounding boxes, and beside them Bullet's solids with their broadphase boxes. The cells are hashed into buckets, so the
-// grid needs no bounds; a box that moves within its cells only has its box
-// written, one that crosses into others is filed again, so the grid is always
-// up to date and a query never waits for it to be rebuilt.
+// bounding boxes, and beside them Bullet's solids with their broadphase
+// boxes. The cells are hashed into buckets, so the grid needs no bounds; a
+// box that moves within its cells only has its box written, one that crosses
+// into others is filed again, so the grid is always up to date and a query
+// never waits for it to be rebuilt.
 class LooseBoxes {
 public:
     // Cells `cell` metres square (two hit boxes side by side, by default); a box over more
@@ -1084,11 +1086,12 @@ struct PhysicsWorld::Impl {
                     const Slot& b = slots[static_cast<std::size_t>(index)];
                     auto r = std::lower_bound(reaches.begin(), reaches.end(), lo.x() - widest,
                                               [](const Reach& x, float v) { return x.lo.x() < v; });
-                    for (; r != reaches.end() && r->lo.x() <= hi.x(); ++r)
-                        if (BoxesMeet(lo, hi, r->lo, r->hi) && PairAllowed(b, slots[static_cast<std::size_t>(r->slot)])) {
-                            wanted.push_back(index);
-                            break;
-                        }
+                    for (; r != reaches.end() && r->lo.x() <= hi.x(); ++r) {
+                        if (!BoxesMeet(lo, hi, r->lo, r->hi)) continue;
+                        if (!PairAllowed(b, slots[static_cast<std::size_t>(r->slot)])) continue;
+                        wanted.push_back(index);
+                        break;
+                    }
                 });
                 for (int index : wanted) slots[static_cast<std::size_t>(index)].stamp = stamp;
             }
