@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <ostream>
@@ -452,6 +453,20 @@ TEST(PhysicsWorld, DisabledColliderIsNotHitNorOverlappedNorTouched) {
     EXPECT_THAT(StepFrames(world, 90), ::testing::IsEmpty());
     EXPECT_LT(Y(world, ball), -1.0f) << "fell through the disabled floor";
     EXPECT_FALSE(world.GetInfo(floor)->enabled);
+}
+
+// Switched off and on again between two steps, a ball resting on the floor
+// begins touching it again, though the contacts come out of the step as
+// they did before it was switched off.
+TEST(PhysicsWorld, ARestingBodySwitchedOffAndOnBeginsTouchingAgain) {
+    PhysicsWorld world;
+    const ColliderId floor = world.AddCollider(Floor());
+    const ColliderId ball = world.AddCollider(Ball({0, 0.6f, 0}, 0.5f, BodyKind::Dynamic));
+    ASSERT_THAT(StepFrames(world, 60), ::testing::ElementsAre(PairOf(floor, ball)));
+    ASSERT_THAT(StepFrames(world, 10), ::testing::IsEmpty());
+    ASSERT_TRUE(world.SetEnabled(ball, false));
+    ASSERT_TRUE(world.SetEnabled(ball, true));
+    EXPECT_THAT(StepFrames(world, 10), ::testing::ElementsAre(PairOf(floor, ball)));
 }
 
 // ---------------------------------------------------------------- overlaps
@@ -1147,6 +1162,84 @@ TEST(PhysicsWorld, HitBoxesOutOfTheBroadphaseAnswerAsInIt) {
     EXPECT_GT(street.blastsOnFlesh, 100);
     EXPECT_GT(street.metCorpse, 5) << "living zombies must have met corpses";
     EXPECT_GT(street.pickups, 0);
+}
+
+// A lone ray that ignores triggers, and a gather, read Bullet's solids from a
+// grid of our own; in a world without triggers a ray that would hit them
+// walks Bullet's trees instead, so the two must agree bit for bit, while
+// corpses fall and come to rest (Bullet files a resting leaf again, with a
+// tighter box), a building larger than any cell moves, a crate goes and the
+// player walks.
+TEST(PhysicsWorld, RaysAndGathersFromTheSolidsGridAnswerAsTheTreesDo) {
+    PhysicsWorld world;
+    world.AddCollider(Box({0, -0.5f, 0}, {200, 0.5f, 200}));  // the ground, over every cell
+    const ColliderId hall = world.AddCollider(Box({-20, 6, 10}, {30, 6, 12}));
+    std::vector<ColliderId> crates;
+    for (int i = 0; i < 24; ++i)
+        crates.push_back(world.AddCollider(
+            Box({-12.0f + 1.7f * float(i), 0.5f, 3.0f + 2.5f * float(i % 5)}, {0.5f + 0.05f * float(i), 0.5f, 0.4f})));
+    world.AddCollider(Desc(ColliderShape::Capsule(0.3f, 1.8f), {1, 0.9f, -4}));
+    const ColliderId player =
+        world.AddCollider(Desc(ColliderShape::Capsule(0.35f, 1.8f), {0, 0.9f, 0}, BodyKind::Kinematic));
+    std::vector<ColliderId> corpses;
+    for (int i = 0; i < 6; ++i)
+        corpses.push_back(world.AddCollider(
+            Box({-3.0f + 1.3f * float(i), 2.0f + 0.5f * float(i), -2}, {0.25f, 0.4f, 0.15f}, BodyKind::Dynamic)));
+
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    const auto same = [](const std::optional<RayHit>& a, const std::optional<RayHit>& b) {
+        if (!a || !b) return !a && !b;
+        return a->collider == b->collider && std::memcmp(&a->point, &b->point, sizeof(Vec3)) == 0 &&
+               std::memcmp(&a->normal, &b->normal, sizeof(Vec3)) == 0 && a->distance == b->distance;
+    };
+    int rays = 0, hits = 0, onCorpses = 0;
+    const auto compare = [&](Vec3 from, Vec3 dir, float range) {
+        const std::optional<RayHit> grid = world.RayCast(from, dir, range);
+        const std::optional<RayHit> trees = world.RayCast(from, dir, range, kNoGroup, QueryTriggers::Collide);
+        ++rays;
+        hits += grid.has_value();
+        onCorpses += grid && std::find(corpses.begin(), corpses.end(), grid->collider) != corpses.end();
+        return same(grid, trees);
+    };
+    for (int f = 0; f < 240; ++f) {
+        world.SetPose(player, {0.05f * float(f), 0.9f, 0.02f * float(f)}, Quat::Identity(),
+                      PhysicsWorld::Bounds::AtStep);
+        if (f == 60) world.SetPose(hall, {-22, 6, 12}, Quat::Euler(0, 10, 0));
+        if (f == 90) world.RemoveCollider(crates[5]);
+        world.Step(kFrame);
+        for (int k = 0; k < 12; ++k) {
+            const Vec3 from{-30 + 60 * next(), 0.2f + 8 * next(), -30 + 60 * next()};
+            const Vec3 dir{next() - 0.5f, 0.3f * (next() - 0.6f), next() - 0.5f};
+            ASSERT_TRUE(compare(from, dir, k % 3 == 0 ? 1e9f : 5 + 80 * next())) << "frame " << f << ", ray " << k;
+        }
+        for (ColliderId c : corpses) {
+            const Vec3 over = world.GetPose(c)->position + Vec3{0.05f, 3, 0};
+            ASSERT_TRUE(compare(over, {0, -1, 0.01f}, 10)) << "frame " << f;
+            ASSERT_TRUE(compare(over + Vec3{-6, -2.9f, 0.02f}, {1, 0, 0}, 12)) << "frame " << f;
+        }
+        // A walker's gather and its probes, against the trees' answers to the same bundle.
+        const Vec3 at{-4 + 0.03f * float(f), 0.3f, -2.1f};
+        world.GatherForQueries(at - Vec3{1.5f, 0.5f, 1.5f}, at + Vec3{1.5f, 0.5f, 1.5f});
+        const Vec3 dir{std::cos(0.1f * float(f)), 0, std::sin(0.1f * float(f))};
+        const Vec3 origins[3] = {at - Vec3{0.2f, 0, 0}, at, at + Vec3{0.2f, 0, 0}};
+        std::optional<RayHit> gathered[3], walked[3];
+        world.RayCastBundle(origins, 3, dir, 1.2f, gathered);
+        world.RayCastBundle(origins, 3, dir, 1.2f, walked, kNoGroup, QueryTriggers::Collide);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(same(gathered[i], walked[i])) << "frame " << f << ", probe " << i;
+        hits += gathered[1].has_value();
+    }
+    // What the street must have shown for the comparison to mean anything: hits, corpses hit
+    // as they fell and where they came to rest, and every corpse at rest by the end.
+    EXPECT_GT(hits, rays / 2);
+    EXPECT_GT(onCorpses, 600);
+    world.Step(kFrame);
+    for (ColliderId c : corpses) world.TakePoseChange(c);
+    world.Step(kFrame);
+    for (ColliderId c : corpses) EXPECT_FALSE(world.TakePoseChange(c));
 }
 
 // The touches a hit box takes part in, played once in a world that keeps hit

@@ -119,6 +119,20 @@ struct Placing {
     float bearing, radius, ring, share;
 };
 
+// The lone pair arithmetic with one at bearing `raw`, of radius `other`: how far inside the angle
+// two bodies side by side take (or the even share) it stands, below 0 when outside it, and which
+// way it pushes (1 or −1, 0 on the very bearing).
+inline void PairInside(const Placing& p, float raw, float other, float& inside, float& away) {
+    const float wide = (p.radius + other + AI::kPackGap) / p.ring;
+    const float apart = wide < p.share ? p.share : wide;
+    float d = p.bearing - raw;  // folded into (−π, π]
+    if (d > kPi) d = d - 2 * kPi;
+    if (d <= -kPi) d = d + 2 * kPi;
+    const float apartBy = d < 0 ? -d : d;
+    inside = apartBy >= apart ? -1.0f : apart - apartBy;
+    away = d > 0 ? 1.0f : d < 0 ? -1.0f : 0.0f;
+}
+
 // A rough sum of pushes (in no set order) and what bounds its distance from the true one:
 // the sum of their sizes, how many were looked at, and the sizes of those whose way is not
 // known yet (on the very bearing: the seats decide), left out of the sum.
@@ -182,14 +196,8 @@ void PairArithmetic(const Placing& p, const float* raw, const float* radii, size
     tally.unknown += (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
 #endif
     for (; k < to; ++k) {
-        const float wide = (p.radius + radii[k] + AI::kPackGap) / p.ring;
-        const float apart = wide < p.share ? p.share : wide;
-        float d = p.bearing - raw[k];  // folded into (−π, π]
-        if (d > kPi) d = d - 2 * kPi;
-        if (d <= -kPi) d = d + 2 * kPi;
-        const float apartBy = d < 0 ? -d : d;
-        inside[k] = apartBy >= apart || k == self ? -1.0f : apart - apartBy;
-        aways[k] = d > 0 ? 1.0f : d < 0 ? -1.0f : 0.0f;
+        PairInside(p, raw[k], radii[k], inside[k], aways[k]);
+        if (k == self) inside[k] = -1.0f;
         if (inside[k] < 0) continue;
         const float push = aways[k] * inside[k] * 0.5f;
         tally.sum += push;
@@ -259,6 +267,7 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
     const std::vector<Hunter>& pack = Hunters();
     PackFrame& snap = Snapshot();
     const int n = static_cast<int>(pack.size());
+    if (n <= onePassPack) return PlaceInSmallPack(player, bearing);
     if (snap.ringOf != &player) {
         snap.ringOf = &player;
         snap.onRing.assign(snap.hunters.size(), 0.0f);
@@ -366,6 +375,44 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
         }
     }
     return bearing + std::clamp(shift, minusQuarter, quarter);
+}
+
+float AI::PlaceInSmallPack(const PlayerController& player, float bearing) const {
+    // What the ring's order and its windows find, from one pass over the pack in the order they
+    // joined: those outside a window are outside the angle too and push nothing, but a broken
+    // bearing (sorted past every window) pushes only when the window is the whole ring.
+    const PackFrame& snap = Snapshot();
+    const std::vector<Hunter>& pack = snap.hunters;
+    const int n = static_cast<int>(pack.size());
+    int self = packFrame_ == snap.frame ? packIndex_ : -1;
+    if (self >= n || (self >= 0 && pack[static_cast<size_t>(self)].mind != this)) self = -1;
+    int ringCount = 0;
+    float ringWidest = 0.0f;
+    for (const Hunter& h : pack)
+        if (h.prey == &player) {
+            ++ringCount;
+            ringWidest = std::max(ringWidest, h.radius);
+        }
+    const bool selfElsewhere = self >= 0 && pack[static_cast<size_t>(self)].prey != &player;
+    const int hunters = ringCount + (selfElsewhere ? 1 : 0);
+    const float ring = std::max(StandDistance(), radius);
+    const float share = 2 * kPi / static_cast<float>(std::max(hunters, 1));
+    const float widest = std::max(share, (radius + ringWidest + kPackGap) / ring) + kWindowSlack;
+    const bool brokenCount = widest >= kPi;
+    const int earlierBefore = self < 0 ? n : self;
+    const Placing placing{bearing, radius, ring, share};
+    float shift = 0;
+    for (int i = 0; i < n; ++i) {
+        const Hunter& h = pack[static_cast<size_t>(i)];
+        if (h.prey != &player || i == self) continue;
+        if (std::isnan(h.bearing) && !brokenCount) continue;
+        float inside = 0, away = 0;
+        PairInside(placing, h.bearing, h.radius, inside, away);
+        if (inside < 0) continue;
+        if (away == 0) away = i < earlierBefore ? -1.0f : 1.0f;
+        shift += away * inside * 0.5f;  // in the order they joined
+    }
+    return bearing + std::clamp(shift, -kPi / 2, kPi / 2);
 }
 
 void AI::Walk(Vec3 dir, float step, float left) {

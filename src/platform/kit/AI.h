@@ -67,6 +67,10 @@ public:
     // The living minds hunting now, in the order they joined; valid until the next Step.
     static const std::vector<engine::Ref<AI>>& Pack();
     static void ResetForNewProcess();
+    // The largest pack placed round the ring from one pass over it in the order they joined
+    // (the same placements as the ring's sorted order gives, cheaper for a few); 0 places
+    // every pack by the ring's order, for tests that compare the two.
+    static inline int onePassPack = 16;
 
     void Start() override;
     void OnEnable() override;
@@ -85,6 +89,8 @@ private:
     static const std::vector<Hunter>& Hunters();
     // Bearing (radians, around the vertical, 0 along +Z) this zombie should take around the player.
     float PlaceOnRing(const PlayerController& player, float bearing) const;
+    // The same for a pack of at most onePassPack, without the ring's order.
+    float PlaceInSmallPack(const PlayerController& player, float bearing) const;
     // One step along unit `dir` toward its place `left` away; blocked, it goes round what holds it.
     void Walk(engine::Vec3 dir, float step, float left);
     void BeginRound(float left);

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Physics.h"
 #include "support/KitFixture.h"
@@ -201,6 +203,54 @@ INSTANTIATE_TEST_SUITE_P(
                       PackStart{"SixInSingleFile", {{0, 0, 8}, {0, 0, 10}, {0, 0, 12}, {0, 0, 14}, {0, 0, 16}, {0, 0, 18}}},
                       PackStart{"ThreeFromOneSpot", {{6, 0, 6}, {6.01f, 0, 6}, {6, 0, 6.01f}}},
                       PackStart{"TwoFacingEachOtherAcrossThePlayer", {{0, 0, 8}, {0, 0, -8}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A pack of sixteen or fewer is placed from one pass over it: played again
+// with every pack placed by the ring's sorted order, each zombie stands on
+// the same bits every frame (a pack bunched on one spot ties bearings; one
+// joining every few frames grows it from one to sixteen).
+class OnePassPack : public ::testing::TestWithParam<PackStart> {};
+
+TEST_P(OnePassPack, PlacesThePackAsTheRingsOrderDoes) {
+    const auto play = [](const std::vector<Vec3>& feet) {
+        engine::ProcessState::ResetAll();
+        kitfix::Block("Ground", {0, -0.5f, 0}, {100, 1, 100});
+        kit::PlayerController* player = kitfix::Player({0, 1, 0});
+        player->hitPoints = 1e6f;
+        std::vector<SceneObject*> pack;
+        std::vector<float> steps;
+        for (int frame = 0; frame < 60 * 8; ++frame) {
+            if (frame % 6 == 0 && pack.size() < feet.size()) pack.push_back(kitfix::Npc(feet[pack.size()]));
+            Engine::Step();
+            for (const SceneObject* o : pack) {
+                const Vec3 at = o->GetPosition();
+                steps.insert(steps.end(), {at.x, at.z});
+            }
+        }
+        return steps;
+    };
+    const std::vector<float> onePass = play(GetParam().feet);
+    kit::AI::onePassPack = 0;
+    const std::vector<float> ringOrder = play(GetParam().feet);
+    kit::AI::onePassPack = 16;
+    ASSERT_EQ(onePass.size(), ringOrder.size());
+    EXPECT_EQ(0, std::memcmp(onePass.data(), ringOrder.data(), onePass.size() * sizeof(float)));
+}
+
+std::vector<Vec3> Around(int count, float from, float turn) {
+    std::vector<Vec3> feet;
+    for (int i = 0; i < count; ++i) {
+        const float a = turn * float(i);
+        feet.push_back({from * std::sin(a), 0, from * std::cos(a) + 0.01f * float(i % 3)});
+    }
+    return feet;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AI, OnePassPack,
+    ::testing::Values(PackStart{"SixteenRoundThePlayer", Around(16, 9, 0.7f)},
+                      PackStart{"SixteenFromOneSide", Around(16, 12, 0.05f)},
+                      PackStart{"FiveOnOneSpot", {{6, 0, 6}, {6, 0, 6}, {6.01f, 0, 6}, {6, 0, 6}, {6, 0, 6.01f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NpcHealth, KillingHitSetsExactlyZeroRunsTheKillStepThenDies) {

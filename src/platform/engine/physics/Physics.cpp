@@ -203,7 +203,10 @@ void Physics::RaycastBundle(const Vec3* origins, int count, Vec3 direction, floa
     const Vec3 dir = direction.Normalized();
     if (dir.Length() < 0.5f || !(maxDistance >= 0)) return;
     PhysicsRegistry& r = PhysicsRegistry::Get();
-    std::optional<engine::RayHit> hits[PhysicsWorld::kMaxBundle];
+    // Kept between calls (the world sets each of the first `count` afresh): a walker casts
+    // bundles by the hundred thousand, and making eight empty answers each time was a tenth
+    // of this function.
+    static std::optional<engine::RayHit> hits[PhysicsWorld::kMaxBundle];
     r.world->RayCastBundle(origins, count, dir, maxDistance, hits);
     for (int i = 0; i < count; ++i) {
         if (!hits[i]) continue;

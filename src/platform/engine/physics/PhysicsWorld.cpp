@@ -85,6 +85,34 @@ protected:
     void solveConstraints(btContactSolverInfo& info) override {
         if (!quiet_) btDiscreteDynamicsWorld::solveConstraints(info);
     }
+    // Only an awake body's box can have moved: every static collider sleeps from the moment it
+    // joins the world (Bullet puts it to sleep and nothing here wakes one), and the world is told
+    // not to refresh every box each substep. So the moving bodies are looked at alone, the awake
+    // ones taken in the order the world holds its colliders, as Bullet's pass over them all does.
+    void updateAabbs() override {
+        if (getForceUpdateAllAabbs()) {
+            btDiscreteDynamicsWorld::updateAabbs();
+            for (int i = 0; i < m_collisionObjects.size(); ++i)
+                refreshed->push_back(m_collisionObjects[i]->getUserIndex());
+            return;
+        }
+        awake_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->isActive()) awake_.push_back(m_nonStaticRigidBodies[i]);
+        std::sort(awake_.begin(), awake_.end(), [](const btRigidBody* a, const btRigidBody* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        for (btRigidBody* body : awake_) {
+            updateSingleAabb(body);
+            refreshed->push_back(body->getUserIndex());
+        }
+    }
+
+public:
+    // Where the user index of each collider whose broadphase box was refreshed goes.
+    std::vector<int>* refreshed = nullptr;
+
+protected:
     void saveKinematicState(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -114,6 +142,29 @@ private:
         return true;
     }
     bool quiet_ = false;
+    std::vector<btRigidBody*> awake_;
+};
+
+// Bullet's dispatcher, but a pair whose two bodies both sleep (a corpse on the ground) is
+// passed over at once, as Bullet's near callback passes it over after asking the dispatcher:
+// most pairs each substep are those.
+class AwakePairsDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        if (info.m_deterministicOverlappingPairs || getNearCallback() != &btCollisionDispatcher::defaultNearCallback)
+            return btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        btBroadphasePairArray& all = pairs->getOverlappingPairArray();
+        for (int i = 0; i < all.size(); ++i) {
+            btBroadphasePair& pair = all[i];
+            if (!static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)->isActive() &&
+                !static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)->isActive())
+                continue;
+            btCollisionDispatcher::defaultNearCallback(pair, *this, info);
+        }
+    }
 };
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -172,6 +223,9 @@ bool RaySphere(const btVector3& o, const btVector3& d, float r, float& t, btVect
 }
 
 bool RayBox(const btVector3& o, const btVector3& d, const btVector3& h, float& t, btVector3& normal) {
+    // Starting strictly inside (a walker's probe from within its own body), every face lies
+    // behind on one side and ahead on the other: RayEntersBox finds no face to enter by.
+    if (std::fabs(o.x()) < h.x() && std::fabs(o.y()) < h.y() && std::fabs(o.z()) < h.z()) return false;
     int axis = -1;
     float side = 0.0f;
     if (!RayEntersBox({o.x(), o.y(), o.z()}, {d.x(), d.y(), d.z()}, {h.x(), h.y(), h.z()}, t, axis, side)) return false;
@@ -205,21 +259,29 @@ bool BoxesMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo,
            alo.z() <= bhi.z() && blo.z() <= ahi.z();
 }
 
-// The loose boxes below: colliders that only answer queries (see
-// PhysicsSettings::queryOnlyKinematics), each with its bounding box, filed in
-// square cells over the ground. The cells are hashed into buckets, so the
-// grid needs no bounds; a box that moves within its cells only has its box
-// written, one that crosses into others is filed again, so the grid is always
-// up to date and a query never waits for it to be rebuilt.
+// Boxes filed in square cells over the ground: the loose boxes (colliders that
+// only answer queries, see PhysicsSettings::queryOnlyKinematics) with their
+// bounding boxes, and beside them Bullet's solids with their broadphase
+// boxes. The cells are hashed into buckets, so the grid needs no bounds; a
+// box that moves within its cells only has its box written, one that crosses
+// into others is filed again, so the grid is always up to date and a query
+// never waits for it to be rebuilt.
 class LooseBoxes {
 public:
+    // Cells `cell` metres square (two hit boxes side by side, by default); a box over more
+    // cells than `cellsPerBox` is tried by every query instead.
+    explicit LooseBoxes(float cell = 1.0f, long cellsPerBox = 16)
+        : cell_(cell), inverseCell_(1.0f / cell), maxCellsPerBox_(cellsPerBox) {}
+
     int Add(int slot, const btVector3& lo, const btVector3& hi) {
         boxes_.push_back({lo, hi, slot});
         const int at = static_cast<int>(boxes_.size()) - 1;
-        if (boxes_.size() * 2 > buckets_.size())
+        if (boxes_.size() * 2 > buckets_.size()) {
             Refile();
-        else
+        } else {
             File(at);
+            if (entries_.size() > buckets_.size()) Refile();  // large boxes fill many cells each
+        }
         Grow(lo, hi);
         return at;
     }
@@ -260,6 +322,15 @@ public:
         for (const Box& b : boxes_) Grow(b.lo, b.hi);
     }
 
+    // Calls f(slot, lo, hi) for every box, in their order.
+    template <class F>
+    void Every(F&& f) const {
+        for (const Box& b : boxes_) f(b.slot, b.lo, b.hi);
+    }
+
+    // Whether [lo, hi] meets the box round every box: when not, it meets none of them.
+    bool Near(const btVector3& lo, const btVector3& hi) const { return BoxesMeet(lo, hi, allLo_, allHi_); }
+
     // Calls f(slot) once for every box that meets [lo, hi].
     template <class F>
     void Meeting(const btVector3& lo, const btVector3& hi, F&& f) {
@@ -283,6 +354,13 @@ public:
     // [0, maxT] along unit `dir` may pass through, and maybe a few more.
     template <class F>
     void OnRay(const btVector3& origin, const btVector3& dir, const btVector3& inverse, float maxT, F&& f) {
+        OnRay(origin, dir, inverse, maxT, f, [] { return std::numeric_limits<float>::infinity(); });
+    }
+    // The same, but the walk along the cells stops at the first entered farther than cut()
+    // says (the caller's nearest hit so far, with room): a box the ray meets nearer has its
+    // cell entered nearer.
+    template <class F, class Cut>
+    void OnRay(const btVector3& origin, const btVector3& dir, const btVector3& inverse, float maxT, F&& f, Cut&& cut) {
         if (boxes_.empty()) return;
         // Only the part of the ray inside the boxes' reach is walked.
         float t0 = 0.0f, t1 = maxT;
@@ -319,9 +397,9 @@ public:
         for (int box : big_) offer(box);
         // The cells the ray's shadow on the ground crosses, in order (a
         // vertical ray stays in one), from where it enters the reach to where it leaves.
-        const float x = (origin.x() + dir.x() * t0) / kCell, z = (origin.z() + dir.z() * t0) / kCell;
-        int cx = Cell(x * kCell), cz = Cell(z * kCell);
-        const float dx = dir.x() / kCell, dz = dir.z() / kCell;
+        const float x = (origin.x() + dir.x() * t0) / cell_, z = (origin.z() + dir.z() * t0) / cell_;
+        int cx = Cell(x * cell_), cz = Cell(z * cell_);
+        const float dx = dir.x() / cell_, dz = dir.z() / cell_;
         const int stepX = dx > 0 ? 1 : -1, stepZ = dz > 0 ? 1 : -1;
         constexpr float kNever = std::numeric_limits<float>::infinity();
         float nextX = dx != 0 ? t0 + (static_cast<float>(cx + (dx > 0)) - x) / dx : kNever;
@@ -329,26 +407,28 @@ public:
         const float everyX = dx != 0 ? std::fabs(1.0f / dx) : kNever, everyZ = dz != 0 ? std::fabs(1.0f / dz) : kNever;
         for (;;) {
             Visit(cx, cz, offer);
+            float entry;
             if (nextX < nextZ) {
                 if (nextX > t1) break;
+                entry = nextX;
                 cx += stepX;
                 nextX += everyX;
             } else {
                 if (nextZ > t1) break;
+                entry = nextZ;
                 cz += stepZ;
                 nextZ += everyZ;
             }
+            if (entry > cut()) break;
         }
     }
 
 private:
-    static constexpr float kCell = 1.0f;          // metres: two hit boxes side by side
     static constexpr std::size_t kGridFrom = 24;  // fewer boxes: one pass over all is cheaper
-    static constexpr int kMaxCellsPerBox = 16;    // a larger box is tried by every query
     static constexpr float kRayPad = kSlabPad;
     static constexpr long kShortRayCells = 4;
-    static int Cell(float v) {
-        const float c = std::clamp(v * (1.0f / kCell), -1.0e6f, 1.0e6f);
+    int Cell(float v) const {
+        const float c = std::clamp(v * inverseCell_, -1.0e6f, 1.0e6f);
         const int i = static_cast<int>(c);
         return i - (c < static_cast<float>(i));  // floor
     }
@@ -395,7 +475,7 @@ private:
         b.x1 = Cell(b.hi.x());
         b.z0 = Cell(b.lo.z());
         b.z1 = Cell(b.hi.z());
-        b.big = (static_cast<long>(b.x1) - b.x0 + 1) * (static_cast<long>(b.z1) - b.z0 + 1) > kMaxCellsPerBox;
+        b.big = (static_cast<long>(b.x1) - b.x0 + 1) * (static_cast<long>(b.z1) - b.z0 + 1) > maxCellsPerBox_;
         if (b.big) {
             big_.push_back(at);
             return;
@@ -435,10 +515,10 @@ private:
                 }
             }
     }
-    // More buckets for more boxes; the reach starts again from the boxes as they are.
+    // More buckets for more boxes, or for the cells they fill; the reach starts again from the boxes as they are.
     void Refile() {
         std::size_t count = 64;
-        while (count < boxes_.size() * 4) count *= 2;
+        while (count < boxes_.size() * 4 || count < entries_.size() * 2) count *= 2;
         buckets_.assign(count, -1);
         entries_.clear();
         entries_.reserve(boxes_.size() * 8);
@@ -457,6 +537,8 @@ private:
         allHi_.setMax(hi);
     }
 
+    float cell_, inverseCell_;
+    long maxCellsPerBox_;
     std::vector<Box> boxes_;
     std::vector<int> buckets_;  // each bucket's first entry, or -1
     std::vector<Entry> entries_;
@@ -512,6 +594,7 @@ struct PhysicsWorld::Impl {
         bool inBullet = false;  // in Bullet's world (always, when inWorld, unless queryOnly)
         bool queryOnly = false; // kept out of Bullet while nothing it may touch is near
         int loose = -1;         // its place among the loose boxes, while queryOnly and inWorld
+        int solid = -1;         // its place among the solids, while in Bullet and neither a trigger nor queryOnly
         int uid = 0;            // its broadphase id, kept for its next time in Bullet
         int bulletPlace = -1;   // in looseInBullet, while a loose box is in Bullet
         btVector3 ballCentre;   // the shape's bounding ball in its own frame
@@ -649,18 +732,6 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    // The leaves of a gather: every collider but triggers.
-    struct GatherCollector : btDbvt::ICollide {
-        const Impl* impl = nullptr;
-        std::vector<const btDbvtNode*>* leaves = nullptr;
-        void Process(const btDbvtNode* leaf) override {
-            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            const Slot& s = impl->slots[obj->getUserIndex()];
-            if (!s.isTrigger && !s.queryOnly) leaves->push_back(leaf);
-        }
-    };
-
     struct OverlapCollector : btDbvt::ICollide {
         const Impl* impl = nullptr;
         btVector3 center;
@@ -706,7 +777,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsSettings settings;
     btDefaultCollisionConfiguration& config = SharedCollisionConfiguration();
-    btCollisionDispatcher dispatcher{&config};
+    AwakePairsDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     RestingAwareWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -721,6 +792,8 @@ struct PhysicsWorld::Impl {
     int dynamicInWorld = 0;               // none: nothing can sleep, nothing to wake
     std::vector<ContactPair> touching;  // sorted; as of the last substep
     std::vector<ContactPair> scratch;
+    std::vector<ContactPair> lastScratch;  // the last substep's touching pairs, in the manifolds' order
+    bool touchingFromLast = true;          // touching is those pairs sorted, nothing taken out since
     std::vector<ContactPair> begins;
     // Queries reuse these so a steady ray cast allocates nothing.
     mutable btAlignedObjectArray<const btDbvtNode*> stack;
@@ -732,8 +805,20 @@ struct PhysicsWorld::Impl {
     // Counts every change a query could see; a gather holds while it stands still.
     std::uint64_t changes = 0;
     LooseBoxes loose;
+    // Every collider in Bullet's broadphase but triggers and loose boxes, filed by its leaf's
+    // box as the last refresh left it (a leaf's box only grows at a refresh: Bullet moving it
+    // to its tree of resting leaves shrinks it to the collider's own), so the cells round a
+    // gather's box hold every leaf whose box meets it. Cells of 4 m: a walker's gather meets
+    // one to four, a ray's shadow crosses few; a large building fills many.
+    LooseBoxes solids{4.0f, 256};
+    std::vector<int> solidsRefreshed;  // whose leaves were refreshed since the solids were filed again
     std::vector<int> looseInBullet;  // loose boxes a dynamic body is near: in Bullet too
     std::vector<int> wanted;
+    struct Reach {
+        btVector3 lo, hi;  // the box a dynamic body may reach over the step
+        int slot;
+    };
+    std::vector<Reach> reaches;
     std::uint32_t stamp = 0;
     mutable std::vector<int> bundleLoose;
     // A loose box a gather met, with its bounds as they were then (and are, while the gather holds).
@@ -749,7 +834,6 @@ struct PhysicsWorld::Impl {
         bool valid = false;
     };
     Gather gathers[PhysicsWorld::kGatherSlots];
-    GatherCollector gatherer;
 
     // The gather that holds every leaf a query inside `volume` could meet, if one does.
     const Gather* GatheredFor(const btDbvtVolume& volume, int skipGroup, QueryTriggers triggers) {
@@ -770,6 +854,7 @@ struct PhysicsWorld::Impl {
         world.getSolverInfo().m_leastSquaresResidualThreshold = kSolverSettled;
         // Static colliders only move through SetPose, which refreshes their box itself.
         world.setForceUpdateAllAabbs(false);
+        world.refreshed = &solidsRefreshed;
         filter.impl = this;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         ray.impl = this;
@@ -780,7 +865,6 @@ struct PhysicsWorld::Impl {
         bundleLeaves.reserve(256);
         bundleLoose.reserve(256);
         overlap.impl = this;
-        gatherer.impl = this;
         for (Gather& g : gathers) {
             g.leaves.reserve(256);
             g.loose.reserve(256);
@@ -884,7 +968,32 @@ struct PhysicsWorld::Impl {
         world.updateSingleAabb(body);
         s.inWorld = true;
         s.inBullet = true;
+        if (!s.isTrigger) {
+            const btDbvtVolume& box = LeafOf(s)->volume;
+            s.solid = solids.Add(body->getUserIndex(), box.Mins(), box.Maxs());
+        }
         WakeAround(s);
+    }
+
+    static const btDbvtNode* LeafOf(const Slot& s) {
+        return static_cast<const btDbvtProxy*>(s.body->getBroadphaseHandle())->leaf;
+    }
+
+    // Files the solids whose leaves were refreshed again by their leaves' boxes.
+    void FileSolids() {
+        for (int index : solidsRefreshed) {
+            const Slot& s = slots[static_cast<std::size_t>(index)];
+            if (s.solid < 0) continue;
+            const btDbvtVolume& box = LeafOf(s)->volume;
+            solids.Move(s.solid, box.Mins(), box.Maxs());
+        }
+        solidsRefreshed.clear();
+    }
+
+    // A leaf's box refreshed by Bullet's broadphase, and noted for the solids.
+    void RefreshLeaf(Slot& s) {
+        world.updateSingleAabb(s.body.get());
+        solidsRefreshed.push_back(s.body->getUserIndex());
     }
 
     void RemoveFromWorld(Slot& s) {
@@ -898,6 +1007,11 @@ struct PhysicsWorld::Impl {
             s.loose = -1;
             s.queryOnly = false;
         } else {
+            if (s.solid >= 0) {
+                const int moved = solids.Remove(s.solid);
+                if (moved >= 0) slots[static_cast<std::size_t>(moved)].solid = s.solid;
+                s.solid = -1;
+            }
             world.removeRigidBody(s.body.get());
             s.inBullet = false;
         }
@@ -949,13 +1063,39 @@ struct PhysicsWorld::Impl {
                 const float reach = d.ballRadius + body->getLinearVelocity().length() * t + fall + kLooseSlack +
                                     2 * gContactBreakingThreshold;
                 const btVector3 r(reach, reach, reach);
-                loose.Meeting(center - r, center + r, [&](int index) {
-                    Slot& b = slots[static_cast<std::size_t>(index)];
-                    if (b.stamp == stamp || !PairAllowed(b, d)) return;
-                    b.stamp = stamp;
-                    wanted.push_back(index);
-                });
+                if (!loose.Near(center - r, center + r)) continue;  // nothing loose comes near it
+                reaches.push_back({center - r, center + r, body->getUserIndex()});
             }
+            if (reaches.size() <= 2) {
+                for (const Reach& r : reaches)
+                    loose.Meeting(r.lo, r.hi, [&](int index) {
+                        Slot& b = slots[static_cast<std::size_t>(index)];
+                        if (b.stamp == stamp || !PairAllowed(b, slots[static_cast<std::size_t>(r.slot)])) return;
+                        b.stamp = stamp;
+                        wanted.push_back(index);
+                    });
+            } else {
+                // Many bodies near the living (corpses round the player's fight): each loose box
+                // looks at those whose reach starts along x within the widest reach of it.
+                std::sort(reaches.begin(), reaches.end(),
+                          [](const Reach& x, const Reach& y) { return x.lo.x() < y.lo.x(); });
+                float widest = 0;
+                for (const Reach& r : reaches) widest = std::max(widest, r.hi.x() - r.lo.x());
+                widest = widest * 1.001f + 1e-3f;
+                loose.Every([&](int index, const btVector3& lo, const btVector3& hi) {
+                    const Slot& b = slots[static_cast<std::size_t>(index)];
+                    auto r = std::lower_bound(reaches.begin(), reaches.end(), lo.x() - widest,
+                                              [](const Reach& x, float v) { return x.lo.x() < v; });
+                    for (; r != reaches.end() && r->lo.x() <= hi.x(); ++r) {
+                        if (!BoxesMeet(lo, hi, r->lo, r->hi)) continue;
+                        if (!PairAllowed(b, slots[static_cast<std::size_t>(r->slot)])) continue;
+                        wanted.push_back(index);
+                        break;
+                    }
+                });
+                for (int index : wanted) slots[static_cast<std::size_t>(index)].stamp = stamp;
+            }
+            reaches.clear();
         }
         for (std::size_t i = looseInBullet.size(); i-- > 0;) {
             Slot& b = slots[static_cast<std::size_t>(looseInBullet[i])];
@@ -970,7 +1110,7 @@ struct PhysicsWorld::Impl {
     // appearing inside it; wake every dynamic body near the change.
     void RefreshStaleBounds() {
         for (ColliderId id : staleBounds)
-            if (Slot* s = Find(id); s && s->inBullet) world.updateSingleAabb(s->body.get());
+            if (Slot* s = Find(id); s && s->inBullet) RefreshLeaf(*s);
         staleBounds.clear();
     }
 
@@ -1035,6 +1175,11 @@ struct PhysicsWorld::Impl {
             if (!touches) touches = std::binary_search(touching.begin(), touching.end(), pair);
             if (touches) scratch.push_back(pair);
         }
+        // The same pairs in the same order as the substep before (the manifolds stand as they
+        // were, as most do): what touches is what touched, and nothing begins.
+        if (touchingFromLast && scratch == lastScratch) return;
+        lastScratch.assign(scratch.begin(), scratch.end());
+        touchingFromLast = true;
         std::sort(scratch.begin(), scratch.end());
         scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
         std::set_difference(scratch.begin(), scratch.end(), touching.begin(), touching.end(),
@@ -1043,7 +1188,8 @@ struct PhysicsWorld::Impl {
     }
 
     void ForgetContactsOf(ColliderId id) {
-        std::erase_if(touching, [id](const ContactPair& p) { return p.a == id || p.b == id; });
+        if (std::erase_if(touching, [id](const ContactPair& p) { return p.a == id || p.b == id; }) > 0)
+            touchingFromLast = false;  // no longer what the last substep's pairs made it
     }
 
     bool SetPair(Slot& a, Slot& b, bool ignore) {
@@ -1209,7 +1355,7 @@ bool PhysicsWorld::SetPose(ColliderId id, Vec3 position, Quat rotation, Bounds b
     if (s->inWorld && atStep) {
         if (s->inBullet) w.staleBounds.push_back(id);
     } else if (s->inWorld) {
-        if (s->inBullet) w.world.updateSingleAabb(s->body.get());
+        if (s->inBullet) w.RefreshLeaf(*s);
         // Where it was and where it is now, in one look.
         btVector3 nowLo, nowHi;
         s->body->getAabb(nowLo, nowHi);
@@ -1369,6 +1515,17 @@ std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float m
         else
             for (const Impl::GatheredBox& b : g->loose)
                 if (onRay(b.lo, b.hi)) ray.ProcessIndex(b.index);
+    } else if (triggers == QueryTriggers::Ignore) {
+        // The solids whose cells the ray's shadow crosses: every leaf the walk of Bullet's trees
+        // would meet, and maybe a few more, which their shapes' own tests turn away.
+        // The loose boxes first, each walk along the cells stopping a little past the nearest
+        // hit so far (far more room than the rounding of a cell's entry).
+        w.FileSolids();
+        const auto cut = [&ray] {
+            return ray.hit ? ray.bestT + 0.01f + ray.bestT * 1e-4f : std::numeric_limits<float>::infinity();
+        };
+        w.loose.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); }, cut);
+        w.solids.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); }, cut);
     } else {
         for (const btDbvt& set : w.broadphase.m_sets)
             set.rayTestInternal(set.m_root, ray.origin, to, inverse, signs, maxDistance, zero, zero, w.stack, ray);
@@ -1511,8 +1668,12 @@ void PhysicsWorld::GatherForQueries(Vec3 lo, Vec3 hi, int slot) {
             if (BoxesMeet(b.lo, b.hi, box.Mins(), box.Maxs())) g.loose.push_back(b);
         return;
     }
-    w.gatherer.leaves = &g.leaves;
-    for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, g.box, w.stack, w.gatherer);
+    // Just the leaves the walk of Bullet's trees would give (their boxes meet the gather's), in another order.
+    w.FileSolids();
+    w.solids.Meeting(g.box.Mins(), g.box.Maxs(), [&w, &g](int index) {
+        const btDbvtNode* leaf = Impl::LeafOf(w.slots[static_cast<std::size_t>(index)]);
+        if (Intersect(leaf->volume, g.box)) g.leaves.push_back(leaf);
+    });
     w.loose.Meeting(g.box.Mins(), g.box.Maxs(), [&w, &g](int index) {
         const int at = w.slots[static_cast<std::size_t>(index)].loose;
         g.loose.push_back({w.loose.Lo(at), w.loose.Hi(at), index});
@@ -1579,6 +1740,7 @@ void PhysicsWorld::Step(float dt) {
     w.staleBounds.clear();
     std::sort(w.begins.begin(), w.begins.end());
     w.begins.erase(std::unique(w.begins.begin(), w.begins.end()), w.begins.end());
+    w.FileSolids();  // while the leaves the substeps refreshed are few
 }
 
 const std::vector<ContactPair>& PhysicsWorld::BeginContacts() const { return impl_->begins; }
