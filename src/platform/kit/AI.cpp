@@ -33,8 +33,15 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kWindowSlack = 1e-3f;
 // Metres round the player its pack's looks out from it are gathered over: more than any reach.
 constexpr float kAroundPlayer = 5.0f;
-// Where that gather is kept: each walker's own gather takes the other slot, so this one lasts the frame.
+// Where that gather is kept: each walker's own gather takes slot 0, so this one lasts the frame.
 constexpr int kPackGatherSlot = 1;
+// Metres round the player a gather for the whole crowd's walkers reaches, in a slot of its own:
+// a walker's gather inside it takes its few colliders from it, not from the whole world.
+constexpr float kAroundCrowd = 32.0f;
+constexpr int kCrowdGatherSlot = 2;
+// A walker's own gather lies inside the crowd's while it stands this much nearer the player than
+// the crowd's gather reaches: more than any step, two radii and the skin.
+constexpr float kWalkerGatherRoom = 2.0f;
 
 // A bearing as the ring's order sorts it: a broken one (not a number) last, so the order stays an order.
 float SortKey(float bearing) { return std::isnan(bearing) ? std::numeric_limits<float>::infinity() : bearing; }
@@ -95,14 +102,18 @@ float StaticReach(Vec3 from, Vec3 dir, float length, const engine::SceneObject* 
     // fewer colliders along the way than looks, every one a character's, none is solid and
     // the looks never run out.
     constexpr int kLooks = 4;
-    engine::Collider* along[kLooks - 1];
-    const int count = engine::Physics::CollidersAlong(from, dir, length, along, kLooks - 1);
+    // With every collider the looks could meet known (a few), each look tries only those.
+    constexpr int kKnownAlong = 8;
+    engine::Collider* along[kKnownAlong];
+    const int count = engine::Physics::CollidersAlong(from, dir, length, along, kKnownAlong);
     if (count < kLooks &&
         std::all_of(along, along + count, [](const engine::Collider* c) { return c->attachedBody() != nullptr; }))
         return length;
+    const bool known = count <= kKnownAlong;
     float travelled = 0;
     for (int pass = 0; pass < kLooks && travelled < length; ++pass) {
-        const auto hit = engine::Physics::Raycast(from, dir, length - travelled, ignore);
+        const auto hit = known ? engine::Physics::RaycastAmong(from, dir, length - travelled, ignore, along, count)
+                               : engine::Physics::Raycast(from, dir, length - travelled, ignore);
         if (!hit) return length;
         if (!hit->collider->attachedBody()) return travelled + hit->distance;
         // A character's body: look on from there, passing through the whole character.
@@ -535,6 +546,11 @@ void AI::Update() {
     const float place = PlaceOnRing(*player, bearing_);
     const Vec3 round{std::sin(place), 0, std::cos(place)};
     float out = std::max(StandDistance(), distance * 0.5f);
+    if (distance + kWalkerGatherRoom <= kAroundCrowd) {
+        const Vec3 at{centre.x, self->GetPosition().y + probeHeight, centre.z};
+        engine::Physics::GatherForQueries(at - Vec3{kAroundCrowd, 0.01f, kAroundCrowd},
+                                          at + Vec3{kAroundCrowd, 0.01f, kAroundCrowd}, kCrowdGatherSlot);
+    }
     if (out <= StandDistance()) {
         // A place behind a crate or in a wall the player stands against is never reached: it
         // comes in short of what stands there, no nearer than touching the player.

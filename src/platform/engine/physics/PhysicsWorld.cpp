@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -199,6 +200,9 @@ bool RayMeetsBox(const btVector3& o, const btVector3& inv, float maxT, const btV
 constexpr float kSlabPad = 0.01f;
 // A lone ray inside a gather tries each loose box it holds up to this many.
 constexpr std::size_t kRayGatheredBoxes = 16;
+// Metres across x up to which a gathered leaf is sorted for the gathers inside it; a wider one
+// (a long wall) is tried by each of them.
+constexpr float kSortedLeafWidth = 4.0f;
 
 bool BoxesMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo, const btVector3& bhi) {
     return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() &&
@@ -744,9 +748,34 @@ struct PhysicsWorld::Impl {
     struct Gather {
         std::vector<const btDbvtNode*> leaves;
         std::vector<GatheredBox> loose;  // what the loose boxes' grid gives for the box
+        // The same boxes by their low x, and the widest of them across x, made when a gather
+        // inside this one first asks: a walker's few are found without trying every one. So
+        // are the leaves no wider than kSortedLeafWidth; the wider ones (a long wall) apart.
+        std::vector<GatheredBox> byX;
+        float widestX = 0.0f;
+        std::vector<const btDbvtNode*> leavesByX, wideLeaves;
+        bool sorted = false;
         btDbvtVolume box;
         std::uint64_t at = 0;  // `changes` when it was made
         bool valid = false;
+
+        void SortByX() {
+            byX.assign(loose.begin(), loose.end());
+            std::sort(byX.begin(), byX.end(), [](const GatheredBox& a, const GatheredBox& b) {
+                return a.lo.x() < b.lo.x() || (a.lo.x() == b.lo.x() && a.index < b.index);
+            });
+            widestX = 0.0f;
+            for (const GatheredBox& b : byX) widestX = std::max(widestX, b.hi.x() - b.lo.x());
+            leavesByX.clear();
+            wideLeaves.clear();
+            for (const btDbvtNode* leaf : leaves)
+                (leaf->volume.Maxs().x() - leaf->volume.Mins().x() <= kSortedLeafWidth ? leavesByX : wideLeaves)
+                    .push_back(leaf);
+            std::sort(leavesByX.begin(), leavesByX.end(), [](const btDbvtNode* a, const btDbvtNode* b) {
+                return a->volume.Mins().x() < b->volume.Mins().x() || (a->volume.Mins().x() == b->volume.Mins().x() && std::less<>{}(a, b));
+            });
+            sorted = true;
+        }
     };
     Gather gathers[PhysicsWorld::kGatherSlots];
     GatherCollector gatherer;
@@ -784,6 +813,9 @@ struct PhysicsWorld::Impl {
         for (Gather& g : gathers) {
             g.leaves.reserve(256);
             g.loose.reserve(256);
+            g.byX.reserve(256);
+            g.leavesByX.reserve(256);
+            g.wideLeaves.reserve(64);
         }
     }
 
@@ -1305,17 +1337,24 @@ bool PhysicsWorld::IsCollisionIgnored(ColliderId a, ColliderId b) const {
 
 std::optional<RayHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance, int skipGroup,
                                             QueryTriggers triggers) const {
-    return CastOne(origin, direction, maxDistance, skipGroup, triggers, false);
+    return CastOne(origin, direction, maxDistance, skipGroup, triggers, CastAmong::World);
+}
+
+std::optional<RayHit> PhysicsWorld::RayCastAmong(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 const ColliderId* among, int count) const {
+    return CastOne(origin, direction, maxDistance, kNoGroup, QueryTriggers::Ignore, CastAmong::List, among,
+                   std::max(count, 0));
 }
 
 std::optional<RayHit> PhysicsWorld::RayCastWithinBundle(Vec3 origin, Vec3 direction, float maxDistance) const {
     const Impl::RayCollector& first = impl_->bundleRays[0];
     return CastOne(origin, direction, maxDistance, first.skipGroup,
-                   first.hitTriggers ? QueryTriggers::Collide : QueryTriggers::Ignore, true);
+                   first.hitTriggers ? QueryTriggers::Collide : QueryTriggers::Ignore, CastAmong::Bundle);
 }
 
 std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float maxDistance, int skipGroup,
-                                            QueryTriggers triggers, bool withinBundle) const {
+                                            QueryTriggers triggers, CastAmong among, const ColliderId* list,
+                                            int listCount) const {
     Impl& w = *impl_;
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) return std::nullopt;
     float len = direction.Length();
@@ -1351,7 +1390,12 @@ std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float m
         return BoxesMeet(boxLo, boxHi, lo - pad, hi + pad) &&
                RayMeetsBox(ray.origin, inverse, maxDistance, boxLo - pad, boxHi + pad);
     };
-    if (withinBundle) {
+    if (among == CastAmong::List) {
+        // The caller's list holds every collider the ray could meet: each is tried as the walk
+        // would try it (a leaf or a loose box it could not meet would be missed all the same).
+        for (int i = 0; i < listCount; ++i)
+            if (const Impl::Slot* s = w.Find(list[i]); s && s->inWorld) ray.ProcessIndex(static_cast<int>(list[i].index));
+    } else if (among == CastAmong::Bundle) {
         // The tree walk would find no leaf the bundle's walk did not: the same tests, fewer leaves.
         for (const btDbvtNode* leaf : w.bundleLeaves) ray.Process(leaf);
         for (int index : w.bundleLoose) {
@@ -1498,17 +1542,34 @@ void PhysicsWorld::GatherForQueries(Vec3 lo, Vec3 hi, int slot) {
     if (g.valid && g.at == w.changes && g.box.Contain(box)) return;  // already holds it
     g.leaves.clear();
     g.loose.clear();
+    g.sorted = false;
     g.box = box;
     g.at = w.changes;
     g.valid = true;
     // Inside another slot's gather (a walker inside the pack's, round the player), the tree's
-    // walk and the grid would give just those of its leaves and loose boxes that meet the box.
-    for (const Impl::Gather& wider : w.gathers) {
-        if (&wider == &g || !wider.valid || wider.at != w.changes || !wider.box.Contain(box)) continue;
-        for (const btDbvtNode* leaf : wider.leaves)
+    // walk and the grid would give just those of its leaves and loose boxes that meet the box
+    // (in another order, which no answer depends on).
+    Impl::Gather* within = nullptr;  // the one with the fewest loose boxes, if several hold it
+    for (Impl::Gather& wider : w.gathers)
+        if (&wider != &g && wider.valid && wider.at == w.changes && wider.box.Contain(box) &&
+            (!within || wider.loose.size() < within->loose.size()))
+            within = &wider;
+    if (within) {
+        Impl::Gather& wider = *within;
+        if (!wider.sorted) wider.SortByX();
+        for (const btDbvtNode* leaf : wider.wideLeaves)
             if (Intersect(leaf->volume, box)) g.leaves.push_back(leaf);
-        for (const Impl::GatheredBox& b : wider.loose)
-            if (BoxesMeet(b.lo, b.hi, box.Mins(), box.Maxs())) g.loose.push_back(b);
+        // A box that meets this one starts no farther left than the widest's width (and a
+        // rounding's room) before this one's left side.
+        auto leaf = std::lower_bound(wider.leavesByX.begin(), wider.leavesByX.end(),
+                                     box.Mins().x() - kSortedLeafWidth - kSlabPad,
+                                     [](const btDbvtNode* n, float x) { return n->volume.Mins().x() < x; });
+        for (; leaf != wider.leavesByX.end() && (*leaf)->volume.Mins().x() <= box.Maxs().x(); ++leaf)
+            if (Intersect((*leaf)->volume, box)) g.leaves.push_back(*leaf);
+        auto it = std::lower_bound(wider.byX.begin(), wider.byX.end(), box.Mins().x() - wider.widestX - kSlabPad,
+                                   [](const Impl::GatheredBox& b, float x) { return b.lo.x() < x; });
+        for (; it != wider.byX.end() && it->lo.x() <= box.Maxs().x(); ++it)
+            if (BoxesMeet(it->lo, it->hi, box.Mins(), box.Maxs())) g.loose.push_back(*it);
         return;
     }
     w.gatherer.leaves = &g.leaves;
