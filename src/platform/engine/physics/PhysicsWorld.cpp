@@ -759,6 +759,20 @@ struct PhysicsWorld::Impl {
         std::uint64_t at = 0;  // `changes` when it was made
         bool valid = false;
 
+        // Calls f(box) for every loose box it holds that may meet [lo, hi] (and maybe a few
+        // more): all of them while they are few, else those the x-sorted list puts there.
+        template <class F>
+        void LooseMeeting(const btVector3& lo, const btVector3& hi, F&& f) {
+            if (loose.size() <= kRayGatheredBoxes) {
+                for (const GatheredBox& b : loose) f(b);
+                return;
+            }
+            if (!sorted) SortByX();
+            auto it = std::lower_bound(byX.begin(), byX.end(), lo.x() - widestX - kSlabPad,
+                                       [](const GatheredBox& b, float x) { return b.lo.x() < x; });
+            for (; it != byX.end() && it->lo.x() <= hi.x(); ++it) f(*it);
+        }
+
         void SortByX() {
             byX.assign(loose.begin(), loose.end());
             std::sort(byX.begin(), byX.end(), [](const GatheredBox& a, const GatheredBox& b) {
@@ -781,7 +795,7 @@ struct PhysicsWorld::Impl {
     GatherCollector gatherer;
 
     // The gather that holds every leaf a query inside `volume` could meet, if one does.
-    const Gather* GatheredFor(const btDbvtVolume& volume, int skipGroup, QueryTriggers triggers) {
+    Gather* GatheredFor(const btDbvtVolume& volume, int skipGroup, QueryTriggers triggers) {
         if (skipGroup != kNoGroup || triggers != QueryTriggers::Ignore) return nullptr;
         for (Gather& g : gathers)
             if (g.valid && g.at == changes && g.box.Contain(volume)) return &g;
@@ -1393,8 +1407,17 @@ std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float m
     if (among == CastAmong::List) {
         // The caller's list holds every collider the ray could meet: each is tried as the walk
         // would try it (a leaf or a loose box it could not meet would be missed all the same).
-        for (int i = 0; i < listCount; ++i)
-            if (const Impl::Slot* s = w.Find(list[i]); s && s->inWorld) ray.ProcessIndex(static_cast<int>(list[i].index));
+        for (int i = 0; i < listCount; ++i) {
+            const Impl::Slot* s = w.Find(list[i]);
+            if (!s || !s->inWorld) continue;
+            // Its box as the grid or the broadphase holds it: the ray that misses it misses the shape.
+            if (s->queryOnly) {
+                if (!onRay(w.loose.Lo(s->loose), w.loose.Hi(s->loose))) continue;
+            } else if (const btBroadphaseProxy* proxy = s->body->getBroadphaseHandle()) {
+                if (!onRay(proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+            }
+            ray.ProcessIndex(static_cast<int>(list[i].index));
+        }
     } else if (among == CastAmong::Bundle) {
         // The tree walk would find no leaf the bundle's walk did not: the same tests, fewer leaves.
         for (const btDbvtNode* leaf : w.bundleLeaves) ray.Process(leaf);
@@ -1402,17 +1425,15 @@ std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float m
             const int at = w.slots[static_cast<std::size_t>(index)].loose;
             if (onRay(w.loose.Lo(at), w.loose.Hi(at))) ray.ProcessIndex(index);
         }
-    } else if (const Impl::Gather* g = w.GatheredFor(span, skipGroup, triggers)) {
+    } else if (Impl::Gather* g = w.GatheredFor(span, skipGroup, triggers)) {
         // Every leaf the ray could meet has a box that meets the box round the ray, and so has
         // every loose box it could meet; past a few of those, the grid's walk along the ray is
         // cheaper than trying each.
         for (const btDbvtNode* leaf : g->leaves)
             if (Intersect(leaf->volume, span)) ray.Process(leaf);
-        if (g->loose.size() > kRayGatheredBoxes)
-            w.loose.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); });
-        else
-            for (const Impl::GatheredBox& b : g->loose)
-                if (onRay(b.lo, b.hi)) ray.ProcessIndex(b.index);
+        g->LooseMeeting(lo - pad, hi + pad, [&](const Impl::GatheredBox& b) {
+            if (onRay(b.lo, b.hi)) ray.ProcessIndex(b.index);
+        });
     } else {
         for (const btDbvt& set : w.broadphase.m_sets)
             set.rayTestInternal(set.m_root, ray.origin, to, inverse, signs, maxDistance, zero, zero, w.stack, ray);
@@ -1466,13 +1487,14 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
     // meets no leaf outside it either.
     const btVector3 slack(kBundleSlack, kBundleSlack, kBundleSlack);
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo - slack, hi + slack);
-    if (const Impl::Gather* g = w.GatheredFor(volume, skipGroup, triggers)) {
+    if (Impl::Gather* g = w.GatheredFor(volume, skipGroup, triggers)) {
         // The walk would meet just those gathered leaves whose box meets the bundle's, the grid
         // just those gathered loose boxes.
         for (const btDbvtNode* leaf : g->leaves)
             if (Intersect(leaf->volume, volume)) w.bundle.Process(leaf);
-        for (const Impl::GatheredBox& b : g->loose)
+        g->LooseMeeting(volume.Mins(), volume.Maxs(), [&w, &volume](const Impl::GatheredBox& b) {
             if (BoxesMeet(b.lo, b.hi, volume.Mins(), volume.Maxs())) w.bundle.ProcessLoose(b.index, b.lo, b.hi);
+        });
     } else {
         for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, w.bundle);
         w.loose.Meeting(volume.Mins(), volume.Maxs(), [&w](int index) {
@@ -1509,7 +1531,7 @@ int PhysicsWorld::CollidersAlong(Vec3 origin, Vec3 direction, float maxDistance,
     lo -= pad;
     hi += pad;
     const btDbvtVolume span = btDbvtVolume::FromMM(lo, hi);
-    const Impl::Gather* g = w.GatheredFor(span, kNoGroup, QueryTriggers::Ignore);
+    Impl::Gather* g = w.GatheredFor(span, kNoGroup, QueryTriggers::Ignore);
     if (!g) return most + 1;
     int count = 0;
     const auto take = [&](int index) {
@@ -1522,15 +1544,11 @@ int PhysicsWorld::CollidersAlong(Vec3 origin, Vec3 direction, float maxDistance,
         take(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
         if (count > most) return count;
     }
-    if (g->loose.size() > kRayGatheredBoxes) {
-        w.loose.OnRay(from, dir, inverse, maxDistance, [&](int index) { take(index); });
-        return std::min(count, most + 1);
-    }
-    for (const Impl::GatheredBox& b : g->loose) {
-        if (!BoxesMeet(b.lo, b.hi, lo, hi) || !RayMeetsBox(from, inverse, maxDistance, b.lo - pad, b.hi + pad)) continue;
-        take(b.index);
-        if (count > most) return count;
-    }
+    g->LooseMeeting(lo, hi, [&](const Impl::GatheredBox& b) {
+        if (count <= most && BoxesMeet(b.lo, b.hi, lo, hi) &&
+            RayMeetsBox(from, inverse, maxDistance, b.lo - pad, b.hi + pad))
+            take(b.index);
+    });
     return count;
 }
 
