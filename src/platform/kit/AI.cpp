@@ -42,6 +42,8 @@ constexpr int kCrowdGatherSlot = 2;
 // A walker's own gather lies inside the crowd's while it stands this much nearer the player than
 // the crowd's gather reaches: more than any step, two radii and the skin.
 constexpr float kWalkerGatherRoom = 2.0f;
+// Hunters from which the crowd's gather pays for itself (a small pack's walkers gather alone).
+constexpr std::size_t kCrowdGatherFrom = 24;
 
 // A bearing as the ring's order sorts it: a broken one (not a number) last, so the order stays an order.
 float SortKey(float bearing) { return std::isnan(bearing) ? std::numeric_limits<float>::infinity() : bearing; }
@@ -146,6 +148,7 @@ constexpr std::size_t kSureFrom = 64;
 void TellKindsApart(PackFrame& snap) {
     const std::size_t m = snap.ringOrder.size();
     snap.ringKinds.clear();
+    if (m < kSureFrom) return;  // no window holds enough for the sums to be asked
     snap.ringKind.assign(m, 0);
     for (std::size_t k = 0; k < m; ++k) {
         const float raw = snap.ringRaw[k];
@@ -339,6 +342,8 @@ Vec3 Turned(Vec3 dir, float radians) {
 
 const std::vector<engine::Ref<AI>>& AI::Pack() { return Members(); }
 void AI::ResetForNewProcess() {
+    ringSums = true;
+    ringSumsSettled = 0;
     Members().clear();
     Snapshot() = {};
     Entries().clear();
@@ -472,9 +477,11 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
     }
     // A crowded window (hundreds on the ring): first the pushes' sum from the running sums,
     // which settles most placements there at a quarter turn without the pair arithmetic.
-    if (looked >= kSureFrom)
-        if (const int sure = SureQuarter(snap, {bearing, radius, ring, share}, selfPlace, widest))
+    if (ringSums && looked >= kSureFrom)
+        if (const int sure = SureQuarter(snap, {bearing, radius, ring, share}, selfPlace, widest)) {
+            ++ringSumsSettled;
             return bearing + (sure > 0 ? quarter : minusQuarter);
+        }
     PushTally tally;
     for (int r = 0; r < rangeCount; ++r)
         PairArithmetic({bearing, radius, ring, share}, snap.ringRaw.data(), snap.ringRadii.data(), ranges[r][0],
@@ -673,7 +680,7 @@ void AI::Update() {
     const float place = PlaceOnRing(*player, bearing_);
     const Vec3 round{std::sin(place), 0, std::cos(place)};
     float out = std::max(StandDistance(), distance * 0.5f);
-    if (distance + kWalkerGatherRoom <= kAroundCrowd) {
+    if (Members().size() >= kCrowdGatherFrom && distance + kWalkerGatherRoom <= kAroundCrowd) {
         const Vec3 at{centre.x, self->GetPosition().y + probeHeight, centre.z};
         engine::Physics::GatherForQueries(at - Vec3{kAroundCrowd, 0.01f, kAroundCrowd},
                                           at + Vec3{kAroundCrowd, 0.01f, kAroundCrowd}, kCrowdGatherSlot);
