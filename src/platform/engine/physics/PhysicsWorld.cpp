@@ -794,6 +794,24 @@ struct PhysicsWorld::Impl {
     Gather gathers[PhysicsWorld::kGatherSlots];
     GatherCollector gatherer;
 
+    // The lone ray's collector tried against a caller's list that holds every collider the ray
+    // could meet: each as the walk would try it (a leaf or a loose box it could not meet would be
+    // missed all the same). Kept out of the cast itself, whose tree walk it would crowd.
+    template <class OnRay>
+    [[gnu::noinline]] void TryListed(const ColliderId* list, int count, const OnRay& onRay) {
+        for (int i = 0; i < count; ++i) {
+            const Slot* s = Find(list[i]);
+            if (!s || !s->inWorld) continue;
+            // Its box as the grid or the broadphase holds it: the ray that misses it misses the shape.
+            if (s->queryOnly) {
+                if (!onRay(loose.Lo(s->loose), loose.Hi(s->loose))) continue;
+            } else if (const btBroadphaseProxy* proxy = s->body->getBroadphaseHandle()) {
+                if (!onRay(proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+            }
+            ray.ProcessIndex(static_cast<int>(list[i].index));
+        }
+    }
+
     // The gather that holds every leaf a query inside `volume` could meet, if one does.
     Gather* GatheredFor(const btDbvtVolume& volume, int skipGroup, QueryTriggers triggers) {
         if (skipGroup != kNoGroup || triggers != QueryTriggers::Ignore) return nullptr;
@@ -1405,19 +1423,7 @@ std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float m
                RayMeetsBox(ray.origin, inverse, maxDistance, boxLo - pad, boxHi + pad);
     };
     if (among == CastAmong::List) {
-        // The caller's list holds every collider the ray could meet: each is tried as the walk
-        // would try it (a leaf or a loose box it could not meet would be missed all the same).
-        for (int i = 0; i < listCount; ++i) {
-            const Impl::Slot* s = w.Find(list[i]);
-            if (!s || !s->inWorld) continue;
-            // Its box as the grid or the broadphase holds it: the ray that misses it misses the shape.
-            if (s->queryOnly) {
-                if (!onRay(w.loose.Lo(s->loose), w.loose.Hi(s->loose))) continue;
-            } else if (const btBroadphaseProxy* proxy = s->body->getBroadphaseHandle()) {
-                if (!onRay(proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-            }
-            ray.ProcessIndex(static_cast<int>(list[i].index));
-        }
+        w.TryListed(list, listCount, onRay);
     } else if (among == CastAmong::Bundle) {
         // The tree walk would find no leaf the bundle's walk did not: the same tests, fewer leaves.
         for (const btDbvtNode* leaf : w.bundleLeaves) ray.Process(leaf);
