@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Debug.h"
@@ -396,6 +398,96 @@ TEST(PhysicsWorld, CollidersAlongARayHoldEveryOneItsCastsMeet) {
     }
     EXPECT_EQ(world.CollidersAlong({kNaN, 0, 0}, dir, 10, out, 3), 4) << "a broken ray";
     EXPECT_EQ(world.CollidersAlong(from, {0, 0, 0}, 10, out, 3), 4) << "no way along";
+}
+
+// A settled crowd's queries: sixty hit boxes that only answer queries, pillars, a wall longer
+// than any sorted leaf, a trigger. Each ray (and a walker's bundle of three round it) answered
+// with no gather, then from a gather round the whole crowd, from a walker's gather inside it and
+// from the pack's: the same bits. Inside the crowd's gather, CollidersAlong names every collider
+// a ray meets, and the ray tried against just those (RayCastAmong) is the ray.
+TEST(PhysicsWorld, ACrowdsGathersAnswerAsTheWorldDoes) {
+    PhysicsWorld world;
+    for (int k = 0; k < 60; ++k)
+        world.AddCollider(With(Box({-5.0f + 1.3f * float(k % 8), 0, -5.0f + 1.4f * float(k / 8)}, {0.27f, 0.3f, 0.16f}),
+                               [&](ColliderDesc& d) {
+                                   d.body = BodyKind::Kinematic;
+                                   d.touchesTriggers = false;
+                                   d.group = 10 + k;
+                                   d.rotation = Quat::AngleAxis(23.0f * float(k), Vec3::Up());
+                               }));
+    world.AddCollider(With(Box({0.5f, 0, 6.5f}, {7, 1, 0.3f}), [](ColliderDesc& d) {
+        d.rotation = Quat::AngleAxis(8, Vec3::Up());
+    }));
+    for (float x : {-6.5f, -1.4f, 2.2f, 6.8f}) world.AddCollider(Box({x, 0, -0.3f * x}, {0.25f, 1, 0.25f}));
+    world.AddCollider(With(Box({0.65f, 0, 0.7f}, {0.3f, 0.3f, 0.3f}), [](ColliderDesc& d) { d.isTrigger = true; }));
+
+    struct Ray {
+        const char* name;
+        Vec3 from, dir;
+        float length;
+    };
+    const Ray rays[] = {{"IntoTheCrowd", {0, 0.1f, -7}, {0, 0, 1}, 6},
+                        {"ThroughTheCrowd", {-7, 0.05f, 0.2f}, {1, 0, 0.1f}, 14},
+                        {"Diagonal", {-6, 0, -6}, {1, 0, 1}, 16},
+                        {"OnToTheLongWall", {3.1f, 0.2f, 2}, {-0.2f, 0, 1}, 8},
+                        {"ShortStep", {-0.4f, 0, -0.7f}, {0.6f, 0, -0.8f}, 0.45f},
+                        {"FromInsideABox", {-5, 0, -5}, {0, 0, 1}, 3},
+                        {"PastEverything", {-8, 0, 9}, {1, 0, 0}, 4}};
+    const auto bundleOf = [&](const Ray& r, std::optional<RayHit>* out) {
+        const Vec3 dir = r.dir.Normalized(), flank = Vec3{dir.z, 0, -dir.x} * 0.3f;
+        const Vec3 from[3] = {r.from, r.from + flank, r.from - flank};
+        world.RayCastBundle(from, 3, dir, r.length, out);
+    };
+    const auto same = [](const std::optional<RayHit>& a, const std::optional<RayHit>& b) {
+        ASSERT_EQ(a.has_value(), b.has_value());
+        if (!a) return;
+        EXPECT_EQ(a->collider, b->collider);
+        EXPECT_EQ(a->distance, b->distance);
+        EXPECT_EQ(a->point, b->point);
+        EXPECT_EQ(a->normal, b->normal);
+    };
+    std::vector<std::optional<RayHit>> lone, bundled;
+    int hits = 0;
+    for (const Ray& r : rays) {
+        lone.push_back(world.RayCast(r.from, r.dir, r.length));
+        hits += lone.back().has_value();
+        std::optional<RayHit> out[3];
+        bundleOf(r, out);
+        bundled.insert(bundled.end(), out, out + 3);
+    }
+    EXPECT_GE(hits, 5) << "rays that meet nothing show nothing";
+
+    const auto around = [](Vec3 at, float half) {
+        return std::pair{at - Vec3{half, 0.4f, half}, at + Vec3{half, 0.4f, half}};
+    };
+    for (size_t i = 0; i < std::size(rays); ++i) {
+        const Ray& r = rays[i];
+        SCOPED_TRACE(r.name);
+        const auto [crowdLo, crowdHi] = around({0, 0, 0}, 12);
+        world.GatherForQueries(crowdLo, crowdHi, 2);
+        same(world.RayCast(r.from, r.dir, r.length), lone[i]);
+        ColliderId along[8];
+        const int count = world.CollidersAlong(r.from, r.dir, r.length, along, 8);
+        if (count <= 8) {
+            same(world.RayCastAmong(r.from, r.dir, r.length, along, count), lone[i]);
+            if (lone[i] && count > 0) {
+                EXPECT_EQ(world.RayCastAmong(r.from, r.dir, r.length, along, 0), std::nullopt) << "none to try";
+            }
+        }
+        const auto [packLo, packHi] = around({0, 0, 0}, 3);
+        world.GatherForQueries(packLo, packHi, 1);  // the pack's, inside the crowd's
+        const auto [walkerLo, walkerHi] = around(r.from + r.dir.Normalized() * (0.5f * r.length), 0.6f * r.length + 0.4f);
+        world.GatherForQueries(walkerLo, walkerHi, 0);
+        std::optional<RayHit> out[3];
+        bundleOf(r, out);
+        for (int k = 0; k < 3; ++k) same(out[k], bundled[3 * i + static_cast<size_t>(k)]);
+        same(world.RayCast(r.from, r.dir, r.length), lone[i]);
+    }
+    // With every ray's list known, a stale id among them is passed over.
+    const ColliderId gone = world.AddCollider(Ball({0, 0, -6}, 0.5f));
+    world.RemoveCollider(gone);
+    const ColliderId stale[] = {gone};
+    EXPECT_EQ(world.RayCastAmong(rays[0].from, rays[0].dir, rays[0].length, stale, 1), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(

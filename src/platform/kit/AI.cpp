@@ -33,8 +33,17 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kWindowSlack = 1e-3f;
 // Metres round the player its pack's looks out from it are gathered over: more than any reach.
 constexpr float kAroundPlayer = 5.0f;
-// Where that gather is kept: each walker's own gather takes the other slot, so this one lasts the frame.
+// Where that gather is kept: each walker's own gather takes slot 0, so this one lasts the frame.
 constexpr int kPackGatherSlot = 1;
+// Metres round the player a gather for the whole crowd's walkers reaches, in a slot of its own:
+// a walker's gather inside it takes its few colliders from it, not from the whole world.
+constexpr float kAroundCrowd = 32.0f;
+constexpr int kCrowdGatherSlot = 2;
+// A walker's own gather lies inside the crowd's while it stands this much nearer the player than
+// the crowd's gather reaches: more than any step, two radii and the skin.
+constexpr float kWalkerGatherRoom = 2.0f;
+// Hunters from which the crowd's gather pays for itself (a small pack's walkers gather alone).
+constexpr std::size_t kCrowdGatherFrom = 24;
 
 // A bearing as the ring's order sorts it: a broken one (not a number) last, so the order stays an order.
 float SortKey(float bearing) { return std::isnan(bearing) ? std::numeric_limits<float>::infinity() : bearing; }
@@ -64,6 +73,14 @@ struct PackFrame {
     // it, no push) and which way it pushes (0 on the very bearing).
     std::vector<float> ringRaw, ringRadii, ringInside, ringAway;
     std::vector<int> ringPlace;  // each seat's place in the ring's order, −1 off it
+    // The ring's radii told apart (a few kinds of zombie), each place's kind, and for each
+    // kind the count and the sum of the bearings of those of it before each place in the
+    // ring's order (row by row): a window's pushes added up roughly without visiting each.
+    // Not kept (ringKinds empty) for more kinds, or for a bearing of a half turn exactly.
+    std::vector<float> ringKinds;
+    std::vector<std::uint8_t> ringKind;
+    std::vector<std::uint32_t> kindCounts;
+    std::vector<double> kindSums;
     // A placement's push from each seat, zero but where one pushes, and a bit for each seat
     // that pushes: added up over those bits, in the order they joined, then cleared again.
     std::vector<float> push;
@@ -95,14 +112,18 @@ float StaticReach(Vec3 from, Vec3 dir, float length, const engine::SceneObject* 
     // fewer colliders along the way than looks, every one a character's, none is solid and
     // the looks never run out.
     constexpr int kLooks = 4;
-    engine::Collider* along[kLooks - 1];
-    const int count = engine::Physics::CollidersAlong(from, dir, length, along, kLooks - 1);
+    // With every collider the looks could meet known (a few), each look tries only those.
+    constexpr int kKnownAlong = 8;
+    engine::Collider* along[kKnownAlong];
+    const int count = engine::Physics::CollidersAlong(from, dir, length, along, kKnownAlong);
     if (count < kLooks &&
         std::all_of(along, along + count, [](const engine::Collider* c) { return c->attachedBody() != nullptr; }))
         return length;
+    const bool known = count <= kKnownAlong;
     float travelled = 0;
     for (int pass = 0; pass < kLooks && travelled < length; ++pass) {
-        const auto hit = engine::Physics::Raycast(from, dir, length - travelled, ignore);
+        const auto hit = known ? engine::Physics::RaycastAmong(from, dir, length - travelled, ignore, along, count)
+                               : engine::Physics::Raycast(from, dir, length - travelled, ignore);
         if (!hit) return length;
         if (!hit->collider->attachedBody()) return travelled + hit->distance;
         // A character's body: look on from there, passing through the whole character.
@@ -131,6 +152,117 @@ inline void PairInside(const Placing& p, float raw, float other, float& inside, 
     const float apartBy = d < 0 ? -d : d;
     inside = apartBy >= apart ? -1.0f : apart - apartBy;
     away = d > 0 ? 1.0f : d < 0 ? -1.0f : 0.0f;
+}
+
+constexpr std::size_t kMostKinds = 4;
+// Neighbours round the ring in a placement's window from which the running sums are tried first:
+// fewer cost less to work out one by one than the sums' searches.
+constexpr std::size_t kSureFrom = 64;
+
+void TellKindsApart(PackFrame& snap) {
+    const std::size_t m = snap.ringOrder.size();
+    snap.ringKinds.clear();
+    if (m < kSureFrom) return;  // no window holds enough for the sums to be asked
+    snap.ringKind.assign(m, 0);
+    for (std::size_t k = 0; k < m; ++k) {
+        const float raw = snap.ringRaw[k];
+        if (raw == kPi || raw == -kPi) {  // its fold would come out on the very bearing of the other side
+            snap.ringKinds.clear();
+            return;
+        }
+        const auto kind = std::find(snap.ringKinds.begin(), snap.ringKinds.end(), snap.ringRadii[k]);
+        if (kind == snap.ringKinds.end()) {
+            if (snap.ringKinds.size() == kMostKinds || !std::isfinite(snap.ringRadii[k])) {
+                snap.ringKinds.clear();
+                return;
+            }
+            snap.ringKinds.push_back(snap.ringRadii[k]);
+        }
+        snap.ringKind[k] = static_cast<std::uint8_t>(std::find(snap.ringKinds.begin(), snap.ringKinds.end(),
+                                                               snap.ringRadii[k]) - snap.ringKinds.begin());
+    }
+    const std::size_t kinds = snap.ringKinds.size();
+    snap.kindCounts.assign(kinds * (m + 1), 0);
+    snap.kindSums.assign(kinds * (m + 1), 0.0);
+    for (std::size_t c = 0; c < kinds; ++c) {
+        std::uint32_t* counts = snap.kindCounts.data() + c * (m + 1);
+        double* sums = snap.kindSums.data() + c * (m + 1);
+        for (std::size_t k = 0; k < m; ++k) {
+            const bool of = snap.ringKind[k] == c && std::isfinite(snap.ringRaw[k]);
+            counts[k + 1] = counts[k] + (of ? 1 : 0);
+            sums[k + 1] = sums[k] + (of ? static_cast<double>(snap.ringRaw[k]) : 0.0);
+        }
+    }
+}
+
+// Whether a placement's pushes are sure to add up past a quarter turn (1), or past minus a
+// quarter turn (−1), in any order and whatever the rounding, or neither (0): their sum worked
+// out from the ring's running counts and sums of bearings kind by kind, with a bound on how far
+// the pushes as the pair arithmetic rounds them, and their sum in the order they joined, can
+// lie from it. A push comes from one of a kind on the ring standing less than that kind's
+// angle apart A from the bearing b, d = b − bearing (folded round) away: (A − |d|) / 2 its way.
+int SureQuarter(const PackFrame& snap, const Placing& p, std::size_t selfPlace, float widest) {
+    if (snap.ringKinds.empty() || !std::isfinite(p.bearing) || p.bearing == kPi || p.bearing == -kPi) return 0;
+    // Rounding room round each kind's angle: one standing this near it is counted, its push
+    // taken as (A − |d|) / 2 even a little below zero.
+    constexpr double kEdge = 1e-5;
+    if (static_cast<double>(widest) + kEdge >= static_cast<double>(kPi) - 0.01) return 0;
+    const std::vector<float>& sorted = snap.ringBearings;
+    const std::size_t m = sorted.size();
+    const double b = p.bearing, turnRound = static_cast<double>(2 * kPi);
+    const auto place = [&](auto bound, float at) { return static_cast<std::size_t>(bound(at) - sorted.begin()); };
+    const auto below = [&](float at) { return std::lower_bound(sorted.begin(), sorted.end(), at); };
+    const auto upTo = [&](float at) { return std::upper_bound(sorted.begin(), sorted.end(), at); };
+    const std::size_t tieFrom = place(below, p.bearing), tieTo = place(upTo, p.bearing);
+    double sum = 0, size = 0, unknown = 0, counted = 0;
+    for (std::size_t c = 0; c < snap.ringKinds.size(); ++c) {
+        const std::uint32_t* counts = snap.kindCounts.data() + c * (m + 1);
+        const double* sums = snap.kindSums.data() + c * (m + 1);
+        const float wide = (p.radius + snap.ringKinds[c] + AI::kPackGap) / p.ring;
+        const double apart = wide < p.share ? p.share : wide;
+        // Those of this kind in places [from, to), each d = b − bearing + offset; `way` 1 on the
+        // side whose d is above 0.
+        const auto add = [&](std::size_t from, std::size_t to, double offset, double way) {
+            if (from >= to) return;
+            double count = counts[to] - counts[from], bearings = sums[to] - sums[from];
+            if (selfPlace >= from && selfPlace < to && snap.ringKind[selfPlace] == c) {
+                count -= 1;
+                bearings -= static_cast<double>(snap.ringRaw[selfPlace]);
+            }
+            const double apartBy = way * (count * (b + offset) - bearings);  // the sum of |d|
+            const double pushes = 0.5 * (apart * count - apartBy);
+            sum += way * pushes;
+            size += pushes;
+            counted += count;
+        };
+        const double reach = apart + kEdge;
+        const float lowest = static_cast<float>(b - reach), highest = static_cast<float>(b + reach);
+        // d above 0: bearings below b, and past −π those round from the top end.
+        add(place(below, std::max(lowest, -kPi)), tieFrom, 0.0, 1.0);
+        if (b - reach < -static_cast<double>(kPi))
+            add(place(below, static_cast<float>(b - reach + turnRound)), place(upTo, kPi), turnRound, 1.0);
+        // d below 0: bearings above b, and past π those round from the bottom end.
+        add(tieTo, place(upTo, std::min(highest, kPi)), 0.0, -1.0);
+        if (b + reach > static_cast<double>(kPi))
+            add(0, place(upTo, static_cast<float>(b + reach - turnRound)), -turnRound, -1.0);
+        // On the very bearing: the order they joined decides the way.
+        double ties = counts[tieTo] - counts[tieFrom];
+        if (selfPlace >= tieFrom && selfPlace < tieTo && snap.ringKind[selfPlace] == c) ties -= 1;
+        unknown += ties * 0.5 * apart;
+        counted += ties;
+    }
+    // Each push as rounded lies within a few roundings of (A − |d|) / 2 (the fold and the
+    // difference round twice, on values under 3π), or below the edge's room for one counted
+    // just outside its angle; their sum in the order they joined within a rounding per push of
+    // the sum of their sizes; the running sums in double within far less.
+    constexpr double kRounding = 0x1p-24;
+    const double each = 0.5 * kEdge + 16 * kRounding * (3 * static_cast<double>(kPi) + 1);
+    const double bound = counted * each + unknown +
+                         (counted + 1) * kRounding * 1.01 * (size + unknown + counted * each) + 1e-9;
+    const double quarter = static_cast<double>(kPi / 2);
+    if (sum - bound > quarter) return 1;
+    if (sum + bound < -quarter) return -1;
+    return 0;
 }
 
 // A rough sum of pushes (in no set order) and what bounds its distance from the true one:
@@ -218,6 +350,8 @@ Vec3 Turned(Vec3 dir, float radians) {
 
 const std::vector<engine::Ref<AI>>& AI::Pack() { return Members(); }
 void AI::ResetForNewProcess() {
+    ringSums = true;
+    ringSumsSettled = 0;
     Members().clear();
     Snapshot() = {};
     Entries().clear();
@@ -303,6 +437,7 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
         for (size_t k = 0; k < snap.ringOrder.size(); ++k) snap.ringPlace[static_cast<size_t>(snap.ringOrder[k])] = static_cast<int>(k);
         snap.ringInside.assign(snap.ringOrder.size(), 0.0f);
         snap.ringAway.assign(snap.ringOrder.size(), 0.0f);
+        TellKindsApart(snap);
     }
     // This zombie's own seat in the snapshot, if it was in the pack when the frame began.
     int self = packFrame_ == snap.frame ? packIndex_ : -1;
@@ -326,30 +461,40 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
     const size_t selfPlace = self >= 0 && snap.ringPlace[static_cast<size_t>(self)] >= 0
                                  ? static_cast<size_t>(snap.ringPlace[static_cast<size_t>(self)])
                                  : std::numeric_limits<size_t>::max();
-    PushTally tally;
+    const float quarter = kPi / 2, minusQuarter = -kPi / 2;
     size_t ranges[3][2];
     int rangeCount = 0;
-    const auto pushFrom = [&](size_t from, size_t to) {
-        PairArithmetic({bearing, radius, ring, share}, snap.ringRaw.data(), snap.ringRadii.data(), from, to, selfPlace,
-                       inside, aways, tally);
+    size_t looked = 0;
+    const auto lookAt = [&](size_t from, size_t to) {
         ranges[rangeCount][0] = from;
         ranges[rangeCount][1] = to;
         ++rangeCount;
+        looked += to - from;
     };
     const auto window = [&](float from, float to) {
         const auto begin = std::lower_bound(sorted.begin(), sorted.end(), from);
-        pushFrom(static_cast<size_t>(begin - sorted.begin()),
-                 static_cast<size_t>(std::upper_bound(begin, sorted.end(), to) - sorted.begin()));
+        lookAt(static_cast<size_t>(begin - sorted.begin()),
+               static_cast<size_t>(std::upper_bound(begin, sorted.end(), to) - sorted.begin()));
     };
     if (widest >= kPi) {
-        pushFrom(0, sorted.size());
+        lookAt(0, sorted.size());
     } else {
         // Bearings lie in [−π, π]: a window past either end goes on from the other (never twice over one).
         window(std::max(bearing - widest, -kPi), std::min(bearing + widest, kPi));
         if (bearing - widest < -kPi) window(bearing - widest + 2 * kPi, kPi);
         if (bearing + widest > kPi) window(-kPi, bearing + widest - 2 * kPi);
     }
-    const float quarter = kPi / 2, minusQuarter = -kPi / 2;
+    // A crowded window (hundreds on the ring): first the pushes' sum from the running sums,
+    // which settles most placements there at a quarter turn without the pair arithmetic.
+    if (ringSums && looked >= kSureFrom)
+        if (const int sure = SureQuarter(snap, {bearing, radius, ring, share}, selfPlace, widest)) {
+            ++ringSumsSettled;
+            return bearing + (sure > 0 ? quarter : minusQuarter);
+        }
+    PushTally tally;
+    for (int r = 0; r < rangeCount; ++r)
+        PairArithmetic({bearing, radius, ring, share}, snap.ringRaw.data(), snap.ringRadii.data(), ranges[r][0],
+                       ranges[r][1], selfPlace, inside, aways, tally);
     // The sum in any order is within a rounding per push of the sum in the order they joined.
     const double roughly = 4.0 * static_cast<double>(tally.terms + 1) * 0x1p-24 *
                                (static_cast<double>(tally.size) + static_cast<double>(tally.unknown)) +
@@ -582,6 +727,11 @@ void AI::Update() {
     const float place = PlaceOnRing(*player, bearing_);
     const Vec3 round{std::sin(place), 0, std::cos(place)};
     float out = std::max(StandDistance(), distance * 0.5f);
+    if (Members().size() >= kCrowdGatherFrom && distance + kWalkerGatherRoom <= kAroundCrowd) {
+        const Vec3 at{centre.x, self->GetPosition().y + probeHeight, centre.z};
+        engine::Physics::GatherForQueries(at - Vec3{kAroundCrowd, 0.01f, kAroundCrowd},
+                                          at + Vec3{kAroundCrowd, 0.01f, kAroundCrowd}, kCrowdGatherSlot);
+    }
     if (out <= StandDistance()) {
         // A place behind a crate or in a wall the player stands against is never reached: it
         // comes in short of what stands there, no nearer than touching the player.

@@ -66,6 +66,12 @@ public:
     float StandDistance() const { return attackRange * kStandShare; }
     // The living minds hunting now, in the order they joined; valid until the next Step.
     static const std::vector<engine::Ref<AI>>& Pack();
+    // A placement with a crowded window round the ring first adds its pushes up from the ring's
+    // running sums, and when that sum is sure to pass a quarter turn takes the quarter turn as
+    // the answer it would come to push by push. False works every push out, for tests that
+    // compare the two; ringSumsSettled counts the placements settled so since the process began.
+    static inline bool ringSums = true;
+    static inline long ringSumsSettled = 0;
     static void ResetForNewProcess();
     // The largest pack placed round the ring from one pass over it in the order they joined
     // (the same placements as the ring's sorted order gives, cheaper for a few); 0 places

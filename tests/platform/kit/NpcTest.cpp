@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -252,6 +253,38 @@ INSTANTIATE_TEST_SUITE_P(
                       PackStart{"SixteenFromOneSide", Around(16, 12, 0.05f)},
                       PackStart{"FiveOnOneSpot", {{6, 0, 6}, {6, 0, 6}, {6.01f, 0, 6}, {6, 0, 6}, {6, 0, 6.01f}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Hundreds round the player, of two builds (so two angles apart on the ring), closing in from
+// rings of their own: each placement the ring's running sums settle lands where adding its
+// pushes one by one puts it, so every zombie stands where it would, bit for bit.
+TEST(AI, ACrowdedRingPlacesEveryOneWhereItsPushesOneByOnePutIt) {
+    const auto run = [](bool sums) {
+        engine::ProcessState::ResetAll();
+        kit::AI::ringSums = sums;
+        kitfix::Block("Ground", {0, -0.5f, 0}, {100, 1, 100});
+        kitfix::Player({0, 1, 0})->hitPoints = 1e9f;
+        std::vector<kit::AI*> pack;
+        for (int k = 0; k < 240; ++k) {
+            const float turn = 0.37f * static_cast<float>(k), out = 2.0f + 0.02f * static_cast<float>(k);
+            kit::AI* mind = kitfix::Npc({out * std::sin(turn), 0, out * std::cos(turn)})->GetComponent<kit::AI>();
+            if (k % 3 == 0) mind->radius = 0.3f;
+            pack.push_back(mind);
+        }
+        for (int frame = 0; frame < 45; ++frame) Engine::Step();
+        std::vector<Vec3> feet;
+        for (const kit::AI* mind : pack) feet.push_back(mind->sceneObject()->GetPosition());
+        return std::pair{feet, kit::AI::ringSumsSettled};
+    };
+    const auto [pushed, none] = run(false);
+    const auto [summed, settled] = run(true);
+    EXPECT_EQ(none, 0);
+    EXPECT_GT(settled, 240) << "the running sums settled too few to tell";
+    ASSERT_EQ(summed.size(), pushed.size());
+    for (size_t i = 0; i < pushed.size(); ++i) {
+        EXPECT_EQ(summed[i].x, pushed[i].x) << i;
+        EXPECT_EQ(summed[i].z, pushed[i].z) << i;
+    }
+}
 
 TEST(NpcHealth, KillingHitSetsExactlyZeroRunsTheKillStepThenDies) {
     kitfix::KillStepRecorder killStep;

@@ -1,7 +1,9 @@
 #include "platform/engine/physics/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -23,6 +25,13 @@ constexpr float kRestartNudge = 1e-3f;
 constexpr int kMaxAlong = 8;
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Bit for bit (a zero's sign too): the world then turns both into the same ray.
+bool SameBits(Vec3 a, Vec3 b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
 
 // Takes c out of a list that records each member's place in it, in O(1): the
 // last member fills the gap. A collider not in the list is left alone.
@@ -168,15 +177,18 @@ bool IsSelfOrBelow(const SceneObject* object, const SceneObject* root) {
 namespace {
 
 // The nearest collider along the ray that is not `ignore` or below it; `cast`
-// asks the world for one ray.
+// asks the world for one ray. `first`, when given, is what the first cast (the
+// whole ray, from its origin) gives, found already: the caller knows the cast
+// would see the very origin and direction it saw.
 template <class Cast>
 std::optional<RaycastHit> FirstNotIgnored(Vec3 origin, Vec3 direction, float maxDistance, const SceneObject* ignore,
-                                          Cast cast) {
+                                          Cast cast, const engine::RayHit* first = nullptr) {
     const Vec3 dir = direction.Normalized();
     if (dir.Length() < 0.5f || !Finite(origin) || !(maxDistance >= 0)) return std::nullopt;
     float from = 0.0f;
     for (int attempt = 0; attempt <= kMaxRestarts; ++attempt) {
-        std::optional<engine::RayHit> hit = cast(origin + dir * from, dir, maxDistance - from);
+        std::optional<engine::RayHit> hit =
+            attempt == 0 && first ? std::optional<engine::RayHit>(*first) : cast(origin + dir * from, dir, maxDistance - from);
         if (!hit) return std::nullopt;
         auto* c = static_cast<Collider*>(HandleTable::Resolve(PhysicsRegistry::Unpack(hit->userValue)));
         const float distance = from + hit->distance;
@@ -215,10 +227,12 @@ void Physics::RaycastBundle(const Vec3* origins, int count, Vec3 direction, floa
             out[i] = RaycastHit{c, c->sceneObject(), hits[i]->point, hits[i]->normal, hits[i]->distance};
         else
             // Through the caster's own body: the ray again from past each part of it, among the
-            // leaves the bundle met, as a lone ray would find it.
-            out[i] = FirstNotIgnored(origins[i], dir, maxDistance, ignore, [&r](Vec3 o, Vec3 d, float range) {
-                return r.world->RayCastWithinBundle(o, d, range);
-            });
+            // leaves the bundle met, as a lone ray would find it (whose first cast, the whole
+            // ray, is the bundle's answer).
+            out[i] = FirstNotIgnored(
+                origins[i], dir, maxDistance, ignore,
+                [&r](Vec3 o, Vec3 d, float range) { return r.world->RayCastWithinBundle(o, d, range); },
+                SameBits(dir.Normalized(), dir) && SameBits(origins[i] + dir * 0.0f, origins[i]) ? &*hits[i] : nullptr);
     }
 }
 
@@ -237,6 +251,21 @@ int Physics::CollidersAlong(Vec3 origin, Vec3 direction, float maxDistance, Coll
         if (!out[i]) return most + 1;  // a collider the world holds for nobody: no telling what it is
     }
     return count;
+}
+
+std::optional<RaycastHit> Physics::RaycastAmong(Vec3 origin, Vec3 direction, float maxDistance,
+                                                const SceneObject* ignore, Collider* const* among, int count) {
+    PhysicsRegistry& r = PhysicsRegistry::Get();
+    ColliderId ids[kMaxAlong];
+    if (count < 0 || count > kMaxAlong) return Raycast(origin, direction, maxDistance, ignore);
+    for (int i = 0; i < count; ++i) {
+        if (!among[i] || among[i]->epoch_ != r.epoch) return Raycast(origin, direction, maxDistance, ignore);
+        ids[i] = among[i]->id_;
+    }
+    const PhysicsWorld& world = *r.world;
+    return FirstNotIgnored(origin, direction, maxDistance, ignore, [&world, &ids, count](Vec3 o, Vec3 d, float range) {
+        return world.RayCastAmong(o, d, range, ids, count);
+    });
 }
 
 void Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out) {

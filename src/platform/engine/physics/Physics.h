@@ -61,6 +61,11 @@ public:
     // from farther on), and maybe a few more, counted up to most + 1; the
     // first `most` into `out`. Inside a gather only: elsewhere most + 1.
     static int CollidersAlong(Vec3 origin, Vec3 direction, float maxDistance, Collider** out, int most);
+    // Raycast's answer for a ray whose every collider it could meet is among
+    // the `count` in `among`, as CollidersAlong gives them for this ray or one
+    // along it from farther on: only those are tried.
+    static std::optional<RaycastHit> RaycastAmong(Vec3 origin, Vec3 direction, float maxDistance,
+                                                  const SceneObject* ignore, Collider* const* among, int count);
     // Every enabled collider the ball meets, triggers included, in a fixed order.
     static void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out);
     // While ignored the two neither touch nor report; removing either collider ends it.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -253,6 +254,9 @@ bool RayMeetsBox(const btVector3& o, const btVector3& inv, float maxT, const btV
 constexpr float kSlabPad = 0.01f;
 // A lone ray inside a gather tries each loose box it holds up to this many.
 constexpr std::size_t kRayGatheredBoxes = 16;
+// Metres across x up to which a gathered leaf is sorted for the gathers inside it; a wider one
+// (a long wall) is tried by each of them.
+constexpr float kSortedLeafWidth = 4.0f;
 
 bool BoxesMeet(const btVector3& alo, const btVector3& ahi, const btVector3& blo, const btVector3& bhi) {
     return alo.x() <= bhi.x() && blo.x() <= ahi.x() && alo.y() <= bhi.y() && blo.y() <= ahi.y() &&
@@ -829,14 +833,71 @@ struct PhysicsWorld::Impl {
     struct Gather {
         std::vector<const btDbvtNode*> leaves;
         std::vector<GatheredBox> loose;  // what the loose boxes' grid gives for the box
+        // The same boxes by their low x, and the widest of them across x, made when a gather
+        // inside this one first asks: a walker's few are found without trying every one. So
+        // are the leaves no wider than kSortedLeafWidth; the wider ones (a long wall) apart.
+        std::vector<GatheredBox> byX;
+        float widestX = 0.0f;
+        std::vector<const btDbvtNode*> leavesByX, wideLeaves;
+        bool sorted = false;
         btDbvtVolume box;
         std::uint64_t at = 0;  // `changes` when it was made
         bool valid = false;
+
+        // Calls f(box) for every loose box it holds that may meet [lo, hi] (and maybe a few
+        // more): all of them while they are few, else those the x-sorted list puts there.
+        template <class F>
+        void LooseMeeting(const btVector3& lo, const btVector3& hi, F&& f) {
+            if (loose.size() <= kRayGatheredBoxes) {
+                for (const GatheredBox& b : loose) f(b);
+                return;
+            }
+            if (!sorted) SortByX();
+            auto it = std::lower_bound(byX.begin(), byX.end(), lo.x() - widestX - kSlabPad,
+                                       [](const GatheredBox& b, float x) { return b.lo.x() < x; });
+            for (; it != byX.end() && it->lo.x() <= hi.x(); ++it) f(*it);
+        }
+
+        void SortByX() {
+            byX.assign(loose.begin(), loose.end());
+            std::sort(byX.begin(), byX.end(), [](const GatheredBox& a, const GatheredBox& b) {
+                return a.lo.x() < b.lo.x() || (a.lo.x() == b.lo.x() && a.index < b.index);
+            });
+            widestX = 0.0f;
+            for (const GatheredBox& b : byX) widestX = std::max(widestX, b.hi.x() - b.lo.x());
+            leavesByX.clear();
+            wideLeaves.clear();
+            for (const btDbvtNode* leaf : leaves)
+                (leaf->volume.Maxs().x() - leaf->volume.Mins().x() <= kSortedLeafWidth ? leavesByX : wideLeaves)
+                    .push_back(leaf);
+            std::sort(leavesByX.begin(), leavesByX.end(), [](const btDbvtNode* a, const btDbvtNode* b) {
+                return a->volume.Mins().x() < b->volume.Mins().x() || (a->volume.Mins().x() == b->volume.Mins().x() && std::less<>{}(a, b));
+            });
+            sorted = true;
+        }
     };
     Gather gathers[PhysicsWorld::kGatherSlots];
 
+    // The lone ray's collector tried against a caller's list that holds every collider the ray
+    // could meet: each as the walk would try it (a leaf or a loose box it could not meet would be
+    // missed all the same). Kept out of the cast itself, whose tree walk it would crowd.
+    template <class OnRay>
+    [[gnu::noinline]] void TryListed(const ColliderId* list, int count, const OnRay& onRay) {
+        for (int i = 0; i < count; ++i) {
+            const Slot* s = Find(list[i]);
+            if (!s || !s->inWorld) continue;
+            // Its box as the grid or the broadphase holds it: the ray that misses it misses the shape.
+            if (s->queryOnly) {
+                if (!onRay(loose.Lo(s->loose), loose.Hi(s->loose))) continue;
+            } else if (const btBroadphaseProxy* proxy = s->body->getBroadphaseHandle()) {
+                if (!onRay(proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+            }
+            ray.ProcessIndex(static_cast<int>(list[i].index));
+        }
+    }
+
     // The gather that holds every leaf a query inside `volume` could meet, if one does.
-    const Gather* GatheredFor(const btDbvtVolume& volume, int skipGroup, QueryTriggers triggers) {
+    Gather* GatheredFor(const btDbvtVolume& volume, int skipGroup, QueryTriggers triggers) {
         if (skipGroup != kNoGroup || triggers != QueryTriggers::Ignore) return nullptr;
         for (Gather& g : gathers)
             if (g.valid && g.at == changes && g.box.Contain(volume)) return &g;
@@ -868,6 +929,9 @@ struct PhysicsWorld::Impl {
         for (Gather& g : gathers) {
             g.leaves.reserve(256);
             g.loose.reserve(256);
+            g.byX.reserve(256);
+            g.leavesByX.reserve(256);
+            g.wideLeaves.reserve(64);
         }
     }
 
@@ -1451,17 +1515,24 @@ bool PhysicsWorld::IsCollisionIgnored(ColliderId a, ColliderId b) const {
 
 std::optional<RayHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance, int skipGroup,
                                             QueryTriggers triggers) const {
-    return CastOne(origin, direction, maxDistance, skipGroup, triggers, false);
+    return CastOne(origin, direction, maxDistance, skipGroup, triggers, CastAmong::World);
+}
+
+std::optional<RayHit> PhysicsWorld::RayCastAmong(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 const ColliderId* among, int count) const {
+    return CastOne(origin, direction, maxDistance, kNoGroup, QueryTriggers::Ignore, CastAmong::List, among,
+                   std::max(count, 0));
 }
 
 std::optional<RayHit> PhysicsWorld::RayCastWithinBundle(Vec3 origin, Vec3 direction, float maxDistance) const {
     const Impl::RayCollector& first = impl_->bundleRays[0];
     return CastOne(origin, direction, maxDistance, first.skipGroup,
-                   first.hitTriggers ? QueryTriggers::Collide : QueryTriggers::Ignore, true);
+                   first.hitTriggers ? QueryTriggers::Collide : QueryTriggers::Ignore, CastAmong::Bundle);
 }
 
 std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float maxDistance, int skipGroup,
-                                            QueryTriggers triggers, bool withinBundle) const {
+                                            QueryTriggers triggers, CastAmong among, const ColliderId* list,
+                                            int listCount) const {
     Impl& w = *impl_;
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) return std::nullopt;
     float len = direction.Length();
@@ -1497,24 +1568,23 @@ std::optional<RayHit> PhysicsWorld::CastOne(Vec3 origin, Vec3 direction, float m
         return BoxesMeet(boxLo, boxHi, lo - pad, hi + pad) &&
                RayMeetsBox(ray.origin, inverse, maxDistance, boxLo - pad, boxHi + pad);
     };
-    if (withinBundle) {
+    if (among == CastAmong::List) {
+        w.TryListed(list, listCount, onRay);
+    } else if (among == CastAmong::Bundle) {
         // The tree walk would find no leaf the bundle's walk did not: the same tests, fewer leaves.
         for (const btDbvtNode* leaf : w.bundleLeaves) ray.Process(leaf);
         for (int index : w.bundleLoose) {
             const int at = w.slots[static_cast<std::size_t>(index)].loose;
             if (onRay(w.loose.Lo(at), w.loose.Hi(at))) ray.ProcessIndex(index);
         }
-    } else if (const Impl::Gather* g = w.GatheredFor(span, skipGroup, triggers)) {
+    } else if (Impl::Gather* g = w.GatheredFor(span, skipGroup, triggers)) {
         // Every leaf the ray could meet has a box that meets the box round the ray, and so has
-        // every loose box it could meet; past a few of those, the grid's walk along the ray is
-        // cheaper than trying each.
+        // every loose box it could meet, taken from the gather's list where it lies along x.
         for (const btDbvtNode* leaf : g->leaves)
             if (Intersect(leaf->volume, span)) ray.Process(leaf);
-        if (g->loose.size() > kRayGatheredBoxes)
-            w.loose.OnRay(ray.origin, dir, inverse, maxDistance, [&ray](int index) { ray.ProcessIndex(index); });
-        else
-            for (const Impl::GatheredBox& b : g->loose)
-                if (onRay(b.lo, b.hi)) ray.ProcessIndex(b.index);
+        g->LooseMeeting(lo - pad, hi + pad, [&](const Impl::GatheredBox& b) {
+            if (onRay(b.lo, b.hi)) ray.ProcessIndex(b.index);
+        });
     } else if (triggers == QueryTriggers::Ignore) {
         // The solids whose cells the ray's shadow crosses: every leaf the walk of Bullet's trees
         // would meet, and maybe a few more, which their shapes' own tests turn away.
@@ -1579,13 +1649,14 @@ void PhysicsWorld::RayCastBundle(const Vec3* origins, int count, Vec3 direction,
     // meets no leaf outside it either.
     const btVector3 slack(kBundleSlack, kBundleSlack, kBundleSlack);
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo - slack, hi + slack);
-    if (const Impl::Gather* g = w.GatheredFor(volume, skipGroup, triggers)) {
+    if (Impl::Gather* g = w.GatheredFor(volume, skipGroup, triggers)) {
         // The walk would meet just those gathered leaves whose box meets the bundle's, the grid
         // just those gathered loose boxes.
         for (const btDbvtNode* leaf : g->leaves)
             if (Intersect(leaf->volume, volume)) w.bundle.Process(leaf);
-        for (const Impl::GatheredBox& b : g->loose)
+        g->LooseMeeting(volume.Mins(), volume.Maxs(), [&w, &volume](const Impl::GatheredBox& b) {
             if (BoxesMeet(b.lo, b.hi, volume.Mins(), volume.Maxs())) w.bundle.ProcessLoose(b.index, b.lo, b.hi);
+        });
     } else {
         for (const btDbvt& set : w.broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, w.stack, w.bundle);
         w.loose.Meeting(volume.Mins(), volume.Maxs(), [&w](int index) {
@@ -1622,7 +1693,7 @@ int PhysicsWorld::CollidersAlong(Vec3 origin, Vec3 direction, float maxDistance,
     lo -= pad;
     hi += pad;
     const btDbvtVolume span = btDbvtVolume::FromMM(lo, hi);
-    const Impl::Gather* g = w.GatheredFor(span, kNoGroup, QueryTriggers::Ignore);
+    Impl::Gather* g = w.GatheredFor(span, kNoGroup, QueryTriggers::Ignore);
     if (!g) return most + 1;
     int count = 0;
     const auto take = [&](int index) {
@@ -1635,15 +1706,11 @@ int PhysicsWorld::CollidersAlong(Vec3 origin, Vec3 direction, float maxDistance,
         take(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
         if (count > most) return count;
     }
-    if (g->loose.size() > kRayGatheredBoxes) {
-        w.loose.OnRay(from, dir, inverse, maxDistance, [&](int index) { take(index); });
-        return std::min(count, most + 1);
-    }
-    for (const Impl::GatheredBox& b : g->loose) {
-        if (!BoxesMeet(b.lo, b.hi, lo, hi) || !RayMeetsBox(from, inverse, maxDistance, b.lo - pad, b.hi + pad)) continue;
-        take(b.index);
-        if (count > most) return count;
-    }
+    g->LooseMeeting(lo, hi, [&](const Impl::GatheredBox& b) {
+        if (count <= most && BoxesMeet(b.lo, b.hi, lo, hi) &&
+            RayMeetsBox(from, inverse, maxDistance, b.lo - pad, b.hi + pad))
+            take(b.index);
+    });
     return count;
 }
 
@@ -1655,17 +1722,34 @@ void PhysicsWorld::GatherForQueries(Vec3 lo, Vec3 hi, int slot) {
     if (g.valid && g.at == w.changes && g.box.Contain(box)) return;  // already holds it
     g.leaves.clear();
     g.loose.clear();
+    g.sorted = false;
     g.box = box;
     g.at = w.changes;
     g.valid = true;
     // Inside another slot's gather (a walker inside the pack's, round the player), the tree's
-    // walk and the grid would give just those of its leaves and loose boxes that meet the box.
-    for (const Impl::Gather& wider : w.gathers) {
-        if (&wider == &g || !wider.valid || wider.at != w.changes || !wider.box.Contain(box)) continue;
-        for (const btDbvtNode* leaf : wider.leaves)
+    // walk and the grid would give just those of its leaves and loose boxes that meet the box
+    // (in another order, which no answer depends on).
+    Impl::Gather* within = nullptr;  // the one with the fewest loose boxes, if several hold it
+    for (Impl::Gather& wider : w.gathers)
+        if (&wider != &g && wider.valid && wider.at == w.changes && wider.box.Contain(box) &&
+            (!within || wider.loose.size() < within->loose.size()))
+            within = &wider;
+    if (within) {
+        Impl::Gather& wider = *within;
+        if (!wider.sorted) wider.SortByX();
+        for (const btDbvtNode* leaf : wider.wideLeaves)
             if (Intersect(leaf->volume, box)) g.leaves.push_back(leaf);
-        for (const Impl::GatheredBox& b : wider.loose)
-            if (BoxesMeet(b.lo, b.hi, box.Mins(), box.Maxs())) g.loose.push_back(b);
+        // A box that meets this one starts no farther left than the widest's width (and a
+        // rounding's room) before this one's left side.
+        auto leaf = std::lower_bound(wider.leavesByX.begin(), wider.leavesByX.end(),
+                                     box.Mins().x() - kSortedLeafWidth - kSlabPad,
+                                     [](const btDbvtNode* n, float x) { return n->volume.Mins().x() < x; });
+        for (; leaf != wider.leavesByX.end() && (*leaf)->volume.Mins().x() <= box.Maxs().x(); ++leaf)
+            if (Intersect((*leaf)->volume, box)) g.leaves.push_back(*leaf);
+        auto it = std::lower_bound(wider.byX.begin(), wider.byX.end(), box.Mins().x() - wider.widestX - kSlabPad,
+                                   [](const Impl::GatheredBox& b, float x) { return b.lo.x() < x; });
+        for (; it != wider.byX.end() && it->lo.x() <= box.Maxs().x(); ++it)
+            if (BoxesMeet(it->lo, it->hi, box.Mins(), box.Maxs())) g.loose.push_back(*it);
         return;
     }
     // Just the leaves the walk of Bullet's trees would give (their boxes meet the gather's), in another order.

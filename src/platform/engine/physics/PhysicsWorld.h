@@ -182,8 +182,10 @@ public:
     // a walk of the broadphase gives; any other walks the tree. Each of
     // kGatherSlots slots keeps one gather, so one made for many queries (all
     // the pack's looks out from the player) outlasts those made for a few (a
-    // walker's); gathering again what a slot still holds costs nothing.
-    static constexpr int kGatherSlots = 2;
+    // walker's); gathering again what a slot still holds costs nothing. A
+    // gather inside another slot's (a walker inside one made round the whole
+    // crowd) takes its colliders from that one, found by where they lie along x.
+    static constexpr int kGatherSlots = 3;
     void GatherForQueries(Vec3 lo, Vec3 hi, int slot = 0);
     // RayCast with the last bundle's filters, for a ray that runs within
     // kBundleSlack of one of its rays (one of them started again farther on,
@@ -198,6 +200,12 @@ public:
     // set order) in `out`. Answered only inside a gather (see
     // GatherForQueries); elsewhere, and for a broken ray, it gives most + 1.
     int CollidersAlong(Vec3 origin, Vec3 direction, float maxDistance, ColliderId* out, int most) const;
+    // RayCast (ignoring triggers, skipping no group) tried against just the
+    // `count` colliders in `among`: its answer whenever every collider the ray
+    // could meet is among them, as CollidersAlong gives them for this ray or
+    // one along it from farther on. Ids that no longer resolve are passed over.
+    std::optional<RayHit> RayCastAmong(Vec3 origin, Vec3 direction, float maxDistance, const ColliderId* among,
+                                       int count) const;
     // Colliders whose shape meets the ball (touching counts), sorted by id.
     // Triggers are included by default: pick-ups are triggers.
     std::vector<ColliderId> OverlapSphere(Vec3 center, float radius,
@@ -215,8 +223,12 @@ public:
     const std::vector<ContactPair>& BeginContacts() const;
 
 private:
+    // Where CastOne takes the colliders it tries from: the world's broadphase (or a gather
+    // that holds the ray), the last bundle's leaves, or a list the caller gives.
+    enum class CastAmong { World, Bundle, List };
     std::optional<RayHit> CastOne(Vec3 origin, Vec3 direction, float maxDistance, int skipGroup,
-                                  QueryTriggers triggers, bool withinBundle) const;
+                                  QueryTriggers triggers, CastAmong among, const ColliderId* list = nullptr,
+                                  int listCount = 0) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
