@@ -140,6 +140,25 @@ struct Placing {
     float bearing, radius, ring, share;
 };
 
+// A placement's ring round the player and its angles: how far out it stands, the even share of
+// the ring each of `hunters` takes, and the widest angle apart within which one pushes (two bodies
+// side by side, the widest of the ring's radii, a little wider so no rounding leaves one out).
+struct RingAngles {
+    float ring, share, widest;
+};
+RingAngles AnglesRound(float stand, float radius, int hunters, float ringWidest) {
+    const float ring = std::max(stand, radius);
+    const float share = 2 * kPi / static_cast<float>(std::max(hunters, 1));
+    return {ring, share, std::max(share, (radius + ringWidest + AI::kPackGap) / ring) + kWindowSlack};
+}
+
+// A zombie's seat in the frame's pack snapshot if it was in the pack when the frame began, else −1.
+int SeatIn(const PackFrame& snap, int frame, int index, const AI* mind) {
+    const int n = static_cast<int>(snap.hunters.size());
+    const int self = frame == snap.frame ? index : -1;
+    return self >= n || (self >= 0 && snap.hunters[static_cast<size_t>(self)].mind != mind) ? -1 : self;
+}
+
 // The lone pair arithmetic with one at bearing `raw`, of radius `other`: how far inside the angle
 // two bodies side by side take (or the even share) it stands, below 0 when outside it, and which
 // way it pushes (1 or −1, 0 on the very bearing).
@@ -440,17 +459,14 @@ float AI::PlaceOnRing(const PlayerController& player, float bearing) const {
         TellKindsApart(snap);
     }
     // This zombie's own seat in the snapshot, if it was in the pack when the frame began.
-    int self = packFrame_ == snap.frame ? packIndex_ : -1;
-    if (self >= n || (self >= 0 && pack[static_cast<size_t>(self)].mind != this)) self = -1;
+    const int self = SeatIn(snap, packFrame_, packIndex_, this);
     const bool selfElsewhere = self >= 0 && snap.onRing[static_cast<size_t>(self)] == 0.0f;
     const int hunters = snap.ringCount + (selfElsewhere ? 1 : 0);
-    const float ring = std::max(StandDistance(), radius);
-    const float share = 2 * kPi / static_cast<float>(std::max(hunters, 1));
+    const auto [ring, share, widest] = AnglesRound(StandDistance(), radius, hunters, snap.ringWidest);
 
     // Only those within the widest angle two bodies take apart can push: found by bearing in
     // the ring's sorted order (a little wider, so no rounding leaves one out), each push worked
     // out as a lone pair's arithmetic, then added up in the order they joined.
-    const float widest = std::max(share, (radius + snap.ringWidest + kPackGap) / ring) + kWindowSlack;
     const std::vector<float>& sorted = snap.ringBearings;
     const int earlierBefore = self < 0 ? n : self;  // the other joined before this one: breaks a tie of two on one bearing
     // First each one's lone pair arithmetic, side by side in the ring's order, with a rough
@@ -529,8 +545,7 @@ float AI::PlaceInSmallPack(const PlayerController& player, float bearing) const 
     const PackFrame& snap = Snapshot();
     const std::vector<Hunter>& pack = snap.hunters;
     const int n = static_cast<int>(pack.size());
-    int self = packFrame_ == snap.frame ? packIndex_ : -1;
-    if (self >= n || (self >= 0 && pack[static_cast<size_t>(self)].mind != this)) self = -1;
+    const int self = SeatIn(snap, packFrame_, packIndex_, this);
     int ringCount = 0;
     float ringWidest = 0.0f;
     for (const Hunter& h : pack)
@@ -540,9 +555,7 @@ float AI::PlaceInSmallPack(const PlayerController& player, float bearing) const 
         }
     const bool selfElsewhere = self >= 0 && pack[static_cast<size_t>(self)].prey != &player;
     const int hunters = ringCount + (selfElsewhere ? 1 : 0);
-    const float ring = std::max(StandDistance(), radius);
-    const float share = 2 * kPi / static_cast<float>(std::max(hunters, 1));
-    const float widest = std::max(share, (radius + ringWidest + kPackGap) / ring) + kWindowSlack;
+    const auto [ring, share, widest] = AnglesRound(StandDistance(), radius, hunters, ringWidest);
     const bool brokenCount = widest >= kPi;
     const int earlierBefore = self < 0 ? n : self;
     const Placing placing{bearing, radius, ring, share};
